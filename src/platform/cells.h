@@ -1,0 +1,69 @@
+// The 80 x 25 text screen as the program sees it: one cell per character position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// Box-drawing characters are stored as Unicode code points; the back end
+// substitutes the terminal's line-drawing set where Unicode is not available.
+struct Cell {
+  char32_t ch = U' ';
+  std::uint8_t fg = 7;  // palette colour 0..15
+  std::uint8_t bg = 0;  // palette colour 0..15 (the back end may show only 0..7)
+  bool blink = false;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Where the terminal's own cursor stands, if it is shown at all (0-based).
+struct Cursor {
+  bool visible = false;
+  int row = 0;
+  int col = 0;
+  friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+class CellBuffer {
+ public:
+  CellBuffer() = default;
+  Cell& at(int row, int col) { return cells_[row * kScreenColumns + col]; }
+  const Cell& at(int row, int col) const { return cells_[row * kScreenColumns + col]; }
+  static bool inside(int row, int col) {
+    return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenColumns;
+  }
+  // Writes a cell only when it lies on the screen, so callers may draw past edges.
+  void put(int row, int col, const Cell& c) {
+    if (inside(row, col)) at(row, col) = c;
+  }
+  void fill(const Cell& c) { cells_.fill(c); }
+  friend bool operator==(const CellBuffer&, const CellBuffer&) = default;
+
+ private:
+  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
+};
+
+// The PC palette, in DOS order.
+enum Colour : std::uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kBrightWhite = 15,
+};
+
+}  // namespace platform

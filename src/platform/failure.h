@@ -1,0 +1,49 @@
+// Failures that end the program, and the normal end.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// The standard failure messages the program can end with.
+namespace message {
+inline constexpr const char* kDeviceUnavailable = "Device unavailable";
+inline constexpr const char* kDeviceIoError = "Device I/O error";
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kBadFileName = "Bad file name";
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kInputPastEnd = "Input past end of file";
+inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+inline constexpr const char* kInvalidWhenFormsShowing = "Invalid when forms are showing";
+inline constexpr const char* kInvalidScreenMode = "Invalid screen mode";
+inline constexpr const char* kModalFormDisplayed =
+    "Can't show non-modal form when modal form is displayed";
+inline constexpr const char* kOutOfMemory = "Out of memory";
+inline constexpr const char* kDiskNotReady = "Disk not ready";
+inline constexpr const char* kTooManyFiles = "Too many files";
+inline constexpr const char* kPathFileAccessError = "Path/File access error";
+}  // namespace message
+
+// A failure with its standard message. Uncaught, it ends the program with 255.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// What was being done when errno was set: decides between near messages
+// (a missing name is "File not found" for a file, "Device unavailable" for a port).
+enum class ErrnoContext { FileOpen, FileWrite, FileRead, Device, DeviceWrite };
+
+// The standard message for an errno value in that context.
+std::string messageForErrno(int err, ErrnoContext context);
+[[noreturn]] void throwErrno(int err, ErrnoContext context);
+
+// Thrown to end the program normally; the exit code travels with it.
+struct ProgramEnd {
+  int code = 0;
+};
+
+}  // namespace platform

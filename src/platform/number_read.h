@@ -1,0 +1,22 @@
+// Turning text into numbers: the leading number of a text, and numeric fields of a file.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+class InputFile;
+
+// The leading number of a text (decimal, &H hex, &O octal); 0 when there is none.
+// Never fails, whatever bytes the text holds.
+double TextToNumber(std::string_view text);
+
+// Rounds to the nearest single; a value too large for a single becomes the
+// largest single of its sign.
+float ToSingle(double value);
+
+// Reads one numeric field of a text file and leaves the file at the start of
+// the next. Fails with "Input past end of file" when no field is left.
+float ReadNumberField(InputFile& file);
+
+}  // namespace platform

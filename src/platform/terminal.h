@@ -1,0 +1,35 @@
+// What the program needs of a terminal: show cells, deliver input, sound.
+// The real back end is NcursesTerminal (ncurses_terminal.h); tests use a scripted one.
+#pragma once
+
+#include <optional>
+
+#include "platform/cells.h"
+#include "platform/input_event.h"
+
+namespace platform {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Make the terminal show these cells and this cursor; only what differs is sent.
+  virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
+
+  // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
+  virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
+
+  // Size of the terminal in cells (may be smaller than 80 x 25).
+  virtual int rows() const = 0;
+  virtual int columns() const = 0;
+
+  // The console bell, and a tone of the given pitch that lasts durationMs.
+  virtual void bell() = 0;
+  virtual void tone(int hertz, int durationMs) = 0;
+
+  // Give the terminal back to the shell as it was found. After this the
+  // terminal may not be used again; calling it twice is harmless.
+  virtual void restore() = 0;
+};
+
+}  // namespace platform

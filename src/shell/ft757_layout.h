@@ -1,0 +1,10 @@
+// The main window's layout: every control, its place and colours, and the menu bar.
+#pragma once
+
+#include "forms/layout.h"
+
+namespace shell {
+
+const forms::FormLayout& Ft757Layout();
+
+}  // namespace shell

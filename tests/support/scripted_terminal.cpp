@@ -1,0 +1,52 @@
+#include "scripted_terminal.h"
+
+namespace testing_support {
+
+void ScriptedTerminal::present(const platform::CellBuffer& cells, const platform::Cursor& cursor) {
+  shown_ = cells;
+  cursor_ = cursor;
+  ++presents;
+}
+
+std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
+  if (input_.empty()) {
+    if (timeoutMs < 0) throw ScriptExhausted();
+    return std::nullopt;
+  }
+  platform::InputEvent e = input_.front();
+  input_.pop_front();
+  return e;
+}
+
+void ScriptedTerminal::type(const std::string& text) {
+  for (char c : text) key(std::string(1, c));
+}
+
+void ScriptedTerminal::click(int row, int col) {
+  using platform::MouseEvent;
+  input_.push_back(MouseEvent{MouseEvent::Action::Press, row, col, 1});
+  input_.push_back(MouseEvent{MouseEvent::Action::Release, row, col, 1});
+}
+
+std::string ScriptedTerminal::row(int r) const { return rowText(shown_, r); }
+
+std::string rowText(const platform::CellBuffer& cells, int row) {
+  std::string out;
+  for (int c = 0; c < platform::kScreenColumns; ++c) {
+    char32_t ch = cells.at(row, c).ch;
+    if (ch < 0x80) {
+      out += char(ch);
+    } else if (ch == U'─' || ch == U'═') {
+      out += '-';
+    } else if (ch == U'│' || ch == U'║') {
+      out += '|';
+    } else if (ch >= 0x2500 && ch <= 0x257f) {
+      out += '+';
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+}  // namespace testing_support

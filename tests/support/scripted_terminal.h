@@ -1,0 +1,60 @@
+// A terminal for tests: input comes from a script, presented frames are kept.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace testing_support {
+
+// Thrown when the program waits for input with no limit and the script is empty:
+// a test that forgot an input fails instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("input script exhausted") {}
+};
+
+class ScriptedTerminal : public platform::Terminal {
+ public:
+  void present(const platform::CellBuffer& cells, const platform::Cursor& cursor) override;
+  std::optional<platform::InputEvent> readEvent(int timeoutMs) override;
+  int rows() const override { return rows_; }
+  int columns() const override { return columns_; }
+  void bell() override { ++bells; }
+  void tone(int hertz, int durationMs) override { tones.push_back({hertz, durationMs}); }
+  void restore() override { ++restores; }
+
+  // Script.
+  void key(const std::string& code) { input_.push_back(platform::KeyEvent{code}); }
+  void type(const std::string& text);  // one key per character
+  void click(int row, int col);        // press and release of the left button
+  void event(const platform::InputEvent& e) { input_.push_back(e); }
+  bool scriptEmpty() const { return input_.empty(); }
+  void setSize(int rows, int columns) { rows_ = rows, columns_ = columns; }
+
+  // What the terminal shows now.
+  const platform::CellBuffer& shown() const { return shown_; }
+  const platform::Cursor& cursor() const { return cursor_; }
+  std::string row(int r) const;  // the 80 characters of a row (box drawing as '+', '-', '|')
+  int presents = 0;
+  int bells = 0;
+  int restores = 0;
+  struct Tone {
+    int hertz, durationMs;
+  };
+  std::vector<Tone> tones;
+
+ private:
+  std::deque<platform::InputEvent> input_;
+  platform::CellBuffer shown_;
+  platform::Cursor cursor_;
+  int rows_ = platform::kScreenRows;
+  int columns_ = platform::kScreenColumns;
+};
+
+// The text of one row of a buffer, box drawing folded to ASCII.
+std::string rowText(const platform::CellBuffer& cells, int row);
+
+}  // namespace testing_support

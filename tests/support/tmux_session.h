@@ -1,0 +1,58 @@
+// A real terminal for end-to-end tests: a private tmux server of 80 x 25 running one command.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Runs a program and returns what it wrote on stdout.
+std::string runCapture(const std::vector<std::string>& argv);
+
+class TmuxSession {
+ public:
+  // Starts `command` (run by /bin/sh) in a new session with these extra
+  // environment variables, in directory `cwd` (empty: the current one).
+  TmuxSession(const std::string& command, const std::map<std::string, std::string>& env = {},
+              const std::string& cwd = "");
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Key names as tmux knows them ("C-q", "Enter", "F10", "Escape").
+  void sendKeys(const std::vector<std::string>& keys);
+  // Characters typed one for one.
+  void sendText(const std::string& text);
+  // Raw bytes, as a terminal would send them (escape sequences, mouse reports).
+  void sendBytes(const std::string& bytes);
+  // A left click at a screen cell (0-based), as an SGR mouse report, or X10 when asked.
+  void click(int row, int col, bool x10 = false);
+
+  // The 25 rows of the pane, each padded with blanks to 80 characters.
+  std::vector<std::string> screen();
+  // The pane with its colour escapes (capture-pane -e), rows unpadded.
+  std::vector<std::string> screenWithEscapes();
+
+  // Waits until `done` holds for the screen, or the timeout passes.
+  bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool waitForText(const std::string& text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // The command's exit status once it has ended (128 + n for a signal n).
+  std::optional<int> exitStatus();
+  std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The process id of the command.
+  int pid();
+
+ private:
+  std::vector<std::string> tmux(std::vector<std::string> args);
+  std::string socket_;
+  std::string dir_;
+};
+
+}  // namespace testing_support
