@@ -43,6 +43,7 @@ class Form {
 
  private:
   friend class WindowLayer;
+  friend struct WindowLayerImpl;
   struct State;
   std::unique_ptr<State> state_;
 };

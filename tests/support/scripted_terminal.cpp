@@ -1,5 +1,7 @@
 #include "scripted_terminal.h"
 
+#include "glyphs.h"
+
 namespace testing_support {
 
 void ScriptedTerminal::present(const platform::CellBuffer& cells, const platform::Cursor& cursor) {
@@ -28,24 +30,13 @@ void ScriptedTerminal::click(int row, int col) {
   input_.push_back(MouseEvent{MouseEvent::Action::Release, row, col, 1});
 }
 
-std::string ScriptedTerminal::row(int r) const { return rowText(shown_, r); }
+std::string ScriptedTerminal::row(int r) const {
+  return rowText(shown_, r);
+}
 
 std::string rowText(const platform::CellBuffer& cells, int row) {
   std::string out;
-  for (int c = 0; c < platform::kScreenColumns; ++c) {
-    char32_t ch = cells.at(row, c).ch;
-    if (ch < 0x80) {
-      out += char(ch);
-    } else if (ch == U'─' || ch == U'═') {
-      out += '-';
-    } else if (ch == U'│' || ch == U'║') {
-      out += '|';
-    } else if (ch >= 0x2500 && ch <= 0x257f) {
-      out += '+';
-    } else {
-      out += '?';
-    }
-  }
+  for (int c = 0; c < platform::kScreenColumns; ++c) out += asciiGlyph(cells.at(row, c).ch);
   return out;
 }
 

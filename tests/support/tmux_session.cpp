@@ -1,5 +1,7 @@
 #include "tmux_session.h"
 
+#include "glyphs.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +19,12 @@ extern char** environ;
 
 namespace testing_support {
 
+std::string joinRows(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const auto& r : rows) out += r + "\n";
+  return out;
+}
+
 std::string runCapture(const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -24,6 +32,7 @@ std::string runCapture(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -44,6 +53,23 @@ std::string runCapture(const std::vector<std::string>& argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   return out;
+}
+
+void runDetached(const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
 }
 
 namespace {
@@ -80,14 +106,18 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   std::string full;
   for (const auto& [k, v] : env) full += k + "=" + quote(v) + " ";
   full += "LANG=C.UTF-8 LC_ALL=C.UTF-8 exec " + command;
-  std::vector<std::string> args = {"-f", dir_ + "/tmux.conf", "new-session", "-d",
-                                   "-x", "80", "-y", "25"};
+  std::vector<std::string> args = {"-f", dir_ + "/tmux.conf", "new-session", "-d", "-x", "80", "-y",
+                                   "25"};
   if (!cwd.empty()) {
     args.push_back("-c");
     args.push_back(cwd);
   }
   args.push_back(full);
-  tmux(args);
+  // The server that new-session forks keeps the descriptors it was given, so
+  // its output goes to /dev/null rather than to a pipe that would never close.
+  args.insert(args.begin(), {"tmux", "-L", socket_});
+  args.insert(args.begin(), {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  runDetached(args);
 }
 
 TmuxSession::~TmuxSession() {
@@ -107,7 +137,9 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
   tmux(args);
 }
 
-void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", "0", "-l", text}); }
+void TmuxSession::sendText(const std::string& text) {
+  tmux({"send-keys", "-t", "0", "-l", text});
+}
 
 void TmuxSession::sendBytes(const std::string& bytes) {
   std::vector<std::string> args = {"send-keys", "-t", "0", "-H"};
@@ -148,6 +180,12 @@ std::vector<std::string> TmuxSession::screen() {
   return lines;
 }
 
+std::vector<std::string> TmuxSession::cells() {
+  std::vector<std::string> rows = screen();
+  for (auto& r : rows) r = foldUtf8(r);
+  return rows;
+}
+
 std::vector<std::string> TmuxSession::screenWithEscapes() {
   return tmux({"capture-pane", "-p", "-e", "-t", "0"});
 }
@@ -173,7 +211,8 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 }
 
 std::optional<int> TmuxSession::exitStatus() {
-  auto out = tmux({"display-message", "-p", "-t", "0", "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
+  auto out = tmux(
+      {"display-message", "-p", "-t", "0", "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
   if (out.empty() || out[0].rfind("1:", 0) != 0) return std::nullopt;
   std::string rest = out[0].substr(2);
   auto colon = rest.find(':');

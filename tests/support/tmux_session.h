@@ -10,8 +10,13 @@
 
 namespace testing_support {
 
+// Rows one under the other, for a failing test's message.
+std::string joinRows(const std::vector<std::string>& rows);
+
 // Runs a program and returns what it wrote on stdout.
 std::string runCapture(const std::vector<std::string>& argv);
+// Runs a program with its output going nowhere, and waits for it.
+void runDetached(const std::vector<std::string>& argv);
 
 class TmuxSession {
  public:
@@ -34,6 +39,9 @@ class TmuxSession {
 
   // The 25 rows of the pane, each padded with blanks to 80 characters.
   std::vector<std::string> screen();
+  // The same rows with one ASCII character per cell (box drawing as - | +),
+  // so that columns can be cut by position.
+  std::vector<std::string> cells();
   // The pane with its colour escapes (capture-pane -e), rows unpadded.
   std::vector<std::string> screenWithEscapes();
 

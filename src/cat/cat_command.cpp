@@ -1,0 +1,53 @@
+// The command block and the command step.
+#include "cat/cat_command.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/device_map.h"
+#include "platform/number_text.h"
+
+namespace cat {
+
+float ClampedFrequency(float frequency) {
+  // Both comparisons are false for a NaN, which would otherwise reach the
+  // encoder as the text "NaN" and put garbage on the line.
+  if (std::isnan(frequency)) return kLowestFrequency;
+  if (frequency > kHighestFrequency) frequency = kHighestFrequency;
+  if (frequency < kLowestFrequency) frequency = kLowestFrequency;
+  return frequency;
+}
+
+std::string EightDigits(float frequency) {
+  // Cut from the text rather than computed, so the digits are exactly what
+  // the display shows for the same single.
+  std::string text = platform::NumberDigits(frequency);
+  if (text.find('.') == std::string::npos) text += '.';
+  const std::string padded = "000" + text + "00000";
+  const std::size_t point = padded.find('.');
+  return padded.substr(point - 3, 3) + padded.substr(point + 1, 5);
+}
+
+std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode) {
+  const std::string d = EightDigits(ClampedFrequency(frequency));
+  auto pair = [&d](int first) {
+    return BcdLookup[static_cast<std::size_t>(10 * (d[first] - '0') + (d[first + 1] - '0'))];
+  };
+  // P1 = d1d2 .. P4 = d7d8; least significant pair first.
+  return {pair(6), pair(4), pair(2), pair(0), opcode};
+}
+
+CatLink::CatLink() : CatLink(platform::Com2DevicePath()) {}
+
+CatLink::CatLink(std::string devicePath, platform::WirePace pace)
+    : port_(std::move(devicePath), kCom2OpenString, pace) {}
+
+void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
+  frequency = ClampedFrequency(frequency);
+  const std::array<std::uint8_t, 5> block = EncodeCatBlock(frequency, opcode);
+  const std::array<std::uint8_t, 6> line = {block[0], block[1], block[2],
+                                            block[3], block[4], kCarriageReturn};
+  port_.send(line);
+}
+
+}  // namespace cat

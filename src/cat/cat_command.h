@@ -1,0 +1,71 @@
+// The command sender: the five-byte C.A.T. block (four packed-BCD frequency
+// bytes, least significant pair first, and an opcode), and `SendCatCommand`,
+// the one operation that talks to the radio.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/serial.h"
+
+namespace cat {
+
+// Opcodes, the last byte of a block.
+inline constexpr std::uint8_t kSetFrequency = 0x0A;
+inline constexpr std::uint8_t kSplitToggle = 0x01;
+inline constexpr std::uint8_t kMemoryVfoSwap = 0x02;
+inline constexpr std::uint8_t kDialLockToggle = 0x04;
+inline constexpr std::uint8_t kVfoSwap = 0x05;
+inline constexpr std::uint8_t kClarifierToggle = 0x09;
+
+// Every block leaves the port followed by this byte.
+inline constexpr std::uint8_t kCarriageReturn = 0x0D;
+
+// The transmittable range in MHz, bounds included; the top is the single
+// nearest to 29.99999.
+inline constexpr float kLowestFrequency = 0.5f;
+inline constexpr float kHighestFrequency = 29.99999f;
+
+// How COM2 is opened for every command.
+inline constexpr std::string_view kCom2OpenString = "COM2:4800,n,8,1,RS,DS,CD";
+
+// Entry n is the packed BCD form of n (0..99): 16 * (n / 10) + n % 10.
+inline constexpr std::array<std::uint8_t, 100> BcdLookup = [] {
+  std::array<std::uint8_t, 100> table{};
+  for (int n = 0; n < 100; ++n) table[n] = static_cast<std::uint8_t>(16 * (n / 10) + n % 10);
+  return table;
+}();
+
+// The frequency brought into range, comparing in single precision. A value
+// that is not a number becomes the lowest frequency, so it never reaches
+// the encoder.
+float ClampedFrequency(float frequency);
+
+// The eight digits d1..d8 of a frequency in units of 10 Hz, cut from its
+// number text (rounded to seven significant digits, then cut, not rounded,
+// after the fifth decimal place).
+std::string EightDigits(float frequency);
+
+// The five block bytes P4 P3 P2 P1 opcode for a frequency inside the range
+// (one outside it is clamped first, so every digit pair is valid).
+std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode);
+
+// The radio's end of the program: COM2 and the command step.
+class CatLink {
+ public:
+  // COM2 where the platform's device map puts it.
+  CatLink();
+  // COM2 wired to `devicePath`.
+  explicit CatLink(std::string devicePath, platform::WirePace pace = platform::WirePace::Wait);
+
+  // Clamps `frequency` in place, then sends its block and a carriage return;
+  // returns when the bytes are out and the port is closed.
+  void SendCatCommand(float& frequency, std::uint8_t opcode);
+
+ private:
+  platform::SerialPort port_;
+};
+
+}  // namespace cat

@@ -1,0 +1,55 @@
+#include "cat/direct_entry.h"
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/number_read.h"
+
+namespace cat {
+namespace {
+
+constexpr const char* kPrompt = "Enter the frequency you want to go to!";
+constexpr const char* kTitle = " QSY FREQUENCY ";
+// The range as the entry tests it: the single nearest 29.99999, widened.
+constexpr double kHighest = double(29.99999f);
+constexpr double kLowest = 0.5;
+
+std::string askAcceptableText(forms::WindowLayer& ui) {
+  for (;;) {
+    ui.console().terminal().bell();
+    std::string text = ui.inputBox(kPrompt, kTitle, "");
+    if (text.empty()) continue;
+    double value = platform::TextToNumber(text);
+    if (value > kHighest || value < kLowest) continue;
+    return text;
+  }
+}
+
+// The typed text goes to the file unchanged, and the frequency is what the
+// file reader makes of it: for "1 4.25" that is 1, though the test saw 14.25.
+float passThroughFile(const std::string& text) {
+  {
+    platform::OutputFile out{std::string(kQsyFile)};
+    out.write(text + "\r\n");
+    out.close();
+  }
+  platform::InputFile in{std::string(kQsyFile)};
+  float value = platform::ReadNumberField(in);
+  in.close();
+  return value;
+}
+
+}  // namespace
+
+std::optional<float> RunDirectEntry(forms::WindowLayer& ui) {
+  std::string text = askAcceptableText(ui);
+  try {
+    return passThroughFile(text);
+  } catch (const platform::Failure& failure) {
+    ui.messageBox(failure.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace cat

@@ -1,0 +1,30 @@
+// The main window's step and toggle buttons, as data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace cat {
+
+// A step button moves the current frequency by `step` MHz (negative: down).
+struct StepButton {
+  const char* control;
+  float step;
+};
+
+// A toggle button sends its opcode with the current frequency, unchanged.
+struct ToggleButton {
+  const char* control;
+  std::uint8_t opcode;
+};
+
+std::span<const StepButton> StepButtons();
+std::span<const ToggleButton> ToggleButtons();
+
+// One press: the sum in single precision, rounded once; no grid, no limit here
+// (the send clamps).
+inline float Stepped(float frequency, float step) {
+  return frequency + step;
+}
+
+}  // namespace cat

@@ -1,0 +1,53 @@
+#include "forms/canvas.h"
+
+namespace forms {
+
+Canvas::Canvas(platform::CellBuffer& cells, Rect clip)
+    : cells_(cells),
+      clip_(intersect(clip, {0, 0, platform::kScreenRows, platform::kScreenColumns})) {}
+
+void Canvas::put(int row, int col, char32_t ch, int fg, int bg) {
+  if (!contains(clip_, row, col)) return;
+  cells_.at(row, col) = platform::Cell{ch, std::uint8_t(fg), std::uint8_t(bg), false};
+}
+
+void Canvas::fill(const Rect& r, int fg, int bg, char32_t ch) {
+  Rect f = intersect(r, clip_);
+  for (int row = f.top; row < f.top + f.height; ++row)
+    for (int col = f.left; col < f.left + f.width; ++col) put(row, col, ch, fg, bg);
+}
+
+void Canvas::text(int row, int col, const std::u32string& s, int fg, int bg) {
+  for (size_t i = 0; i < s.size(); ++i) put(row, col + int(i), s[i], fg, bg);
+}
+
+void Canvas::box(const Rect& r, int fg, int bg) {
+  if (isEmpty(r)) return;
+  int bottom = r.top + r.height - 1, right = r.left + r.width - 1;
+  for (int col = r.left + 1; col < right; ++col) {
+    put(r.top, col, U'─', fg, bg);
+    put(bottom, col, U'─', fg, bg);
+  }
+  for (int row = r.top + 1; row < bottom; ++row) {
+    put(row, r.left, U'│', fg, bg);
+    put(row, right, U'│', fg, bg);
+  }
+  put(r.top, r.left, U'┌', fg, bg);
+  put(r.top, right, U'┐', fg, bg);
+  if (bottom > r.top) {
+    put(bottom, r.left, U'└', fg, bg);
+    put(bottom, right, U'┘', fg, bg);
+  }
+}
+
+std::u32string centred(const std::u32string& s, int width) {
+  if (width <= 0) return {};
+  if (int(s.size()) >= width) return s.substr(0, size_t(width));
+  int before = (width - int(s.size())) / 2;
+  std::u32string out(size_t(before), U' ');
+  out += s;
+  out.resize(size_t(width), U' ');
+  return out;
+}
+
+}  // namespace forms

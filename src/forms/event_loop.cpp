@@ -1,0 +1,196 @@
+// The event loop: one input event at a time, each handler run to completion;
+// pending Paint and GotFocus only when no input is waiting.
+#include "forms/focus.h"
+#include "forms/form_geometry.h"
+#include "forms/layer_impl.h"
+#include "platform/keys.h"
+
+namespace forms {
+
+namespace keys = platform::keys;
+using platform::MouseEvent;
+
+bool WindowLayerImpl::step(int timeoutMs) {
+  auto event = console.waitEvent(0);
+  if (!event) {
+    if (servePending()) return true;
+    if (timeoutMs == 0) return false;
+    event = console.waitEvent(timeoutMs);
+    if (!event) return false;
+  }
+  dispatch(*event);
+  return true;
+}
+
+void WindowLayerImpl::dispatch(const platform::InputEvent& event) {
+  if (!screenShown) return;  // the screen belongs to a text loop
+  if (auto* key = std::get_if<platform::KeyEvent>(&event)) {
+    if (!modals.empty()) {
+      modals.back()->key(key->code);
+      render();
+      return;
+    }
+    onKey(key->code);
+  } else if (auto* mouse = std::get_if<MouseEvent>(&event)) {
+    if (!modals.empty()) {
+      modals.back()->mouse(*mouse);
+      render();
+      return;
+    }
+    onMouse(*mouse);
+  } else {
+    render();
+    console.flush();
+  }
+}
+
+void WindowLayerImpl::runMenuCommand(FormState& form, const MenuCommand& command) {
+  render();  // the closed drop-down's cells come back before the handler runs
+  if (command.kind == MenuCommand::Kind::Title) {
+    raise(form, form.layout.menu[size_t(command.title)].name, Event::Click);
+  } else if (command.kind == MenuCommand::Kind::Item) {
+    if (command.title == kControlMenu) {
+      setMaximised(form, command.item == 1);
+      return;
+    }
+    raise(form, form.layout.menu[size_t(command.title)].items[size_t(command.item)].name,
+          Event::Click);
+  }
+}
+
+void WindowLayerImpl::onKey(const std::string& code) {
+  FormState* form = active();
+  if (!form) return;
+  // A Ctrl shortcut clicks its item whatever has the focus, even with the menu open.
+  if (code.size() == 1 && code[0] > 0 && code[0] < 0x20) {
+    auto [title, item] = shortcutItem(*form, code[0]);
+    if (title >= 0) {
+      menu.close();
+      runMenuCommand(*form, {MenuCommand::Kind::Item, title, item});
+      return;
+    }
+  }
+  if (menu.active()) {
+    MenuCommand c = menuKey(menu, *form, code);
+    render();
+    runMenuCommand(*form, c);
+    return;
+  }
+  bool extended = code.size() == 2 && code[0] == '\0';
+  auto scan = extended ? static_cast<unsigned char>(code[1]) : 0;
+  if (extended && scan == keys::kScanF10 && !form->layout.menu.empty()) {
+    menu = MenuState{0, false, -1};
+    render();
+    return;
+  }
+  if (extended && keys::altLetter(scan)) {
+    int title = titleForLetter(*form, keys::altLetter(scan));
+    if (title >= 0) {
+      MenuCommand c = openTitle(menu, *form, title);
+      render();
+      runMenuCommand(*form, c);
+      return;
+    }
+  }
+  if (code == std::string(1, keys::kTab) || (extended && scan == keys::kScanShiftTab)) {
+    int next = nextInTabOrder(*form, form->focus, code[0] == keys::kTab ? +1 : -1);
+    if (next >= 0) setFocus(*form, next, true);
+    return;
+  }
+  if (form->focus < 0) return;
+  ControlState& c = form->controls[size_t(form->focus)];
+  if (c.layout.kind == ControlKind::CommandButton) {
+    if (code == std::string(1, keys::kEnter) || code == " ")
+      raise(*form, c.layout.name, Event::Click);
+  } else if (c.layout.kind == ControlKind::TextBox) {
+    if (c.editor.key(code)) {
+      Rect in = interiorRect(*form, form->focus);
+      c.editor.scrollTo(in.height, in.width);
+      render();
+    }
+  }
+}
+
+void WindowLayerImpl::onMouse(const MouseEvent& event) {
+  using Kind = Press::Kind;
+  FormState* form = active();
+  if (event.button != 1 || !form) return;
+  int row = event.row, col = event.col;
+
+  if (event.action == MouseEvent::Action::Release) {
+    Press p = press;
+    press = {};
+    if (p.form != form) return;
+    if (p.kind == Kind::Maximise && contains(maximiseRect(*form), row, col)) {
+      setMaximised(*form, !form->maximised);
+    } else if (p.kind == Kind::Title && titleAt(*form, row, col) == p.index && menu.active() &&
+               !menu.dropped) {
+      menu.close();
+      runMenuCommand(*form, {MenuCommand::Kind::Title, p.index, -1});
+    } else if (menu.active() && menu.dropped) {
+      int item = itemAt(*form, menu.title, row, col);
+      if (item >= 0 && item == menu.item) {
+        MenuCommand c{MenuCommand::Kind::Item, menu.title, item};
+        menu.close();
+        runMenuCommand(*form, c);
+      }
+    } else if (p.kind == Kind::Control && controlAt(*form, row, col) == p.index &&
+               form->controls[size_t(p.index)].layout.kind == ControlKind::CommandButton) {
+      raise(*form, form->controls[size_t(p.index)].layout.name, Event::Click);
+    }
+    return;
+  }
+
+  // A press. First the menu, when it is open: items, other titles, or away.
+  if (menu.active()) {
+    if (menu.dropped) {
+      int item = itemAt(*form, menu.title, row, col);
+      if (item >= 0) {
+        menu.item = item;
+        press = {Kind::Swallow, form, -1};
+        render();
+        return;
+      }
+    }
+    int title = titleAt(*form, row, col);
+    if (title >= 0) {
+      bool items = !menuItems(*form, title).empty();
+      menu = MenuState{title, items, items ? 0 : -1};
+      press = {Kind::Title, form, title};
+    } else {
+      menu.close();
+      press = {Kind::Swallow, form, -1};
+    }
+    render();
+    return;
+  }
+  if (int title = titleAt(*form, row, col); title >= 0) {
+    bool items = !menuItems(*form, title).empty();
+    menu = MenuState{title, items, items ? 0 : -1};
+    press = {Kind::Title, form, title};
+    render();
+    return;
+  }
+  if (contains(controlBoxRect(*form), row, col)) {
+    menu = MenuState{kControlMenu, true, form->maximised ? 0 : 1};
+    press = {Kind::Swallow, form, -1};
+    render();
+    return;
+  }
+  if (contains(maximiseRect(*form), row, col)) {
+    press = {Kind::Maximise, form, -1};
+    return;
+  }
+  int control = controlAt(*form, row, col);
+  if (control < 0) return;
+  press = {Kind::Control, form, control};
+  ControlState& c = form->controls[size_t(control)];
+  if (c.layout.kind == ControlKind::TextBox) {
+    Rect in = interiorRect(*form, control);
+    if (contains(in, row, col)) c.editor.placeCaret(row - in.top, col - in.left);
+  }
+  if (canFocus(*form, control)) setFocus(*form, control, true);
+  render();
+}
+
+}  // namespace forms

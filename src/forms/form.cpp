@@ -1,0 +1,99 @@
+// The form object: the layout turned into control states, and its accessors.
+#include <functional>
+#include <stdexcept>
+
+#include "forms/form_state.h"
+#include "forms/layer_impl.h"
+
+namespace forms {
+
+void ControlState::clearContent() {
+  content.assign(size_t(innerRows() * innerCols()),
+                 platform::Cell{U' ', std::uint8_t(layout.fore), std::uint8_t(layout.back), false});
+}
+
+FormState::FormState(FormLayout l) : layout(std::move(l)), maximised(layout.maximised) {
+  for (const ControlLayout& c : layout.controls) {
+    ControlState s;
+    s.layout = c;
+    s.visible = c.visible;
+    if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true);
+    s.clearContent();
+    controls.push_back(std::move(s));
+  }
+  for (ControlState& c : controls) {
+    if (c.layout.container.empty()) continue;
+    c.parent = require(c.layout.container);
+  }
+  std::function<void(int)> addChildren = [&](int parent) {
+    for (int i = 0; i < int(controls.size()); ++i) {
+      if (controls[size_t(i)].parent != parent) continue;
+      drawOrder.push_back(i);
+      addChildren(i);
+    }
+  };
+  addChildren(-1);
+}
+
+int FormState::find(const std::string& name) const {
+  for (int i = 0; i < int(controls.size()); ++i)
+    if (controls[size_t(i)].layout.name == name) return i;
+  return -1;
+}
+
+int FormState::require(const std::string& name) const {
+  int i = find(name);
+  if (i < 0) throw std::invalid_argument("form " + layout.name + " has no control " + name);
+  return i;
+}
+
+bool FormState::shown(int index) const {
+  for (int i = index; i >= 0; i = controls[size_t(i)].parent)
+    if (!controls[size_t(i)].visible) return false;
+  return true;
+}
+
+const Handler* FormState::handler(const std::string& target, Event event) const {
+  auto it = handlers.find({target, event});
+  return it == handlers.end() ? nullptr : &it->second;
+}
+
+Form::Form(FormLayout layout) : state_(std::make_unique<State>(std::move(layout))) {}
+
+Form::~Form() {
+  if (state_->layer) state_->layer->forget(*state_);
+}
+
+void Form::on(const std::string& target, Event event, Handler handler) {
+  state_->handlers[{target, event}] = std::move(handler);
+}
+
+const FormLayout& Form::layout() const {
+  return state_->layout;
+}
+const std::string& Form::name() const {
+  return state_->layout.name;
+}
+bool Form::loaded() const {
+  return state_->loaded;
+}
+bool Form::visible() const {
+  return state_->visible;
+}
+bool Form::controlVisible(const std::string& control) const {
+  return state_->shown(state_->require(control));
+}
+
+const std::string& Form::text(const std::string& control) const {
+  return state_->controls[size_t(state_->require(control))].editor.text();
+}
+
+int Form::currentX(const std::string& picture) const {
+  return state_->controls[size_t(state_->require(picture))].currentX;
+}
+
+int Form::currentY(const std::string& picture) const {
+  return state_->controls[size_t(state_->require(picture))].currentY;
+}
+
+}  // namespace forms

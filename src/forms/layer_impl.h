@@ -1,0 +1,79 @@
+// The window layer's working state, shared by its modules: the forms it knows
+// and their order on the screen, the open menu, the modal boxes, the mouse
+// press in progress, and whether the screen of forms is showing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/form_state.h"
+#include "forms/menu_bar.h"
+#include "forms/modal.h"
+#include "platform/console.h"
+#include "platform/input_event.h"
+
+namespace forms {
+
+struct WindowLayerImpl {
+  explicit WindowLayerImpl(platform::Console& c) : console(c) {}
+  ~WindowLayerImpl();
+
+  static FormState& stateOf(Form& form) { return *form.state_; }
+  static const FormState& stateOf(const Form& form) { return *form.state_; }
+
+  // Forms register on first use and leave when destroyed.
+  FormState& adopt(Form& form);
+  void forget(FormState& form);
+  // The form that takes the keyboard: the visible one on top.
+  FormState* active() const;
+
+  // Operations (window_layer.cpp).
+  void load(FormState& form);
+  void show(FormState& form);
+  void hide(FormState& form);
+  void setVisible(FormState& form, const std::string& control, bool visible);
+  void print(FormState& form, const std::string& picture, const platform::PrintItems& items,
+             bool lineEnd);
+  void hideScreen();
+  void showScreen();
+  void clearAway();
+  void setMaximised(FormState& form, bool maximised);
+
+  // Modal boxes (modal_loop.cpp): runs the box until it is finished.
+  void runModal(Modal& box);
+
+  // Deferred events (deferred_events.cpp). Paint is only ever marked here, and
+  // run by servePending when the loop is idle.
+  void clearAndMarkShown(FormState& form);
+  void uncover(const Rect& area);
+  bool servePending();
+  void raise(FormState& form, const std::string& target, Event event);
+  // Moves the focus; GotFocus runs now (user input) or when next idle (inside a handler).
+  void setFocus(FormState& form, int control, bool now);
+
+  // Input (event_loop.cpp).
+  bool step(int timeoutMs);
+  void dispatch(const platform::InputEvent& event);
+  void onKey(const std::string& code);
+  void onMouse(const platform::MouseEvent& event);
+  void runMenuCommand(FormState& form, const MenuCommand& command);
+
+  // Drawing (screen_render.cpp): the whole screen of forms from the state.
+  void render();
+
+  platform::Console& console;
+  std::vector<FormState*> known;
+  std::vector<FormState*> zOrder;  // visible forms, the active one last
+  std::vector<Modal*> modals;
+  MenuState menu;  // the active form's
+  bool screenShown = true;
+
+  // A mouse press waiting for its release.
+  struct Press {
+    enum class Kind { None, Control, Maximise, Title, Swallow } kind = Kind::None;
+    FormState* form = nullptr;
+    int index = -1;  // control or menu title
+  } press;
+};
+
+}  // namespace forms

@@ -1,0 +1,193 @@
+#include "forms/menu_bar.h"
+
+#include <cctype>
+
+#include "forms/form_geometry.h"
+#include "forms/utf8.h"
+#include "platform/keys.h"
+
+namespace forms {
+
+namespace keys = platform::keys;
+
+namespace {
+
+const std::vector<MenuItemLayout>& controlMenuItems() {
+  static const std::vector<MenuItemLayout> items = {{"Restore", "Restore", 0},
+                                                    {"Maximize", "Maximize", 0}};
+  return items;
+}
+
+// An item's caption and its shortcut label, split at the tab.
+std::pair<std::u32string, std::u32string> itemParts(const MenuItemLayout& item) {
+  std::u32string caption = decodeUtf8(item.caption);
+  size_t tab = caption.find(U'\t');
+  if (tab == std::u32string::npos) return {caption, {}};
+  return {caption.substr(0, tab), caption.substr(tab + 1)};
+}
+
+// Widest caption, and a gap of three before a shortcut label.
+int labelWidth(const std::vector<MenuItemLayout>& items) {
+  int width = 0;
+  for (const MenuItemLayout& item : items) {
+    auto [left, right] = itemParts(item);
+    width = std::max(width, int(left.size() + (right.empty() ? 0 : 3 + right.size())));
+  }
+  return width;
+}
+
+int titleCount(const FormState& form) {
+  return int(form.layout.menu.size());
+}
+
+}  // namespace
+
+const std::vector<MenuItemLayout>& menuItems(const FormState& form, int title) {
+  if (title == kControlMenu) return controlMenuItems();
+  return form.layout.menu[size_t(title)].items;
+}
+
+Rect titleRect(const FormState& form, int title) {
+  if (title == kControlMenu) return controlBoxRect(form);
+  Rect bar = menuBarRect(form);
+  int col = bar.left;
+  for (int i = 0; i < title; ++i)
+    col += int(decodeUtf8(form.layout.menu[size_t(i)].caption).size()) + 2;
+  int width = int(decodeUtf8(form.layout.menu[size_t(title)].caption).size()) + 2;
+  return intersect({bar.top, col, 1, width}, bar);
+}
+
+Rect dropDownRect(const FormState& form, int title) {
+  const auto& items = menuItems(form, title);
+  Rect t = titleRect(form, title);
+  int width = labelWidth(items) + 4;
+  int left = std::min(t.left, platform::kScreenColumns - width);
+  return {t.top + 1, std::max(0, left), int(items.size()) + 2, width};
+}
+
+Rect itemRect(const FormState& form, int title, int item) {
+  Rect d = dropDownRect(form, title);
+  return {d.top + 1 + item, d.left + 1, 1, d.width - 2};
+}
+
+int titleAt(const FormState& form, int row, int col) {
+  for (int i = 0; i < titleCount(form); ++i)
+    if (contains(titleRect(form, i), row, col)) return i;
+  return -1;
+}
+
+int itemAt(const FormState& form, int title, int row, int col) {
+  for (int i = 0; i < int(menuItems(form, title).size()); ++i)
+    if (contains(itemRect(form, title, i), row, col)) return i;
+  return -1;
+}
+
+int titleForLetter(const FormState& form, char letter) {
+  for (int i = 0; i < titleCount(form); ++i) {
+    const std::string& caption = form.layout.menu[size_t(i)].caption;
+    if (!caption.empty() && std::toupper(static_cast<unsigned char>(caption[0])) ==
+                                std::toupper(static_cast<unsigned char>(letter)))
+      return i;
+  }
+  return -1;
+}
+
+std::pair<int, int> shortcutItem(const FormState& form, char control) {
+  for (int t = 0; t < titleCount(form); ++t) {
+    const auto& items = form.layout.menu[size_t(t)].items;
+    for (int i = 0; i < int(items.size()); ++i) {
+      char s = items[size_t(i)].shortcut;
+      if (s != 0 && (s & 0x1f) == control) return {t, i};
+    }
+  }
+  return {-1, -1};
+}
+
+void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu) {
+  int fg = form.layout.fore, bg = form.layout.back;
+  for (int i = 0; i < titleCount(form); ++i) {
+    bool lit = menu.title == i;
+    Rect r = titleRect(form, i);
+    std::u32string text = U" " + decodeUtf8(form.layout.menu[size_t(i)].caption) + U" ";
+    canvas.clipped(r).text(r.top, r.left, text, lit ? bg : fg, lit ? fg : bg);
+  }
+}
+
+void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu) {
+  if (!menu.active() || !menu.dropped) return;
+  int fg = form.layout.fore, bg = form.layout.back;
+  Rect d = dropDownRect(form, menu.title);
+  canvas.fill(d, fg, bg);
+  canvas.box(d, fg, bg);
+  const auto& items = menuItems(form, menu.title);
+  for (int i = 0; i < int(items.size()); ++i) {
+    auto [left, right] = itemParts(items[size_t(i)]);
+    Rect r = itemRect(form, menu.title, i);
+    std::u32string line = U" " + left;
+    line.resize(size_t(r.width) - right.size() - 1, U' ');
+    line += right + U" ";
+    bool lit = menu.item == i;
+    canvas.text(r.top, r.left, line, lit ? bg : fg, lit ? fg : bg);
+  }
+}
+
+MenuCommand openTitle(MenuState& menu, const FormState& form, int title) {
+  if (menuItems(form, title).empty()) {
+    menu.close();
+    return {MenuCommand::Kind::Title, title, -1};
+  }
+  menu = MenuState{title, true, 0};
+  return {};
+}
+
+MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& code) {
+  const auto& items = menuItems(form, menu.title);
+  int count = int(items.size());
+  if (code == std::string(1, keys::kEsc) || code == keys::extended(keys::kScanF10)) {
+    menu.close();
+    return {};
+  }
+  if (code == std::string(1, keys::kEnter)) {
+    if (menu.dropped && menu.item >= 0) {
+      MenuCommand c{MenuCommand::Kind::Item, menu.title, menu.item};
+      menu.close();
+      return c;
+    }
+    return openTitle(menu, form, menu.title);
+  }
+  if (code.size() != 2 || code[0] != '\0') return {};
+  auto scan = static_cast<unsigned char>(code[1]);
+  int titles = titleCount(form);
+  switch (scan) {
+    case keys::kScanLeft:
+    case keys::kScanRight: {
+      if (titles == 0) return {};
+      int step = scan == keys::kScanRight ? 1 : titles - 1;
+      int next =
+          menu.title == kControlMenu ? (step == 1 ? 0 : titles - 1) : (menu.title + step) % titles;
+      bool drop = menu.dropped && !menuItems(form, next).empty();
+      menu = MenuState{next, drop, drop ? 0 : -1};
+      return {};
+    }
+    case keys::kScanDown:
+      if (count == 0) return {};
+      if (!menu.dropped) {
+        menu.dropped = true;
+        menu.item = 0;
+      } else {
+        menu.item = (menu.item + 1) % count;
+      }
+      return {};
+    case keys::kScanUp:
+      if (menu.dropped && count > 0) menu.item = (menu.item + count - 1) % count;
+      return {};
+    default:
+      break;
+  }
+  char letter = keys::altLetter(scan);
+  int title = letter ? titleForLetter(form, letter) : -1;
+  if (title >= 0) return openTitle(menu, form, title);
+  return {};
+}
+
+}  // namespace forms

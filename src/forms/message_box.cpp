@@ -1,0 +1,56 @@
+#include "forms/message_box.h"
+
+#include "forms/control_drawing.h"
+#include "forms/style.h"
+#include "forms/utf8.h"
+#include "platform/keys.h"
+
+namespace forms {
+
+namespace {
+constexpr int kMaxTextWidth = 70;
+constexpr int kMaxLines = 10;
+constexpr int kOkWidth = 10;
+}  // namespace
+
+MessageBox::MessageBox(const std::string& message)
+    : lines_(wrapWords(decodeUtf8(message), kMaxTextWidth, kMaxLines)) {
+  if (lines_.empty()) lines_.emplace_back();
+  int text = 0;
+  for (const auto& l : lines_) text = std::max(text, int(l.size()));
+  int width = std::max(text, kOkWidth) + 6;
+  // Frame, a blank row, the message, a blank row, the three-row OK button, frame.
+  int height = int(lines_.size()) + 7;
+  rect_ = {(platform::kScreenRows - height) / 2, (platform::kScreenColumns - width) / 2, height,
+           width};
+}
+
+Rect MessageBox::okRect() const {
+  return {rect_.top + rect_.height - 4, rect_.left + (rect_.width - kOkWidth) / 2, 3, kOkWidth};
+}
+
+void MessageBox::draw(Canvas& canvas) const {
+  drawDialogFrame(canvas, rect_, U"");
+  for (size_t i = 0; i < lines_.size(); ++i)
+    canvas.text(rect_.top + 2 + int(i), rect_.left + 3, lines_[i], style::kDialogFore,
+                style::kDialogBack);
+  drawButton(canvas, okRect(), U"OK", style::kDialogFore, style::kDialogBack, true);
+}
+
+void MessageBox::key(const std::string& code) {
+  namespace keys = platform::keys;
+  if (code == std::string(1, keys::kEnter) || code == std::string(1, keys::kEsc) || code == " ")
+    done_ = true;
+}
+
+void MessageBox::mouse(const platform::MouseEvent& event) {
+  bool on = event.button == 1 && contains(okRect(), event.row, event.col);
+  if (event.action == platform::MouseEvent::Action::Press) {
+    pressed_ = on;
+  } else {
+    done_ = on && pressed_;
+    pressed_ = false;
+  }
+}
+
+}  // namespace forms

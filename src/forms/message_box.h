@@ -1,0 +1,31 @@
+// A small modal box with a message and an OK button.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/modal.h"
+
+namespace forms {
+
+class MessageBox : public Modal {
+ public:
+  explicit MessageBox(const std::string& message);
+
+  Rect rect() const override { return rect_; }
+  void draw(Canvas& canvas) const override;
+  platform::Cursor cursor() const override { return {}; }
+  void key(const std::string& code) override;
+  void mouse(const platform::MouseEvent& event) override;
+  bool finished() const override { return done_; }
+
+ private:
+  Rect okRect() const;
+
+  std::vector<std::u32string> lines_;
+  Rect rect_;
+  bool pressed_ = false;
+  bool done_ = false;
+};
+
+}  // namespace forms

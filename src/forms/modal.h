@@ -1,0 +1,31 @@
+// A modal dialogue box: while one is open, every input event goes to it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/canvas.h"
+#include "platform/cells.h"
+#include "platform/input_event.h"
+
+namespace forms {
+
+class Modal {
+ public:
+  virtual ~Modal() = default;
+  virtual Rect rect() const = 0;
+  virtual void draw(Canvas& canvas) const = 0;
+  virtual platform::Cursor cursor() const = 0;
+  virtual void key(const std::string& code) = 0;
+  virtual void mouse(const platform::MouseEvent& event) = 0;
+  virtual bool finished() const = 0;
+};
+
+// A dialogue's window: filled, framed, the title centred on its top line.
+void drawDialogFrame(Canvas& canvas, const Rect& r, const std::u32string& title);
+
+// Breaks a text between words into lines of at most `width` characters; a word
+// longer than a line is cut. At most maxLines lines are kept.
+std::vector<std::u32string> wrapWords(const std::u32string& text, int width, int maxLines);
+
+}  // namespace forms

@@ -1,1 +1,0 @@
-// Keeps the library buildable until the window layer lands.

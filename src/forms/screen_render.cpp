@@ -1,0 +1,71 @@
+// Composing the screen of forms: the desktop, each visible form with its frame,
+// title line, menu bar and controls, the open drop-down, then the modal boxes.
+#include "forms/control_drawing.h"
+#include "forms/form_geometry.h"
+#include "forms/layer_impl.h"
+#include "forms/style.h"
+#include "forms/utf8.h"
+
+namespace forms {
+
+namespace {
+
+void drawFrameAndTitle(Canvas& canvas, const FormState& form) {
+  int fg = form.layout.fore, bg = form.layout.back;
+  Rect r = formRect(form);
+  canvas.fill(r, fg, bg);
+  canvas.box(r, fg, bg);
+  canvas.text(r.top, controlBoxRect(form).left, style::kControlBox, fg, bg);
+  canvas.text(r.top, minimiseRect(form).left, style::kMinimise, fg, bg);
+  canvas.text(r.top, maximiseRect(form).left, style::kMaximise, fg, bg);
+  // The caption is centred between the control box and the buttons on the right.
+  int left = controlBoxRect(form).left + 3;
+  int width = minimiseRect(form).left - left;
+  std::u32string caption = decodeUtf8(form.layout.caption);
+  if (int(caption.size()) > width) caption.resize(size_t(std::max(0, width)));
+  canvas.text(r.top, left + (width - int(caption.size())) / 2, caption, fg, bg);
+}
+
+platform::Cursor textCursor(const FormState& form) {
+  if (form.focus < 0) return {};
+  const ControlState& c = form.controls[size_t(form.focus)];
+  if (c.layout.kind != ControlKind::TextBox) return {};
+  Rect in = interiorRect(form, form.focus);
+  int row = in.top + c.editor.caretRow() - c.editor.topRow();
+  int col = in.left + c.editor.caretCol() - c.editor.leftCol();
+  if (!contains(visibleInterior(form, form.focus), row, col)) return {};
+  return {true, row, col};
+}
+
+}  // namespace
+
+void WindowLayerImpl::render() {
+  if (!screenShown) return;
+  platform::CellBuffer& cells = console.cells();
+  cells.fill(platform::Cell{U' ', style::kDesktopFore, style::kDesktopBack, false});
+  Canvas screen(cells, {0, 0, platform::kScreenRows, platform::kScreenColumns});
+  for (FormState* form : zOrder) {
+    Canvas canvas = screen.clipped(formRect(*form));
+    drawFrameAndTitle(canvas, *form);
+    bool isActive = form == active();
+    MenuState none;
+    drawMenuTitles(canvas, *form, isActive ? menu : none);
+    for (int i : form->drawOrder) {
+      if (!form->shown(i)) continue;
+      Canvas clipped = canvas.clipped(clipRect(*form, i));
+      drawControl(clipped, *form, i, isActive && form->focus == i);
+    }
+  }
+  platform::Cursor cursor;
+  if (FormState* form = active()) {
+    drawDropDown(screen, *form, menu);
+    if (!menu.active()) cursor = textCursor(*form);
+  }
+  for (Modal* box : modals) {
+    box->draw(screen);
+    cursor = box->cursor();
+  }
+  console.setCursor(cursor);
+}
+
+}  // namespace forms

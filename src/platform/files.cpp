@@ -1,0 +1,123 @@
+// Plain POSIX files with the standard failure messages.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+// A name the system cannot even look up: empty, or with a NUL inside.
+bool BadName(const std::string& name) {
+  return name.empty() || name.find('\0') != std::string::npos;
+}
+
+// open() says ENOENT both for a missing file and for a missing directory on
+// the way to it; tell the two apart by looking at the directory part.
+bool DirectoryExists(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos) return true;  // the current directory
+  const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void FailOpen(int err, const std::string& name, bool creating) {
+  if (err == ENOENT && (creating || !DirectoryExists(name))) {
+    throw Failure(message::kPathNotFound);
+  }
+  throwErrno(err, ErrnoContext::FileOpen);
+}
+
+int OpenOrFail(const std::string& name, int flags, bool creating) {
+  if (BadName(name)) throw Failure(message::kBadFileName);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailOpen(errno, name, creating);
+  return fd;
+}
+
+// close() may report the last delayed write error (NFS, some devices); EINTR
+// still leaves the descriptor closed on Linux, so it is never retried.
+int CloseDescriptor(int& fd) {
+  if (fd < 0) return 0;
+  const int result = ::close(fd);
+  fd = -1;
+  return result < 0 && errno != EINTR ? errno : 0;
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& name) : fd_(OpenOrFail(name, O_RDONLY, false)) {
+  // A directory opens for reading on Linux but cannot be read as a file.
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    CloseDescriptor(fd_);
+    throw Failure(message::kPathFileAccessError);
+  }
+}
+
+InputFile::~InputFile() {
+  CloseDescriptor(fd_);
+}
+
+bool InputFile::fill() {
+  if (fd_ < 0) return false;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_, sizeof buffer_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+  start_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+int InputFile::peek() {
+  if (start_ == end_ && !fill()) return -1;
+  return static_cast<unsigned char>(buffer_[start_]);
+}
+
+int InputFile::get() {
+  const int c = peek();
+  if (c >= 0) ++start_;
+  return c;
+}
+
+void InputFile::close() {
+  CloseDescriptor(fd_);
+  start_ = end_ = 0;
+}
+
+OutputFile::OutputFile(const std::string& name)
+    : fd_(OpenOrFail(name, O_WRONLY | O_CREAT | O_TRUNC, true)) {}
+
+OutputFile::~OutputFile() {
+  CloseDescriptor(fd_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw Failure(message::kPathFileAccessError);  // written after close
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    // A write that takes nothing would loop for ever; a full medium is the
+    // usual reason for it.
+    if (put == 0) throw Failure(message::kDiskFull);
+    if (put < 0) throwErrno(errno, ErrnoContext::FileWrite);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void OutputFile::close() {
+  if (const int err = CloseDescriptor(fd_)) throwErrno(err, ErrnoContext::FileWrite);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The PC game port's four resistive inputs, read from a Linux joystick device.
+//
+// The device (a joystick, or a FIFO carrying the same js_event records) is
+// opened on the first read and kept open; after it fails, ends or goes away it
+// is opened again on a later read. Each read drains what the device has queued
+// and keeps the latest value of each axis, so a reading is never older than
+// the last event, and an input that never answers keeps its last value.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+class GamePort {
+ public:
+  explicit GamePort(std::string devicePath);
+  ~GamePort();
+  GamePort(const GamePort&) = delete;
+  GamePort& operator=(const GamePort&) = delete;
+
+  // The count 0..255 of input 0..3 (axis n of the device). Like the hardware's
+  // timing window, it takes up to about 2 ms, so a polling loop never spins.
+  // An input outside 0..3 fails with "Illegal function call".
+  int read(int input);
+
+ private:
+  static constexpr int kInputs = 4;
+  static constexpr std::size_t kRecordSize = 8;  // sizeof(struct js_event)
+
+  void open();
+  void close();
+  void drain();  // reads every queued record; closes the device on end or error
+  void take(const unsigned char* record);
+
+  std::string path_;
+  int fd_ = -1;
+  std::array<int, kInputs> counts_{};
+  std::array<unsigned char, kRecordSize> partial_{};  // a record not yet whole
+  std::size_t partialSize_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+// A number in a print statement: its number text and one blank after it.
+#include "platform/print_item.h"
+
+#include "platform/number_text.h"
+
+namespace platform {
+
+PrintItem::PrintItem(float number) : text(NumberText(number) + " ") {}
+
+}  // namespace platform

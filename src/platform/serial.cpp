@@ -1,0 +1,226 @@
+// The serial port, one open-lock-set-write-drain-close cycle per send.
+#include "platform/serial.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <utility>
+
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Another program's command takes a few wire times at most; a lock held
+// longer than this belongs to something that will not let go.
+constexpr auto kLockPatience = std::chrono::seconds(1);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// Closes the device on every way out of a send, which also drops the lock.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // The close whose failure the caller must hear about.
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+void SleepUntil(Clock::time_point when) {
+  const auto sinceEpoch = when.time_since_epoch();
+  timespec ts{};
+  ts.tv_sec =
+      static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+  ts.tv_nsec = static_cast<long>((sinceEpoch - std::chrono::seconds(ts.tv_sec)).count());
+  // steady_clock is CLOCK_MONOTONIC on Linux.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+int OpenDevice(const std::string& path) {
+  // O_NONBLOCK so that the open never waits for a carrier line (and a FIFO
+  // without a reader fails at once with ENXIO instead of hanging).
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwErrno(errno, ErrnoContext::Device);
+  return fd;
+}
+
+// Blocking from here on; a plain file is appended to, never overwritten.
+void SetWriteMode(int fd, bool plainFile) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) throwErrno(errno, ErrnoContext::Device);
+  flags &= ~O_NONBLOCK;
+  if (plainFile) flags |= O_APPEND;
+  if (::fcntl(fd, F_SETFL, flags) < 0) throwErrno(errno, ErrnoContext::Device);
+}
+
+void Lock(int fd) {
+  const auto giveUp = Clock::now() + kLockPatience;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err != EWOULDBLOCK && err != EINTR) throwErrno(err, ErrnoContext::Device);
+    if (Clock::now() >= giveUp) throw Failure(message::kDeviceUnavailable);
+    SleepUntil(Clock::now() + kLockRetry);
+  }
+}
+
+// RTS down, DTR up. A pseudo-terminal has no modem lines and refuses.
+void SetModemLines(int fd) {
+  int rts = TIOCM_RTS;
+  int dtr = TIOCM_DTR;
+  for (auto [request, bits] : {std::pair{TIOCMBIC, &rts}, std::pair{TIOCMBIS, &dtr}}) {
+    if (::ioctl(fd, request, bits) != 0 && errno != EINVAL && errno != ENOTTY) {
+      throwErrno(errno, ErrnoContext::Device);
+    }
+  }
+}
+
+speed_t SpeedOf(int baud) {
+  switch (baud) {
+    case 75:
+      return B75;
+    case 110:
+      return B110;
+    case 150:
+      return B150;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 1800:
+      return B1800;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    default:
+      return B115200;  // the parser admits no other speed
+  }
+}
+
+tcflag_t CharacterSize(int dataBits) {
+  switch (dataBits) {
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    default:
+      return CS8;
+  }
+}
+
+// Raw in both directions, no flow control of any kind, modem lines ignored,
+// and DTR dropped when the last user closes.
+void SetLine(int fd, const SerialSettings& s) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) throwErrno(errno, ErrnoContext::Device);
+  t.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  t.c_cflag |= CharacterSize(s.dataBits) | CLOCAL | HUPCL | CREAD;
+  if (s.parity != Parity::None) t.c_cflag |= PARENB;
+  if (s.parity == Parity::Odd || s.parity == Parity::Mark) t.c_cflag |= PARODD;
+  if (s.parity == Parity::Mark || s.parity == Parity::Space) t.c_cflag |= CMSPAR;
+  if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, SpeedOf(s.baud));
+  cfsetospeed(&t, SpeedOf(s.baud));
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) throwErrno(errno, ErrnoContext::Device);
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, ErrnoContext::DeviceWrite);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+}
+
+void Drain(int fd) {
+  while (::tcdrain(fd) != 0) {
+    if (errno != EINTR) throwErrno(errno, ErrnoContext::DeviceWrite);
+  }
+}
+
+}  // namespace
+
+SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace)
+    : devicePath_(std::move(devicePath)), settings_(ParseOpenString(openString)), pace_(pace) {
+  // No handshake line is ever looked at, so a string that asks to wait for
+  // one cannot be honoured.
+  if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
+    throw Failure(message::kBadFileName);
+  }
+  // A reader that goes away must give "Device I/O error", not kill the program.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void SerialPort::send(std::span<const std::uint8_t> bytes) {
+  Descriptor device(OpenDevice(devicePath_));
+  const int fd = device.get();
+  const bool tty = ::isatty(fd) == 1;
+  // Linux raises RTS on every open; some interfaces key the transmitter
+  // from it, so it goes down before anything else happens.
+  if (tty) SetModemLines(fd);
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throwErrno(errno, ErrnoContext::Device);
+  SetWriteMode(fd, S_ISREG(st.st_mode));
+  Lock(fd);
+  if (tty) {
+    SetLine(fd, settings_);
+    // Leaving a hung-up (B0) line raises both lines again.
+    SetModemLines(fd);
+  }
+
+  const auto started = Clock::now();
+  WriteAll(fd, bytes);
+  if (tty) Drain(fd);
+  // A device with no wire (pty, FIFO, file) would take no time at all; the
+  // radio's pace holds everywhere, and a drain that returns early on a
+  // buffering adapter is covered too.
+  if (pace_ == WirePace::Wait) SleepUntil(started + WireTime(settings_, bytes.size()));
+
+  if (::close(device.release()) != 0 && errno != EINTR) {
+    throwErrno(errno, ErrnoContext::DeviceWrite);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// A DOS-style serial port: the "COMn:speed,parity,data,stop,options" open
+// string, and a port that is opened, written, drained and closed per send.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Parity { None, Even, Odd, Mark, Space };
+
+// What an open string asks for. Time-outs are in milliseconds; 0 means the
+// line is not waited for at all.
+struct SerialSettings {
+  int port = 0;  // the n of COMn
+  int baud = 0;
+  Parity parity = Parity::None;
+  int dataBits = 8;
+  int stopBits = 1;
+  bool rtsNeverRaised = false;  // RS
+  int ctsTimeoutMs = 0;         // CS[n]
+  int dsrTimeoutMs = 0;         // DS[n]
+  int dcdTimeoutMs = 0;         // CD[n]
+
+  // Start bit, data bits, parity bit and stop bits of one character.
+  int bitsPerCharacter() const;
+};
+
+// Parses e.g. "COM2:4800,n,8,1,RS,DS,CD". A malformed string, or one asking
+// for something this port cannot do, fails with "Bad file name".
+SerialSettings ParseOpenString(std::string_view openString);
+
+// The time `byteCount` characters take on the wire at the settings' speed.
+std::chrono::nanoseconds WireTime(const SerialSettings& settings, std::size_t byteCount);
+
+// Whether a send also waits out the wire time on devices that have no wire
+// (pty, FIFO, plain file). Only a benchmark of the send itself skips it.
+enum class WirePace { Wait, Skip };
+
+// One serial port, output only. Nothing stays open between sends: each send
+// opens the device, locks it, sets the line, writes, drains and closes.
+// The device may be a serial tty, a pseudo-terminal, a FIFO, or an existing
+// regular file (bytes appended raw, no line settings). A missing path is an
+// unavailable device, never a new file.
+class SerialPort {
+ public:
+  SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait);
+
+  // Returns once every byte is out and the device is closed. Failures:
+  // "Device unavailable" (missing, no reader, no device, locked for about a
+  // second by another user), "Permission denied", "Device I/O error".
+  void send(std::span<const std::uint8_t> bytes);
+
+  const SerialSettings& settings() const { return settings_; }
+  const std::string& devicePath() const { return devicePath_; }
+
+ private:
+  std::string devicePath_;
+  SerialSettings settings_;
+  WirePace pace_;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "shell/main_window.h"
+
+#include <cmath>
+
+#include "cat/direct_entry.h"
+#include "cat/stepping.h"
+#include "shell/ft757_layout.h"
+
+namespace shell {
+
+using forms::Event;
+
+namespace {
+constexpr int kStartSlot = 5;
+constexpr int kDirectEntrySlot = 6;
+constexpr float kStartFrequency = 14.25f;
+}  // namespace
+
+Ft757::Ft757(forms::WindowLayer& ui, cat::CatLink& link, OtherScreens screens)
+    : ui_(ui), link_(link), screens_(std::move(screens)), form_(Ft757Layout()) {
+  bindEvents();
+}
+
+float& Ft757::current() {
+  // FreqIndex is a single; it selects a slot after rounding to the nearest whole number.
+  long slot = std::lround(freqIndex_);
+  if (slot < 0) slot = 0;
+  if (slot >= long(freq_.size())) slot = long(freq_.size()) - 1;
+  return freq_[size_t(slot)];
+}
+
+void Ft757::SendMainCommand() {
+  std::uint8_t opcode = opcode_.empty() ? 0 : std::uint8_t(opcode_[0]);
+  link_.SendCatCommand(current(), opcode);
+  ShowFrequency();
+}
+
+void Ft757::SendMainCommand(std::uint8_t opcode) {
+  opcode_ = std::string(1, char(opcode));
+  SendMainCommand();
+}
+
+void Ft757::ShowFrequency() {
+  ui_.setPrintPosition(form_, "Picture2", 0, 0);
+  ui_.print(form_, "Picture2", {"Frequency is ", current(), " MHz      "});
+}
+
+void Ft757::load() {
+  freq_[kStartSlot] = kStartFrequency;
+  freqIndex_ = kStartSlot;
+  SendMainCommand(cat::kSetFrequency);
+  SendMainCommand(cat::kDialLockToggle);
+}
+
+void Ft757::exit() {
+  SendMainCommand(cat::kDialLockToggle);
+  ui_.end(0);
+}
+
+void Ft757::directEntry() {
+  auto value = cat::RunDirectEntry(ui_);
+  if (!value) return;  // the file could not be passed through; nothing is sent
+  freqIndex_ = kDirectEntrySlot;
+  current() = *value;
+  SendMainCommand(cat::kSetFrequency);
+}
+
+void Ft757::textScreen(const std::function<void()>& run) {
+  ui_.hideScreen();
+  run();
+  ui_.showScreen();
+}
+
+void Ft757::bindEvents() {
+  form_.on("Ft757", Event::Load, [this] { load(); });
+  form_.on("Picture2", Event::Paint, [this] { ShowFrequency(); });
+  form_.on("Command2", Event::Click, [this] { exit(); });
+  form_.on("menEXIT", Event::Click, [this] { exit(); });
+
+  for (const cat::StepButton& b : cat::StepButtons()) {
+    float step = b.step;
+    form_.on(b.control, Event::Click, [this, step] {
+      current() = cat::Stepped(current(), step);
+      SendMainCommand(cat::kSetFrequency);
+    });
+  }
+  for (const cat::ToggleButton& t : cat::ToggleButtons()) {
+    std::uint8_t opcode = t.opcode;
+    form_.on(t.control, Event::Click, [this, opcode] { SendMainCommand(opcode); });
+  }
+
+  form_.on("Command27", Event::Click, [this] { directEntry(); });
+  form_.on("menDIRECT", Event::Click, [this] { directEntry(); });
+
+  auto memory = [this] {
+    if (screens_.memoryWindow) screens_.memoryWindow();
+  };
+  form_.on("Command1", Event::Click, memory);
+  form_.on("memMAKEMEMFILE", Event::Click, memory);
+
+  form_.on("Command5", Event::Click, [this] {
+    if (screens_.signalMeter) textScreen(screens_.signalMeter);
+  });
+  form_.on("Command6", Event::Click, [this] {
+    if (!screens_.bandScan) return;
+    textScreen(screens_.bandScan);
+    SendMainCommand(cat::kSetFrequency);  // tune back to what this window shows
+  });
+
+  for (const char* topic : {"menKBDHLP", "memSTEPFREQHLP", "memMEMORYHLP", "memTOGGLEHLP",
+                            "memGENNRALHLP", "menABOUT"}) {
+    std::string name = topic;
+    form_.on(name, Event::Click, [this, name] {
+      if (screens_.helpTopic) screens_.helpTopic(name);
+    });
+  }
+  // menLOADMEM, Text1's GotFocus and Command28 have no handler: they do nothing.
+}
+
+}  // namespace shell

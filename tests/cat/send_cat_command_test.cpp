@@ -1,0 +1,102 @@
+// SendCatCommand end to end: the stored value after the clamp, and the bytes
+// that arrive at the far end of a real pseudo-terminal.
+#include <termios.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cat/cat_command.h"
+#include "pty_line.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SendCatCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Start from a line set up as unlike the radio's as possible, with output
+    // processing that would turn 0x0A into CR LF and 0x0D into LF.
+    termios t = line_.settings();
+    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, B9600);
+    t.c_cflag = (t.c_cflag & ~(CSIZE | CLOCAL | HUPCL)) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    t.c_iflag |= IXON | IXOFF;
+    t.c_oflag |= OPOST | ONLCR | OCRNL;
+    line_.setSettings(t);
+  }
+
+  testing_support::PtyLine line_;
+  cat::CatLink link_{line_.slavePath()};
+};
+
+struct Row {
+  float before;
+  std::uint8_t opcode;
+  float after;
+  Bytes bytes;
+};
+
+TEST_F(SendCatCommandTest, ClampsInPlaceAndPutsSixUnchangedBytesOnTheLine) {
+  const float top = 29.99999f;
+  const Row rows[] = {
+      {14.25f, cat::kSetFrequency, 14.25f, {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}},
+      {0.5f, cat::kSetFrequency, 0.5f, {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}},
+      {0.1f, cat::kSetFrequency, 0.5f, {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}},
+      {top, cat::kSetFrequency, top, {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}},
+      {30.0f, cat::kSetFrequency, top, {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}},
+      {39.99999f, cat::kSetFrequency, top, {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}},
+      {21.0f, cat::kSetFrequency, 21.0f, {0x00, 0x00, 0x10, 0x02, 0x0A, 0x0D}},
+      {10.0f, cat::kSetFrequency, 10.0f, {0x00, 0x00, 0x00, 0x01, 0x0A, 0x0D}},
+      {7.05f, cat::kSetFrequency, 7.05f, {0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}},
+      {0.55f, cat::kSetFrequency, 0.55f, {0x00, 0x50, 0x05, 0x00, 0x0A, 0x0D}},
+      {14.12345f, cat::kSetFrequency, 14.12345f, {0x45, 0x23, 0x41, 0x01, 0x0A, 0x0D}},
+      {3.123456f, cat::kSetFrequency, 3.123456f, {0x45, 0x23, 0x31, 0x00, 0x0A, 0x0D}},
+      {14.25f, cat::kDialLockToggle, 14.25f, {0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}},
+      {-7.0f, cat::kSetFrequency, 0.5f, {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}},
+      {std::nanf(""), cat::kSetFrequency, 0.5f, {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}},
+      // A parameter byte of 0x09 and the clarifier opcode pass unexpanded.
+      {10.90909f, cat::kClarifierToggle, 10.90909f, {0x09, 0x09, 0x09, 0x01, 0x09, 0x0D}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "stored " << r.before << " opcode " << int{r.opcode});
+    float stored = r.before;
+    link_.SendCatCommand(stored, r.opcode);
+    EXPECT_EQ(stored, r.after);
+    EXPECT_EQ(line_.read(6), r.bytes);
+  }
+  // Nothing follows the last carriage return.
+  EXPECT_EQ(line_.readAll(std::chrono::milliseconds(100)), Bytes{});
+}
+
+TEST_F(SendCatCommandTest, SetsTheRadiosLineAndNoFlowControl) {
+  float stored = 14.25f;
+  link_.SendCatCommand(stored, cat::kSetFrequency);
+  ASSERT_EQ(line_.read(6).size(), 6u);
+
+  const termios t = line_.settings();
+  EXPECT_EQ(cfgetospeed(&t), B4800);
+  EXPECT_EQ(cfgetispeed(&t), B4800);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_cflag & PARENB, 0u);
+  EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+  EXPECT_NE(t.c_cflag & HUPCL, 0u);
+}
+
+TEST_F(SendCatCommandTest, ConsecutiveCommandsArriveWholeAndInOrder) {
+  float first = 14.25f;
+  float second = 7.05f;
+  link_.SendCatCommand(first, cat::kSetFrequency);
+  link_.SendCatCommand(second, cat::kVfoSwap);
+  EXPECT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
+                                   0x00, 0x50, 0x70, 0x00, 0x05, 0x0D}));
+}
+
+}  // namespace

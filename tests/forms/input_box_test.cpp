@@ -1,0 +1,216 @@
+// The input box and the message box: their place, editing, their answers, and
+// the Paint that what they covered receives once the handler has returned.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms_driver.h"
+#include "platform/failure.h"
+#include "platform/keys.h"
+
+namespace {
+
+namespace keys = platform::keys;
+using forms::ControlKind;
+using forms::Event;
+using forms::Form;
+using testing_support::FormsDriver;
+using testing_support::ScriptExhausted;
+
+// A panel over the whole interior (rows 2..22, columns 2..77 inside its
+// border) that paints itself full of P, with a button on it.
+forms::FormLayout panelLayout() {
+  forms::FormLayout f{"Panel", "Panel", 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  f.controls = {
+      {"Panel", ControlKind::PictureBox, "", "", 0, 0, 23, 78, 1, 15, 0, true},
+      {"Ask", ControlKind::CommandButton, "Ask", "Panel", 0, 0, 1, 10, 2, 0, 1, true},
+      {"Late", ControlKind::PictureBox, "", "Panel", 18, 0, 3, 10, 3, 0, 2, false},
+  };
+  return f;
+}
+
+// The box's parts on the screen: the box at rows 5..19, columns 17..62.
+constexpr int kOkRow = 8, kOkCol = 55;
+constexpr int kCancelRow = 11, kCancelCol = 55;
+constexpr int kFieldRow = 17, kFieldCol = 20;
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.on("Panel", Event::Paint, [this] {
+      for (int r = 0; r < 21; ++r) {
+        driver.ui().setPrintPosition(form, "Panel", 0, r);
+        driver.ui().print(form, "Panel", {std::string(76, 'P')});
+      }
+      log.push_back("paint");
+    });
+    driver.start(form);
+    log.clear();
+  }
+  // Ask opens an input box; what it does before and after is up to the test.
+  void onAsk(std::function<void()> handler) { form.on("Ask", Event::Click, std::move(handler)); }
+  std::string ask(const std::string& prompt = "Name?", const std::string& title = "T",
+                  const std::string& defaultText = "def") {
+    std::string answer;
+    onAsk([&, prompt, title, defaultText] {
+      answer = driver.ui().inputBox(prompt, title, defaultText);
+    });
+    driver.click(form, "Ask");
+    return answer;
+  }
+  bool blankPanelCell(int row, int col) const {
+    const platform::Cell& c = driver.console().cells().at(row, col);
+    return c.ch == U' ' && c.bg == 1;
+  }
+  FormsDriver driver;
+  Form form{panelLayout()};
+  std::vector<std::string> log;
+};
+
+TEST_F(Dialog, UncoveredPanelPaintsOnlyAfterTheHandlerHasFinished) {
+  onAsk([this] {
+    log.push_back("start");
+    log.push_back("answer " + driver.ui().inputBox("Name?", "T", "def"));
+    // The box has closed: what it covered is blank, the rest as it was.
+    log.push_back(blankPanelCell(10, 30) ? "blank" : "not blank");
+    log.push_back(blankPanelCell(3, 30) ? "blank" : "kept");
+    log.push_back("end");
+  });
+  driver.click(form, "Ask");
+  driver.type("abc");
+  driver.key("\r");
+  driver.run();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"start", "answer abc", "blank", "kept", "end", "paint"}));
+  EXPECT_EQ(driver.text(10, 17, 46), std::string(46, 'P'));
+}
+
+TEST_F(Dialog, AnswersOfTheBox) {
+  struct Case {
+    const char* name;
+    std::function<void(FormsDriver&)> input;
+    std::string answer;
+  };
+  const std::string esc(1, keys::kEsc), tab(1, keys::kTab);
+  const Case cases[] = {
+      {"Esc", [&](auto& d) { d.type("typed"), d.key(esc); }, ""},
+      {"Cancel clicked", [](auto& d) { d.type("typed"), d.clickCell(kCancelRow, kCancelCol); }, ""},
+      {"Enter on Cancel", [&](auto& d) { d.type("typed"), d.key(tab), d.key(tab), d.key("\r"); },
+       ""},
+      {"Space on Cancel", [&](auto& d) { d.type("typed"), d.key(tab), d.key(tab), d.key(" "); },
+       ""},
+      {"Enter", [](auto& d) { d.type("typed"), d.key("\r"); }, "typed"},
+      {"OK clicked", [](auto& d) { d.type("typed"), d.clickCell(kOkRow, kOkCol); }, "typed"},
+      {"Enter on OK", [&](auto& d) { d.type("typed"), d.key(tab), d.key("\r"); }, "typed"},
+      {"the default", [](auto& d) { d.key("\r"); }, "def"},
+      {"End keeps the default",
+       [](auto& d) { d.extended(keys::kScanEnd), d.type("x"), d.key("\r"); }, "defx"},
+      {"a click places the caret",
+       [](auto& d) { d.clickCell(kFieldRow, kFieldCol + 1), d.type("X"), d.key("\r"); }, "dXef"},
+      {"back to the field",
+       [&](auto& d) { d.key(tab), d.key(tab), d.key(tab), d.type("new"), d.key("\r"); }, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string answer = "unset";
+    onAsk([&] { answer = driver.ui().inputBox("Name?", "T", "def"); });
+    driver.click(form, "Ask");
+    c.input(driver);
+    driver.run();
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_TRUE(driver.terminal().scriptEmpty());
+  }
+}
+
+TEST_F(Dialog, BoxIsDrawnAsLaidOut) {
+  onAsk([this] {
+    driver.ui().inputBox(
+        "Please Enter the Name you would like the new bank of 20 memory frequencies to be called!",
+        "INPUT FILE NAME", "Enter file name here ->");
+  });
+  driver.click(form, "Ask");
+  EXPECT_THROW(driver.run(), ScriptExhausted);  // what shows while it waits for a key
+  // The frame, 15 x 46 at column 17, with the title on its top line.
+  EXPECT_EQ(driver.text(5, 17, 46),
+            "+" + std::string(14, '-') + "INPUT FILE NAME" + std::string(15, '-') + "+");
+  EXPECT_EQ(driver.text(19, 17, 46), "+" + std::string(44, '-') + "+");
+  EXPECT_EQ(driver.cell(12, 30).bg, 7);
+  EXPECT_EQ(driver.cell(5, 30).fg, 0);
+  // The prompt broken between words in its 30-column label from (7, 19).
+  const char* prompt[] = {"Please Enter the Name you", "would like the new bank of 20",
+                          "memory frequencies to be", "called!"};
+  for (int i = 0; i < 4; ++i) {
+    std::string expected = prompt[i];
+    expected.resize(30, ' ');
+    EXPECT_EQ(driver.text(7 + i, 19, 30), expected);
+  }
+  // OK and Cancel, 3 x 10 at column 51.
+  EXPECT_EQ(driver.text(7, 51, 10), "+--------+");
+  EXPECT_EQ(driver.text(8, 51, 10), "|   OK   |");
+  EXPECT_EQ(driver.text(11, 51, 10), "| Cancel |");
+  EXPECT_EQ(driver.text(12, 51, 10), "+--------+");
+  // The entry field, 3 x 41 from (16, 19), its default text selected and the caret after it.
+  EXPECT_EQ(driver.text(16, 19, 41), "+" + std::string(39, '-') + "+");
+  EXPECT_EQ(driver.text(kFieldRow, kFieldCol, 24), "Enter file name here -> ");
+  EXPECT_EQ(driver.cell(kFieldRow, kFieldCol).bg, 0);
+  EXPECT_EQ(driver.cell(kFieldRow, kFieldCol + 23).bg, 7);
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kFieldRow, kFieldCol + 23}));
+}
+
+TEST_F(Dialog, LongEntriesScrollWithinTheField) {
+  std::string typed;
+  for (int i = 0; i < 45; ++i) typed += char('a' + i % 26);
+  ask();
+  driver.type(typed);
+  EXPECT_THROW(driver.run(), ScriptExhausted);
+  EXPECT_EQ(driver.text(kFieldRow, kFieldCol, 39), typed.substr(7) + " ");
+  EXPECT_EQ(driver.text(kFieldRow, kFieldCol + 39, 1), "|");
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kFieldRow, kFieldCol + 38}));
+}
+
+TEST_F(Dialog, PendingPaintIsServedWhileTheBoxWaitsAndShowScreenFails) {
+  form.on("Late", Event::Paint, [this] {
+    try {
+      driver.ui().showScreen();
+      log.push_back("shown");
+    } catch (const platform::Failure& f) {
+      log.push_back(f.what());
+    }
+    driver.key("\r");  // the user answers only now
+  });
+  onAsk([this] {
+    driver.ui().setVisible(form, "Late", true);
+    log.push_back("answer " + driver.ui().inputBox("Name?"));
+    log.push_back("end");
+  });
+  driver.click(form, "Ask");
+  driver.run();
+  EXPECT_EQ(log, (std::vector<std::string>{platform::message::kModalFormDisplayed, "answer ", "end",
+                                           "paint"}));
+}
+
+TEST_F(Dialog, MessageBoxShowsItsTextAndClosesWithOk) {
+  onAsk([this] {
+    driver.ui().messageBox("Device unavailable");
+    log.push_back("closed");
+  });
+  driver.click(form, "Ask");
+  EXPECT_THROW(driver.run(), ScriptExhausted);
+  int row = -1;
+  for (int r = 0; r < 25; ++r)
+    if (driver.row(r).find("Device unavailable") != std::string::npos) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_NE(driver.row(row + 3).find("OK"), std::string::npos);
+
+  for (const char* key : {"\r", "\x1b"}) {
+    log.clear();
+    driver.click(form, "Ask");
+    driver.key(key);
+    driver.run();
+    EXPECT_EQ(log, (std::vector<std::string>{"closed", "paint"}));
+  }
+}
+
+}  // namespace

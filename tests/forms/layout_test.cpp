@@ -1,0 +1,198 @@
+// The two forms of the program show exactly as their layout tables place them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms_driver.h"
+#include "shell/ft757_layout.h"
+
+namespace {
+
+using forms::ControlKind;
+using forms::Form;
+using forms::FormLayout;
+using testing_support::FormsDriver;
+
+// The memory window's layout: three buttons on top and 27 memory buttons in
+// three columns, in one picture box, no menu bar.
+FormLayout memoryLayout() {
+  FormLayout f;
+  f.name = "Memory";
+  f.caption = "Memory";
+  f.back = 7;
+  f.fore = 0;
+  f.restored = {3, 15, 20, 63};
+  f.maximised = true;
+  const auto button = ControlKind::CommandButton;
+  f.controls = {
+      {"Picture1", ControlKind::PictureBox, "", "", 0, 0, 23, 78, 3, 0, 0, true},
+      {"Command1", button, "Make New Memory File", "Picture1", 0, 1, 3, 22, 9, 0, 1, true},
+      {"Command2", button, "Return to main window", "Picture1", 0, 25, 3, 24, 12, 0, 2, true},
+      {"Command3", button, "Load File To Memories", "Picture1", 0, 52, 3, 23, 14, 0, 3, true},
+  };
+  constexpr int kColumnLeft[] = {1, 25, 51};
+  for (int k = 1; k <= 27; ++k) {
+    int column = (k - 1) / 9, place = (k - 1) % 9;
+    f.controls.push_back({"Command" + std::to_string(k + 3), button, "Memory " + std::to_string(k),
+                          "Picture1", 4 + 2 * place, kColumnLeft[column], 1, column == 0 ? 12 : 13,
+                          7, 0, k + 3, true});
+  }
+  return f;
+}
+
+std::string centredIn(const std::string& s, int width) {
+  int before = (width - int(s.size())) / 2;
+  std::string out(size_t(before), ' ');
+  out += s;
+  out.resize(size_t(width), ' ');
+  return out;
+}
+
+// Every cell of a one-row or three-row button: its colours, and the caption
+// centred on its middle row.
+void expectButton(const FormsDriver& d, const forms::ControlLayout& c, int row, int col) {
+  SCOPED_TRACE(c.name);
+  for (int r = row; r < row + c.height; ++r) {
+    for (int k = col; k < col + c.width; ++k) {
+      ASSERT_EQ(d.cell(r, k).bg, c.back) << r << "," << k;
+      ASSERT_EQ(d.cell(r, k).fg, c.fore) << r << "," << k;
+    }
+  }
+  int inner = c.height >= 3 ? c.width - 2 : c.width;
+  int textCol = c.height >= 3 ? col + 1 : col;
+  EXPECT_EQ(d.text(row + (c.height - 1) / 2, textCol, inner), centredIn(c.caption, inner));
+}
+
+class Ft757Layout : public ::testing::Test {
+ protected:
+  void SetUp() override { driver.start(form); }
+  FormsDriver driver;
+  Form form{shell::Ft757Layout()};
+};
+
+TEST_F(Ft757Layout, TitleLineCarriesTheCaptionBetweenItsButtons) {
+  std::string top = driver.row(0);
+  const std::string& caption = form.layout().caption;
+  ASSERT_EQ(caption.size(), 69u);
+  EXPECT_EQ(top.substr(4, 69), caption);
+  EXPECT_EQ(top.substr(0, 4), "+[-]");
+  EXPECT_EQ(top.substr(73), "[v][^]+");
+  EXPECT_EQ(driver.row(24), "+" + std::string(78, '-') + "+");
+  EXPECT_EQ(driver.cell(0, 10).bg, 7);
+  EXPECT_EQ(driver.cell(0, 10).fg, 0);
+}
+
+TEST_F(Ft757Layout, MenuBarOnRowOne) {
+  EXPECT_EQ(driver.row(1).substr(0, 26), "| File  Quit  Help  About ");
+  EXPECT_EQ(driver.cell(1, 2).bg, 7);
+  EXPECT_EQ(driver.cell(1, 2).fg, 0);
+  auto about = driver.ui().menuTitleRect(form, "menABOUT");
+  ASSERT_TRUE(about);
+  EXPECT_EQ(about->top, 1);
+  EXPECT_EQ(driver.text(1, about->left + 1, 5), "About");
+}
+
+TEST_F(Ft757Layout, EveryButtonOfThePanelStandsWhereItsTableSays) {
+  int checked = 0;
+  for (const auto& c : form.layout().controls) {
+    if (c.container != "Picture1" || c.kind != ControlKind::CommandButton) continue;
+    // Inside Picture1 (its border one cell inside the form's interior).
+    expectButton(driver, c, c.top + 3, c.left + 2);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 24);
+}
+
+TEST_F(Ft757Layout, PictureBoxesHaveBordersAndClearedInteriors) {
+  // Picture1 fills the interior: rows 2 to 23, columns 1 to 78.
+  EXPECT_EQ(driver.row(2)[1], '+');
+  EXPECT_EQ(driver.row(23)[78], '+');
+  EXPECT_EQ(driver.cell(2, 1).bg, 1);
+  EXPECT_EQ(driver.cell(2, 1).fg, 15);
+  // Picture2: Picture1's interior starts at row 3, column 2.
+  EXPECT_EQ(driver.row(3).substr(41, 34), "+" + std::string(32, '-') + "+");
+  EXPECT_EQ(driver.row(4).substr(42, 32), std::string(32, ' '));
+  for (int col = 42; col < 74; ++col) EXPECT_EQ(driver.cell(4, col).bg, 3);
+  // Picture3, yellow.
+  EXPECT_EQ(driver.row(3)[3], '+');
+  EXPECT_EQ(driver.cell(4, 10).bg, 14);
+}
+
+TEST_F(Ft757Layout, FrameLiesOnTheNotePadsTopBorder) {
+  // Text1's corners at columns 3 and 38; the frame's own line between them.
+  std::string row = driver.row(7);
+  EXPECT_EQ(row[3], '+');
+  EXPECT_EQ(row[38], '+');
+  EXPECT_EQ(row[4], '+');
+  EXPECT_EQ(row[37], '+');
+  EXPECT_EQ(row.substr(5, 32), form.layout().controls.back().caption.substr(0, 32));
+  EXPECT_EQ(row.substr(13, 12), "\" Note Pad \"");
+  // The note pad's text, four blanks, on its first interior row.
+  EXPECT_EQ(driver.text(8, 4, 4), "    ");
+  EXPECT_EQ(driver.cell(8, 4).bg, 7);
+}
+
+TEST_F(Ft757Layout, HelpPanelIsCutAtTheInteriorAndItsButtonAtThePanel) {
+  driver.ui().setVisible(form, "Picture1", false);
+  driver.ui().setVisible(form, "Picture4", true);
+  driver.ui().setVisible(form, "Command28", true);
+  driver.run();
+  // Picture4 (28 rows) stops at the interior's last row: no bottom border.
+  EXPECT_EQ(driver.row(2).substr(1, 41), "+" + std::string(39, '-') + "+");
+  EXPECT_EQ(driver.row(23).substr(1, 41), "|" + std::string(39, ' ') + "|");
+  // Command28 at interior (17, 32): rows 20 to 22 from column 34, cut at column 40.
+  EXPECT_EQ(driver.row(20).substr(34, 8), "+------|");
+  EXPECT_EQ(driver.row(21).substr(34, 8), "|CLOSE |");
+  // Right of the panel lies the form's own background.
+  EXPECT_EQ(driver.row(10).substr(42, 37), std::string(37, ' '));
+  EXPECT_EQ(driver.cell(10, 50).bg, 7);
+  EXPECT_FALSE(form.controlVisible("Command15"));
+  EXPECT_FALSE(driver.ui().screenRect(form, "Command15"));
+}
+
+TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
+  driver.clickCell(0, 2);
+  driver.run();
+  driver.click(form, "Restore");
+  driver.run();
+  // Top 2, Left 14, Height 23, Width 66.
+  EXPECT_EQ(driver.row(0), std::string(80, ' '));
+  EXPECT_EQ(driver.row(2).substr(14, 4), "+[-]");
+  EXPECT_EQ(driver.row(24)[14], '+');
+  EXPECT_EQ(driver.row(24)[79], '+');
+  EXPECT_EQ(driver.row(3).substr(15, 6), " File ");
+  // The panel is cut at the smaller interior: "UP 10 Hz" now at row 4+1+3, column 15+1+39.
+  EXPECT_EQ(driver.text(8, 55, 14), centredIn("UP 10 Hz", 14));
+  auto rect = driver.ui().screenRect(form, "Command8");
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->left + rect->width, 79);  // cut at the frame
+
+  driver.clickCell(2, 14 + 66 - 3);  // the maximise button
+  driver.run();
+  EXPECT_EQ(driver.row(0).substr(4, 69), form.layout().caption);
+  expectButton(driver, form.layout().controls[1], 19 + 3, 1 + 2);
+}
+
+TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
+  FormsDriver driver;
+  Form form(memoryLayout());
+  driver.start(form);
+  // The caption centred on the frame line, between the title line's buttons.
+  EXPECT_EQ(driver.row(0).substr(4, 69), std::string(31, '-') + "Memory" + std::string(32, '-'));
+  // Picture1 starts right under the title line.
+  EXPECT_EQ(driver.row(1).substr(1, 78), "+" + std::string(76, '-') + "+");
+  EXPECT_EQ(driver.cell(1, 1).bg, 3);
+  for (const auto& c : form.layout().controls) {
+    if (c.kind == ControlKind::CommandButton) expectButton(driver, c, c.top + 2, c.left + 2);
+  }
+  // Memory 9, 18 and 27 on the last row of the interior, then the borders.
+  for (const char* name : {"Command12", "Command21", "Command30"}) {
+    auto r = driver.ui().screenRect(form, name);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->top, 22);
+  }
+  EXPECT_EQ(driver.row(23)[1], '+');
+  EXPECT_EQ(driver.row(24)[0], '+');
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The main window's menu bar: Ctrl shortcuts, the keyboard (F10, Alt and a
+// title's letter, arrows, Enter, Esc) and the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms_driver.h"
+#include "platform/keys.h"
+#include "shell/ft757_layout.h"
+
+namespace {
+
+namespace keys = platform::keys;
+using forms::Event;
+using forms::Form;
+using testing_support::FormsDriver;
+
+class Menu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& title : form.layout().menu) {
+      form.on(title.name, Event::Click, [this, n = title.name] { clicks.push_back(n); });
+      for (const auto& item : title.items)
+        form.on(item.name, Event::Click, [this, n = item.name] { clicks.push_back(n); });
+    }
+    form.on("Picture2", Event::Paint, [this] { ++paints; });
+    form.on("Picture4", Event::Paint, [this] { ++paints; });
+    driver.start(form);
+    paints = 0;
+  }
+  std::vector<std::string> rows(int from, int to) const {
+    std::vector<std::string> out;
+    for (int r = from; r <= to; ++r) out.push_back(driver.row(r));
+    return out;
+  }
+  FormsDriver driver;
+  Form form{shell::Ft757Layout()};
+  std::vector<std::string> clicks;
+  int paints = 0;
+};
+
+TEST_F(Menu, CtrlShortcutsClickTheirItems) {
+  struct Case {
+    char letter;
+    const char* item;
+  };
+  for (const Case& c : {Case{'L', "menLOADMEM"}, Case{'C', "memMAKEMEMFILE"},
+                        Case{'D', "menDIRECT"}, Case{'Q', "menEXIT"}}) {
+    clicks.clear();
+    driver.ctrl(c.letter);
+    driver.run();
+    EXPECT_EQ(clicks, std::vector<std::string>{c.item}) << c.letter;
+  }
+}
+
+TEST_F(Menu, ShortcutsWinOverTheNotePadAndAnOpenMenu) {
+  driver.click(form, "Text1");
+  driver.ctrl('C');
+  driver.alt('H');
+  driver.ctrl('D');
+  driver.type("x");
+  driver.run();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"memMAKEMEMFILE", "menDIRECT"}));
+  EXPECT_EQ(form.text("Text1"), "    x");  // only the plain key reached the note pad
+}
+
+TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
+  const std::string down = keys::extended(keys::kScanDown);
+  const std::string up = keys::extended(keys::kScanUp);
+  const std::string left = keys::extended(keys::kScanLeft);
+  const std::string right = keys::extended(keys::kScanRight);
+  const std::string f10 = keys::extended(keys::kScanF10);
+  const std::string enter(1, keys::kEnter), esc(1, keys::kEsc);
+  const std::string altF = keys::extended(keys::altScan('F'));
+  const std::string altA = keys::extended(keys::altScan('A'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<std::string> clicks;
+  };
+  const Case cases[] = {
+      {"F10 to Help, second item", {f10, right, right, down, down, enter}, {"memSTEPFREQHLP"}},
+      {"Alt+F and Enter", {altF, enter}, {"menLOADMEM"}},
+      {"Alt+F, up wraps to the last", {altF, up, enter}, {"menDIRECT"}},
+      {"across titles with the menu open", {altF, right, enter}, {"menEXIT"}},
+      {"Alt+A acts at once", {altA}, {"menABOUT"}},
+      {"F10, left wraps to About", {f10, left, enter}, {"menABOUT"}},
+      {"Esc closes", {altF, down, esc, enter}, {}},
+      {"F10 twice closes", {f10, f10, enter}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks.clear();
+    for (const auto& k : c.keys) driver.key(k);
+    driver.run();
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_FALSE(driver.ui().screenRect(form, "menLOADMEM"));  // no drop-down left open
+  }
+}
+
+TEST_F(Menu, DropDownShowsItemsWithShortcutLabelsAtTheRight) {
+  driver.alt('F');
+  driver.run();
+  auto load = driver.ui().screenRect(form, "menLOADMEM");
+  ASSERT_TRUE(load);
+  EXPECT_EQ(load->top, 3);  // under the border below the bar
+  std::string row = driver.row(load->top);
+  int right = load->left + load->width;  // the drop-down's right border
+  EXPECT_EQ(row[size_t(right)], '|');
+  EXPECT_EQ(row.substr(size_t(load->left), 14), " Load Memories");
+  EXPECT_EQ(row.substr(size_t(right - 7), 7), "Ctrl+L ");
+  EXPECT_EQ(driver.row(load->top + 1).substr(size_t(right - 7), 7), "Ctrl+C ");
+  // The first item is highlighted, the others in the form's colours.
+  EXPECT_EQ(driver.cell(load->top, load->left + 2).bg, 0);
+  EXPECT_EQ(driver.cell(load->top + 1, load->left + 2).bg, 7);
+  EXPECT_EQ(driver.cell(1, 2).bg, 0);  // the open title
+}
+
+TEST_F(Menu, MouseOpensATitleAndClicksAnItem) {
+  auto before = rows(2, 10);
+  driver.openAndClickItem(form, "menHelp", "memTOGGLEHLP");
+  driver.run();
+  EXPECT_EQ(clicks, std::vector<std::string>{"memTOGGLEHLP"});
+  // The drop-down gave back the cells it covered, and nothing was painted.
+  EXPECT_EQ(rows(2, 10), before);
+  EXPECT_EQ(paints, 0);
+}
+
+TEST_F(Menu, AboutActsWhenClickedWithoutADropDown) {
+  auto before = rows(2, 10);
+  driver.clickMenuTitle(form, "menABOUT");
+  driver.run();
+  EXPECT_EQ(clicks, std::vector<std::string>{"menABOUT"});
+  EXPECT_EQ(rows(2, 10), before);
+}
+
+TEST_F(Menu, PressingAwayClosesWithoutAClick) {
+  form.on("Command15", Event::Click, [this] { clicks.push_back("Command15"); });
+  auto before = rows(2, 10);
+  driver.clickMenuTitle(form, "menFILE");
+  driver.run();
+  EXPECT_TRUE(driver.ui().screenRect(form, "menDIRECT"));
+  driver.click(form, "Command15");
+  driver.run();
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(driver.ui().screenRect(form, "menDIRECT"));
+  EXPECT_EQ(rows(2, 10), before);
+}
+
+TEST_F(Menu, ReleasingOnAnotherItemClicksNothing) {
+  driver.clickMenuTitle(form, "menFILE");
+  driver.run();
+  auto from = driver.ui().screenRect(form, "menLOADMEM");
+  auto to = driver.ui().screenRect(form, "menDIRECT");
+  ASSERT_TRUE(from && to);
+  using platform::MouseEvent;
+  driver.terminal().event(MouseEvent{MouseEvent::Action::Press, from->top, from->left + 2, 1});
+  driver.terminal().event(MouseEvent{MouseEvent::Action::Release, to->top, to->left + 2, 1});
+  driver.run();
+  EXPECT_TRUE(clicks.empty());
+}
+
+}  // namespace

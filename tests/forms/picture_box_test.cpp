@@ -1,0 +1,154 @@
+// Picture boxes: printing at the print position, showing and hiding, and the
+// Paint they receive when shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms_driver.h"
+
+namespace {
+
+using forms::ControlKind;
+using forms::Event;
+using forms::Form;
+using testing_support::FormsDriver;
+
+// A form without menu bar: interior rows 1..23, columns 1..78. Box's interior
+// is 3 x 39 at screen (2, 2); Inner lies inside Box.
+forms::FormLayout probeLayout() {
+  forms::FormLayout f{"Probe", "Probe", 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  f.controls = {
+      {"Box", ControlKind::PictureBox, "", "", 0, 0, 5, 41, 1, 14, 0, true},
+      {"Inner", ControlKind::PictureBox, "", "Box", 0, 30, 3, 9, 4, 15, 1, true},
+      {"Button", ControlKind::CommandButton, "Go", "Box", 2, 0, 1, 6, 2, 0, 2, true},
+      {"Late", ControlKind::PictureBox, "", "", 10, 0, 4, 20, 3, 0, 3, false},
+  };
+  return f;
+}
+
+class PictureBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.on("Box", Event::Paint, [this] { paints.push_back("Box"); });
+    form.on("Late", Event::Paint, [this] { paints.push_back("Late"); });
+    driver.start(form);
+    paints.clear();
+  }
+  // Box alone, so that all of its interior shows.
+  void bare() {
+    driver.ui().setVisible(form, "Inner", false);
+    driver.ui().setVisible(form, "Button", false);
+  }
+  void print(const platform::PrintItems& items, bool lineEnd = true) {
+    driver.ui().print(form, "Box", items, lineEnd);
+  }
+  FormsDriver driver;
+  Form form{probeLayout()};
+  std::vector<std::string> paints;
+};
+
+TEST_F(PictureBox, FortyCharactersInThirtyNineColumnsShowThirtyNine) {
+  bare();
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += char('A' + i % 26);
+  print({line});
+  print({"next"});
+  driver.run();
+  EXPECT_EQ(driver.text(2, 2, 39), line.substr(0, 39));
+  EXPECT_EQ(driver.row(2)[41], '|');  // the border, not the fortieth character
+  EXPECT_EQ(driver.text(3, 2, 5), "next ");
+  EXPECT_EQ(driver.cell(2, 2).fg, 14);
+  EXPECT_EQ(driver.cell(2, 2).bg, 1);
+  EXPECT_EQ(form.currentX("Box"), 0);
+  EXPECT_EQ(form.currentY("Box"), 2);
+}
+
+TEST_F(PictureBox, PrintPositionFollowsThePrintRules) {
+  struct Case {
+    const char* name;
+    int x, y;
+    platform::PrintItems items;
+    bool lineEnd;
+    int endX, endY;
+    int row, col;  // where the first character shows, -1 for nowhere
+  };
+  const Case cases[] = {
+      {"items without gap", 0, 0, {"ab", "cd"}, false, 4, 0, 2, 2},
+      {"line end", 3, 1, {"xy"}, true, 0, 2, 3, 5},
+      {"past the right edge", 38, 0, {"QRS"}, false, 41, 0, 2, 40},
+      {"past the bottom", 0, 3, {"lost"}, true, 0, 4, -1, -1},
+      {"left of the interior", -2, 0, {"abc"}, false, 1, 0, 2, 2},
+  };
+  bare();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.ui().setVisible(form, "Box", false);
+    driver.ui().setVisible(form, "Box", true);  // cleared
+    driver.ui().setPrintPosition(form, "Box", c.x, c.y);
+    print(c.items, c.lineEnd);
+    driver.run();
+    EXPECT_EQ(form.currentX("Box"), c.endX);
+    EXPECT_EQ(form.currentY("Box"), c.endY);
+    std::string text;
+    for (const auto& item : c.items) text += item.text;
+    if (c.row >= 0) {
+      int skip = c.x < 0 ? -c.x : 0;
+      EXPECT_EQ(driver.text(c.row, c.col, 1), text.substr(size_t(skip), 1));
+    } else {
+      EXPECT_EQ(driver.text(5, 2, 4), "----");  // the bottom border stays
+    }
+  }
+}
+
+TEST_F(PictureBox, HidingABoxHidesWhatItHolds) {
+  driver.ui().setVisible(form, "Box", false);
+  driver.run();
+  EXPECT_FALSE(form.controlVisible("Inner"));
+  EXPECT_FALSE(form.controlVisible("Button"));
+  EXPECT_FALSE(driver.ui().screenRect(form, "Button"));
+  EXPECT_EQ(driver.row(4).substr(1, 41), std::string(41, ' '));
+  EXPECT_EQ(driver.cell(4, 3).bg, 7);  // the form's background
+
+  driver.ui().setVisible(form, "Box", true);
+  driver.run();
+  EXPECT_TRUE(form.controlVisible("Button"));
+  EXPECT_EQ(driver.text(4, 2, 6), "  Go  ");
+}
+
+TEST_F(PictureBox, ShownAgainItStartsClearedAndPaintsWhenIdle) {
+  print({"old text"});
+  driver.ui().setVisible(form, "Box", false);
+  driver.ui().setVisible(form, "Box", true);
+  EXPECT_TRUE(paints.empty());  // marked, not run, while the caller goes on
+  EXPECT_EQ(driver.console().cells().at(2, 2).ch, U' ');
+  driver.run();
+  EXPECT_EQ(paints, std::vector<std::string>{"Box"});
+  EXPECT_EQ(driver.text(2, 2, 8), "        ");
+}
+
+TEST_F(PictureBox, ShowingAShownBoxChangesNothing) {
+  print({"old text"});
+  driver.ui().setVisible(form, "Box", true);
+  driver.ui().setPrintPosition(form, "Box", 0, 0);
+  print({"new"});
+  driver.run();
+  EXPECT_TRUE(paints.empty());
+  EXPECT_EQ(driver.text(2, 2, 8), "new text");
+}
+
+TEST_F(PictureBox, FirstShownStartsClearedAndPaints) {
+  driver.ui().print(form, "Late", {"before"});
+  driver.ui().setVisible(form, "Late", true);
+  driver.run();
+  EXPECT_EQ(paints, std::vector<std::string>{"Late"});
+  EXPECT_EQ(driver.text(12, 2, 6), "      ");
+  EXPECT_EQ(driver.cell(12, 2).bg, 3);
+}
+
+TEST_F(PictureBox, PrintingIntoAnythingElseIsRefused) {
+  EXPECT_THROW(driver.ui().print(form, "Button", {"x"}), std::invalid_argument);
+  EXPECT_THROW(driver.ui().print(form, "Nothing", {"x"}), std::invalid_argument);
+}
+
+}  // namespace

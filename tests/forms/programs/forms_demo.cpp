@@ -1,0 +1,51 @@
+// A small program for the window layer's terminal test: the main window's
+// layout on the real terminal back end, with handlers that say what ran.
+//
+// Clicking "UP 10 Hz" prints "clicked Command15" in the frequency display;
+// every menu entry prints its name in the box left of it; EXIT ends with 0.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "forms/window_layer.h"
+#include "platform/console.h"
+#include "platform/failure.h"
+#include "platform/ncurses_terminal.h"
+#include "shell/ft757_layout.h"
+
+int main() {
+  platform::NcursesTerminal terminal;
+  platform::Console console(terminal);
+  forms::WindowLayer ui(console);
+  forms::Form form(shell::Ft757Layout());
+
+  std::string status = "ready";
+  auto say = [&](const std::string& picture, const std::string& text) {
+    std::string padded = text;
+    padded.resize(32, ' ');
+    ui.setPrintPosition(form, picture, 0, 0);
+    ui.print(form, picture, {padded});
+  };
+  form.on("Picture2", forms::Event::Paint, [&] { say("Picture2", status); });
+  form.on("Command15", forms::Event::Click, [&] {
+    status = "clicked Command15";
+    say("Picture2", status);
+  });
+  for (const auto& title : form.layout().menu) {
+    form.on(title.name, forms::Event::Click, [&, n = title.name] { say("Picture3", "menu " + n); });
+    for (const auto& item : title.items)
+      form.on(item.name, forms::Event::Click, [&, n = item.name] { say("Picture3", "menu " + n); });
+  }
+  form.on("menEXIT", forms::Event::Click, [&] { ui.end(0); });
+
+  try {
+    ui.run(form);
+  } catch (const platform::ProgramEnd& end) {
+    terminal.restore();
+    return end.code;
+  } catch (const std::exception& e) {
+    terminal.restore();
+    std::fprintf(stderr, "%s\n", e.what());
+    return 255;
+  }
+}

@@ -1,0 +1,177 @@
+// Real files in a temporary directory: reading, writing, and the failure messages.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+// The message of the Failure that `action` throws, or "" when it throws none.
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
+  std::string bytes = std::string("14.25\r\n\0\x1a\xff", 10);
+  for (int i = 0; i < 10000; ++i) bytes.push_back(static_cast<char>(i * 7));  // past one buffer
+  {
+    OutputFile out(Path("bank"));
+    out.write(bytes.substr(0, 3));
+    out.write(bytes.substr(3));
+    out.close();
+  }
+  ASSERT_EQ(Contents("bank"), bytes);
+
+  InputFile in(Path("bank"));
+  std::string read;
+  for (int c; (c = in.peek()) >= 0;) {
+    ASSERT_EQ(in.get(), c);
+    read.push_back(static_cast<char>(c));
+  }
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(in.get(), -1);  // and stays at the end
+  EXPECT_EQ(in.peek(), -1);
+}
+
+TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
+  Put("QSY.DAT", "29.99999\r\n");
+  OutputFile out(Path("QSY.DAT"));
+  out.write("7\r\n");
+  out.close();
+  EXPECT_EQ(Contents("QSY.DAT"), "7\r\n");
+}
+
+TEST_F(FilesTest, RelativeNamesAreInTheCurrentDirectory) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  {
+    OutputFile out("BANK1");
+    out.write("1\r\n");
+    out.close();
+    InputFile in("BANK1");
+    EXPECT_EQ(in.get(), '1');
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(Contents("BANK1"), "1\r\n");
+}
+
+TEST_F(FilesTest, OpenFailuresGiveTheStandardMessages) {
+  Put("plain", "1");
+  const struct {
+    std::string name;
+    const char* reading;   // opening for reading
+    const char* creating;  // creating for writing
+  } cases[] = {
+      {Path("missing"), "File not found", ""},
+      {Path("nodir/bank"), "Path not found", "Path not found"},
+      {Path("plain/bank"), "Path not found", "Path not found"},
+      {"", "Bad file name", "Bad file name"},
+      {std::string("bank\0x", 6), "Bad file name", "Bad file name"},
+      {Path(std::string(300, 'x')), "Bad file name", "Bad file name"},
+      {dir_, "Path/File access error", "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailureOf([&] { InputFile file(c.name); }), c.reading) << c.name;
+    EXPECT_EQ(FailureOf([&] { OutputFile file(c.name); }), c.creating) << c.name;
+  }
+}
+
+TEST(FileErrors, FullDiskIsReportedNoLaterThanClose) {
+  const std::string message = FailureOf([] {
+    OutputFile out("/dev/full");
+    out.write("14.25\r\n");
+    out.close();
+  });
+  EXPECT_EQ(message, "Disk full");
+}
+
+TEST(FileErrors, ReadErrorIsDeviceIoError) {
+  // Address 0 of the process's own memory is never mapped: reading it fails with EIO.
+  InputFile memory("/proc/self/mem");
+  EXPECT_EQ(FailureOf([&] { memory.get(); }), "Device I/O error");
+}
+
+TEST(MessageForErrno, MapsByContext) {
+  using C = ErrnoContext;
+  const struct {
+    int err;
+    ErrnoContext context;
+    const char* message;
+  } cases[] = {
+      {ENOENT, C::FileOpen, "File not found"},
+      {ENOTDIR, C::FileOpen, "Path not found"},
+      {ENAMETOOLONG, C::FileOpen, "Bad file name"},
+      {EACCES, C::FileOpen, "Permission denied"},
+      {EPERM, C::FileOpen, "Permission denied"},
+      {EROFS, C::FileOpen, "Permission denied"},
+      {EISDIR, C::FileOpen, "Path/File access error"},
+      {EMFILE, C::FileOpen, "Too many files"},
+      {ENFILE, C::FileOpen, "Too many files"},
+      {ENOSPC, C::FileOpen, "Disk full"},
+      {EXDEV, C::FileOpen, "Path/File access error"},  // no entry of its own
+      {ENOSPC, C::FileWrite, "Disk full"},
+      {EDQUOT, C::FileWrite, "Disk full"},
+      {EIO, C::FileWrite, "Device I/O error"},
+      {EROFS, C::FileWrite, "Permission denied"},
+      {EACCES, C::FileWrite, "Permission denied"},
+      {EIO, C::FileRead, "Device I/O error"},
+      {EXDEV, C::FileRead, "Device I/O error"},
+      {ENOENT, C::Device, "Device unavailable"},
+      {ENXIO, C::Device, "Device unavailable"},
+      {ENODEV, C::Device, "Device unavailable"},
+      {EACCES, C::Device, "Permission denied"},
+      {EPERM, C::Device, "Permission denied"},
+      {EBUSY, C::Device, "Device unavailable"},
+      {EWOULDBLOCK, C::Device, "Device unavailable"},
+      {EIO, C::Device, "Device I/O error"},
+      {EPIPE, C::Device, "Device I/O error"},
+      {EXDEV, C::Device, "Device I/O error"},
+      {EIO, C::DeviceWrite, "Device I/O error"},
+      {EPIPE, C::DeviceWrite, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(messageForErrno(c.err, c.context), c.message)
+        << "errno " << c.err << " context " << static_cast<int>(c.context);
+  }
+  EXPECT_EQ(FailureOf([] { throwErrno(ENOSPC, ErrnoContext::FileWrite); }), "Disk full");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,106 @@
+// A small program for the terminal tests: draws colour, box-drawing and blink
+// samples through the real back end and echoes every input event it receives.
+//
+// Keys with a job: q restores and ends with 0, x ends with exit(255) without
+// restoring (the exit backstop must do it), a aborts, r presents the same
+// frame again many times before echoing (which must send nothing), c shows
+// the cursor at row 4, column 5 (0-based) or hides it again, b rings the bell, t sounds a short
+// tone.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <variant>
+
+#include "platform/console.h"
+#include "platform/ncurses_terminal.h"
+
+namespace {
+
+using platform::Cell;
+
+void text(platform::CellBuffer& cells, int row, int col, const std::u32string& s,
+          std::uint8_t fg = 7, std::uint8_t bg = 0) {
+  for (char32_t ch : s) cells.put(row, col++, Cell{ch, fg, bg, false});
+}
+
+std::u32string wide(const std::string& s) {
+  return std::u32string(s.begin(), s.end());
+}
+
+std::string describe(const platform::InputEvent& ev) {
+  char buf[64];
+  if (auto* k = std::get_if<platform::KeyEvent>(&ev)) {
+    std::string out = "KEY";
+    for (unsigned char c : k->code) {
+      std::snprintf(buf, sizeof buf, " %02X", c);
+      out += buf;
+    }
+    return out;
+  }
+  if (auto* m = std::get_if<platform::MouseEvent>(&ev)) {
+    std::snprintf(buf, sizeof buf, "MOUSE %s %d R%d C%d",
+                  m->action == platform::MouseEvent::Action::Press ? "PRESS" : "RELEASE", m->button,
+                  m->row, m->col);
+    return buf;
+  }
+  auto& r = std::get<platform::ResizeEvent>(ev);
+  std::snprintf(buf, sizeof buf, "RESIZE %dx%d", r.cols, r.rows);
+  return buf;
+}
+
+// Row 1: foregrounds 0-15 on black; row 2: backgrounds 0-15 under white;
+// row 3: box drawing; row 4: a blinking cell.
+void drawSamples(platform::CellBuffer& cells) {
+  text(cells, 0, 0, wide("PROBE READY PID " + std::to_string(getpid())));
+  for (int c = 0; c < 16; ++c) {
+    cells.put(1, c, Cell{char32_t(U'A' + c), std::uint8_t(c), 0, false});
+    cells.put(2, c, Cell{char32_t(U'a' + c), 15, std::uint8_t(c), false});
+  }
+  text(cells, 3, 0, U"┌─┬─┐│├┼┤└┴┘═║╔╗╚╝");
+  cells.put(4, 0, Cell{U'B', 14, 1, true});
+}
+
+}  // namespace
+
+int main() {
+  platform::NcursesTerminal terminal;
+  platform::Console console(terminal);
+  auto& cells = console.cells();
+  drawSamples(cells);
+
+  // The latest events, newest last, numbered so that repeats can be told apart.
+  constexpr int kFirstLogRow = 6;
+  constexpr std::size_t kLogRows = 18;
+  std::deque<std::string> log;
+  int count = 0;
+  for (;;) {
+    auto ev = console.waitEvent(-1);
+    if (!ev) continue;
+    if (auto* k = std::get_if<platform::KeyEvent>(&*ev)) {
+      if (k->code == "q") {
+        terminal.restore();
+        return 0;
+      }
+      if (k->code == "x") std::exit(255);
+      if (k->code == "a") std::abort();
+      if (k->code == "c") {
+        platform::Cursor cursor = console.cursor();
+        console.setCursor(platform::Cursor{!cursor.visible, 4, 5});
+      }
+      if (k->code == "b") terminal.bell();
+      if (k->code == "t") terminal.tone(880, 30);
+      if (k->code == "r")
+        for (int i = 0; i < 20; ++i) console.flush();
+    }
+    log.push_back(std::to_string(++count) + " " + describe(*ev));
+    if (log.size() > kLogRows) log.pop_front();
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      std::string line = log[i];
+      line.resize(platform::kScreenColumns, ' ');
+      text(cells, kFirstLogRow + int(i), 0, wide(line));
+    }
+  }
+}

@@ -1,0 +1,402 @@
+// The built radio as a sender meets it: a link to a real pseudo-terminal,
+// opened, set up, written and closed for every command, and its logs read
+// back as they grow.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Polls until `ready` holds; false when the patience runs out.
+bool WaitUntil(const std::function<bool()>& ready) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!ready()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The raw text of a value in a JSON line: strings without their quotes,
+// numbers, true, false, null. Keys of this log are unique within a line.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t at = line.find(tag);
+  if (at == std::string::npos) return "<no " + key + ">";
+  std::size_t i = at + tag.size();
+  if (line[i] == '"') {
+    std::string value;
+    for (++i; i < line.size() && line[i] != '"'; ++i) {
+      if (line[i] == '\\') ++i;
+      value += line[i];
+    }
+    return value;
+  }
+  return line.substr(i, line.find_first_of(",}", i) - i);
+}
+
+// Sends like the program: open for output, set the line, write, drain, close.
+void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
+  const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << port;
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB);
+  t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
+  t.c_iflag &= ~(IXON | IXOFF);
+  cfsetispeed(&t, speed);
+  cfsetospeed(&t, speed);
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::tcdrain(fd);
+  ::close(fd);
+}
+
+// The radio running with its standard output and error in files.
+class RadioProcess {
+ public:
+  RadioProcess(const std::vector<std::string>& args, const fs::path& dir)
+      : out_(dir / "stdout"), err_(dir / "stderr") {
+    std::vector<std::string> argv = {FT757_RADIO_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (::posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  ~RadioProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Sends `sig` (0: none) and waits for the end; the exit code, or -1 when
+  // it did not end on its own in time or ended by a signal.
+  int end(int sig = 0) {
+    if (sig != 0) ::kill(pid_, sig);
+    int status = 0;
+    const bool ended = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
+    if (!ended) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string out() const { return ReadFile(out_); }
+  std::string err() const { return ReadFile(err_); }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path out_;
+  fs::path err_;
+};
+
+class RadioProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "radio_process_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The JSON log's block records so far.
+  std::vector<std::string> blocks() const {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(ReadFile(json()))) {
+      if (Field(line, "event") == "block") found.push_back(line);
+    }
+    return found;
+  }
+  bool waitForBlocks(std::size_t n) const {
+    return WaitUntil([&] { return blocks().size() >= n; });
+  }
+  bool waitForStart() const {
+    return WaitUntil(
+        [&] { return ReadFile(json()).find("\"event\":\"start\"") != std::string::npos; });
+  }
+
+  fs::path link() const { return dir_ / "radio"; }
+  fs::path json() const { return dir_ / "radio.json"; }
+  fs::path log() const { return dir_ / "radio.log"; }
+
+  fs::path dir_;
+};
+
+struct ExpectedRecord {
+  const char* bytes;
+  const char* opcode;
+  const char* frequencyHz;
+  const char* fault;
+};
+
+// The state after a record, as the JSON log gives it.
+struct ExpectedState {
+  const char* vfoA;
+  const char* vfoB;
+  const char* active;
+  bool split;
+  bool clarifier;
+  bool dialLock;
+  bool memoryMode;
+};
+
+struct Step {
+  const char* what;
+  std::vector<Bytes> sends;  // each on an open of its own
+  speed_t speed;
+  std::vector<ExpectedRecord> records;
+  ExpectedState state;  // after the step's last record
+};
+
+const char* Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+void ExpectState(const std::string& line, const ExpectedState& s) {
+  EXPECT_EQ(Field(line, "vfo_a_hz"), s.vfoA) << line;
+  EXPECT_EQ(Field(line, "vfo_b_hz"), s.vfoB) << line;
+  EXPECT_EQ(Field(line, "active_vfo"), s.active) << line;
+  EXPECT_EQ(Field(line, "split"), Bool(s.split)) << line;
+  EXPECT_EQ(Field(line, "clarifier"), Bool(s.clarifier)) << line;
+  EXPECT_EQ(Field(line, "dial_lock"), Bool(s.dialLock)) << line;
+  EXPECT_EQ(Field(line, "memory_mode"), Bool(s.memoryMode)) << line;
+}
+
+const Step kSession[] = {
+    {"good block",
+     {{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}},
+     B4800,
+     {{"00 50 42 01 0A 0D", "0A", "14250000", "null"}},
+     {"14250000", "0", "A", false, false, false, false}},
+    {"dial lock on",
+     {{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}},
+     B4800,
+     {{"00 50 42 01 04 0D", "04", "14250000", "null"}},
+     {"14250000", "0", "A", false, false, true, false}},
+    {"missing carriage return, then a good block",
+     {{0x00, 0x50, 0x42, 0x01, 0x0A}, {0x00, 0x00, 0x10, 0x02, 0x0A, 0x0D}},
+     B4800,
+     {{"00 50 42 01 0A", "null", "null", "missing carriage return"},
+      {"00 00 10 02 0A 0D", "0A", "21000000", "null"}},
+     {"21000000", "0", "A", false, false, true, false}},
+    {"bad BCD",
+     {{0x00, 0x5A, 0x70, 0x00, 0x0A, 0x0D}},
+     B4800,
+     {{"00 5A 70 00 0A 0D", "0A", "null", "bad BCD in byte 2"}},
+     {"21000000", "0", "A", false, false, true, false}},
+    {"block split across two opens",
+     {{0x00, 0x50}, {0x70, 0x00, 0x0A, 0x0D}},
+     B4800,
+     {{"00 50 70 00 0A 0D", "0A", "7050000", "null"}},
+     {"7050000", "0", "A", false, false, true, false}},
+    {"unknown opcode",
+     {{0x00, 0x50, 0x70, 0x00, 0x07, 0x0D}},
+     B4800,
+     {{"00 50 70 00 07 0D", "07", "7050000", "unknown opcode"}},
+     {"7050000", "0", "A", false, false, true, false}},
+    {"clarifier at 9600 bit/s",
+     {{0x00, 0x50, 0x70, 0x00, 0x09, 0x0D}},
+     B9600,
+     {{"00 50 70 00 09 0D", "09", "7050000", "line settings 9600 8N1 (expected 4800 8N1)"}},
+     {"7050000", "0", "A", false, false, true, false}},
+    {"VFO swap, then tune VFO B",
+     {{0x00, 0x50, 0x70, 0x00, 0x05, 0x0D}, {0x00, 0x00, 0x35, 0x00, 0x0A, 0x0D}},
+     B4800,
+     {{"00 50 70 00 05 0D", "05", "7050000", "null"},
+      {"00 00 35 00 0A 0D", "0A", "3500000", "null"}},
+     {"7050000", "3500000", "B", false, false, true, false}},
+    {"clarifier back at 4800 bit/s",
+     {{0x00, 0x00, 0x35, 0x00, 0x09, 0x0D}},
+     B4800,
+     {{"00 00 35 00 09 0D", "09", "3500000", "null"}},
+     {"7050000", "3500000", "B", false, true, true, false}},
+};
+
+TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
+  RadioProcess radio({"--link", link(), "--log", log(), "--json", json()}, dir_);
+  ASSERT_TRUE(radio.started());
+  ASSERT_TRUE(waitForStart()) << radio.err();
+  ASSERT_TRUE(fs::is_symlink(link()));
+
+  std::size_t seen = 0;
+  for (const Step& step : kSession) {
+    SCOPED_TRACE(step.what);
+    for (const Bytes& bytes : step.sends) Send(link(), bytes, step.speed);
+    // Wait before the next step: the radio reads the line settings when a
+    // block arrives, and the next sender may change them.
+    ASSERT_TRUE(waitForBlocks(seen + step.records.size())) << ReadFile(json());
+    const std::vector<std::string> got = blocks();
+    ASSERT_EQ(got.size(), seen + step.records.size()) << ReadFile(json());
+    for (const ExpectedRecord& want : step.records) {
+      const std::string& line = got[seen++];
+      EXPECT_EQ(Field(line, "seq"), std::to_string(seen)) << line;
+      EXPECT_EQ(Field(line, "bytes"), want.bytes) << line;
+      EXPECT_EQ(Field(line, "opcode"), want.opcode) << line;
+      EXPECT_EQ(Field(line, "frequency_hz"), want.frequencyHz) << line;
+      EXPECT_EQ(Field(line, "fault"), want.fault) << line;
+    }
+    ExpectState(got.back(), step.state);
+  }
+
+  // The last commands come just before the stop: the radio still takes the
+  // bytes on their way, and reports the block that never got its carriage
+  // return.
+  Send(link(), {0x00, 0x00, 0x35, 0x00, 0x04, 0x0D});
+  Send(link(), {0x00, 0x00});
+  EXPECT_EQ(radio.end(SIGTERM), 0) << radio.err();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link()))) << "link removed at exit";
+
+  const std::vector<std::string> got = blocks();
+  ASSERT_EQ(got.size(), seen + 2);
+  EXPECT_EQ(Field(got[seen], "fault"), "null");
+  EXPECT_EQ(Field(got[seen], "dial_lock"), "false");
+  EXPECT_EQ(Field(got[seen + 1], "bytes"), "00 00");
+  EXPECT_EQ(Field(got[seen + 1], "fault"), "missing carriage return");
+
+  const std::string last = Lines(ReadFile(json())).back();
+  EXPECT_EQ(Field(last, "event"), "exit");
+  EXPECT_EQ(Field(last, "received"), std::to_string(seen + 2));
+  EXPECT_EQ(Field(last, "faults"), "5");
+  ExpectState(last, {"7050000", "3500000", "B", false, true, false, false});
+
+  const std::vector<std::string> readable = Lines(ReadFile(log()));
+  ASSERT_EQ(readable.size(), 1 + seen + 2 + 1);
+  EXPECT_EQ(readable[0].rfind("ft757-radio listening on /dev/pts/", 0), 0u) << readable[0];
+  EXPECT_EQ(readable[1], "14.25000 MHz  set frequency  VFO A");
+  EXPECT_EQ(readable[2], "14.25000 MHz  dial lock toggled: on");
+  EXPECT_EQ(readable[3], "FAULT  00 50 42 01 0A  missing carriage return");
+  EXPECT_EQ(readable.back(),
+            "end: 13 blocks received, 5 faults; VFO A 7.05000 MHz, VFO B 3.50000 MHz, "
+            "active VFO B, split off, clarifier on, dial lock off, memory/VFO: VFO");
+  EXPECT_EQ(radio.out(), "") << "logs went to their files";
+}
+
+TEST_F(RadioProcessTest, ReplacesAnOldLinkAndEndsOnSigint) {
+  fs::create_symlink("/nonexistent/pts", link());
+  RadioProcess radio({"--link", link(), "--json", json(), "--log", log()}, dir_);
+  ASSERT_TRUE(radio.started());
+  ASSERT_TRUE(waitForStart()) << radio.err();
+  const std::string start = Lines(ReadFile(json())).front();
+  EXPECT_EQ(fs::read_symlink(link()).string(), Field(start, "slave"));
+  EXPECT_EQ(Field(start, "link"), link().string());
+
+  Send(link(), {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D});
+  ASSERT_TRUE(waitForBlocks(1));
+  EXPECT_EQ(radio.end(SIGINT), 0) << radio.err();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link())));
+}
+
+TEST_F(RadioProcessTest, WithoutALinkPrintsTheSlavePathAndLogsToStandardOutput) {
+  RadioProcess radio({}, dir_);
+  ASSERT_TRUE(radio.started());
+  ASSERT_TRUE(WaitUntil([&] { return Lines(radio.out()).size() >= 2; })) << radio.err();
+  const std::string slave = Lines(radio.out()).front();
+  ASSERT_EQ(slave.rfind("/dev/pts/", 0), 0u) << slave;
+
+  Send(slave, {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D});
+  ASSERT_TRUE(WaitUntil([&] {
+    return radio.out().find("14.25000 MHz  set frequency  VFO A\n") != std::string::npos;
+  })) << radio.out();
+  EXPECT_EQ(radio.end(SIGHUP), 0) << radio.err();
+  EXPECT_EQ(Lines(radio.out()).back().rfind("end: 1 blocks received, 0 faults; VFO A 14.25000", 0),
+            0u)
+      << radio.out();
+}
+
+TEST_F(RadioProcessTest, RefusesToReplaceAFileThatIsNoLink) {
+  std::ofstream(link()) << "keep me";
+  RadioProcess radio({"--link", link()}, dir_);
+  ASSERT_TRUE(radio.started());
+  EXPECT_EQ(radio.end(), 1);
+  EXPECT_NE(radio.err().find("not a symbolic link"), std::string::npos) << radio.err();
+  EXPECT_EQ(ReadFile(link()), "keep me");
+}
+
+TEST_F(RadioProcessTest, HelpDescribesTheFlags) {
+  RadioProcess radio({"--help"}, dir_);
+  ASSERT_TRUE(radio.started());
+  EXPECT_EQ(radio.end(), 0);
+  const std::string out = radio.out();
+  for (const char* flag : {"--link PATH", "--log FILE", "--json FILE", "--help"}) {
+    EXPECT_NE(out.find(flag), std::string::npos) << flag;
+  }
+  EXPECT_EQ(radio.err(), "");
+}
+
+struct BadCommandLine {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class RadioBadCommandLineTest : public RadioProcessTest,
+                                public ::testing::WithParamInterface<BadCommandLine> {};
+
+TEST_P(RadioBadCommandLineTest, ExitsWithCode2AndSaysWhy) {
+  RadioProcess radio(GetParam().args, dir_);
+  ASSERT_TRUE(radio.started());
+  EXPECT_EQ(radio.end(), 2);
+  EXPECT_NE(radio.err().find(std::string("ft757-radio: ") + GetParam().message), std::string::npos)
+      << radio.err();
+  EXPECT_EQ(radio.out(), "") << "no pseudo-terminal was opened";
+}
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) {
+  *os << c.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RadioBadCommandLineTest,
+    ::testing::Values(BadCommandLine{{"--bogus"}, "unknown option '--bogus'"},
+                      BadCommandLine{{"--json"}, "option '--json' needs a value"},
+                      BadCommandLine{{"/tmp/radio"}, "unexpected argument '/tmp/radio'"}));
+
+}  // namespace

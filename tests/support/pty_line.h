@@ -1,0 +1,46 @@
+// The radio's end of a serial line for tests: a real pseudo-terminal whose
+// slave path is handed to the program as its device, read from the master.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class PtyLine {
+ public:
+  // Opens the pair; fails the constructing test with std::runtime_error.
+  PtyLine();
+  ~PtyLine();
+  PtyLine(const PtyLine&) = delete;
+  PtyLine& operator=(const PtyLine&) = delete;
+
+  // What the program opens, e.g. "/dev/pts/7".
+  const std::string& slavePath() const { return slavePath_; }
+
+  // Waits until `n` bytes have arrived or the timeout passes; returns what came.
+  std::vector<std::uint8_t> read(std::size_t n,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // Everything that arrives until the line has been quiet for `quiet`.
+  std::vector<std::uint8_t> readAll(
+      std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+
+  // The line settings the program last set on the slave.
+  termios settings() const;
+  // Puts other settings on the slave, e.g. to see that the program replaces them.
+  void setSettings(const termios& t);
+
+ private:
+  int master_ = -1;
+  // Held open for the whole life of the line, so that the program's closes
+  // never hang up the pty between its commands.
+  int slave_ = -1;
+  std::string slavePath_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,35 @@
+// The radio's command line:
+//   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--help]
+// Values may follow as the next word or after "=" ("--link=PATH").
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace radio {
+
+struct Options {
+  std::string linkPath;  // empty: print the slave's path instead
+  std::string logPath;   // empty: standard output
+  std::string jsonPath;  // empty: no JSON log
+};
+
+struct ParsedCommandLine {
+  enum class Action { Run, Help, Error };
+  Action action = Action::Run;
+  Options options;
+  std::string error;  // for Error: what was wrong, e.g. "unknown option '--foo'"
+};
+
+// `args` without the program name.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+std::string_view HelpText();
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // could not start: pty, link or log files
+inline constexpr int kExitUsage = 2;
+
+}  // namespace radio
