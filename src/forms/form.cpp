@@ -53,6 +53,16 @@ bool FormState::shown(int index) const {
   return true;
 }
 
+bool FormState::names(const std::string& target) const {
+  if (target == layout.name || find(target) >= 0) return true;
+  for (const MenuTitleLayout& title : layout.menu) {
+    if (title.name == target) return true;
+    for (const MenuItemLayout& item : title.items)
+      if (item.name == target) return true;
+  }
+  return false;
+}
+
 const Handler* FormState::handler(const std::string& target, Event event) const {
   auto it = handlers.find({target, event});
   return it == handlers.end() ? nullptr : &it->second;
@@ -65,6 +75,9 @@ Form::~Form() {
 }
 
 void Form::on(const std::string& target, Event event, Handler handler) {
+  // A misspelt name would leave a handler that never runs: refuse it at once.
+  if (!state_->names(target))
+    throw std::invalid_argument("form " + name() + " has nothing called " + target);
   state_->handlers[{target, event}] = std::move(handler);
 }
 

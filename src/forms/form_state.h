@@ -58,6 +58,8 @@ struct FormState {
   ControlState& control(const std::string& name) { return controls[size_t(require(name))]; }
   // Its own flag and every container's.
   bool shown(int index) const;
+  // The form itself, one of its controls, or a menu title or item.
+  bool names(const std::string& target) const;
   const Handler* handler(const std::string& target, Event event) const;
 };
 

@@ -100,6 +100,9 @@ struct NcursesTerminal::Impl {
 
 void NcursesTerminal::Impl::setUp() {
   std::setlocale(LC_ALL, "");
+  // Only the character set matters here; numbers keep the C form everywhere
+  // (a decimal comma would change how the program reads and writes them).
+  std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
@@ -143,7 +146,7 @@ void NcursesTerminal::Impl::setUpMouse(std::string& reenter) {
   mouseinterval(0);  // presses and releases at once, never held back to make clicks
   // Where curses speaks the xterm protocol (not gpm on the console), ask for
   // SGR reports too: they carry the released button and any column.
-  if (capability("kmous").rfind("\x1b[", 0) == 0) {
+  if (!linuxConsole && capability("kmous").rfind("\x1b[", 0) == 0) {
     sgrMouse = true;
     reenter += kMouseOn;
     reenter += kSgrMouseOn;
@@ -331,31 +334,29 @@ void NcursesTerminal::bell() {
 
 void NcursesTerminal::tone(int hertz, int durationMs) {
   Impl& d = *impl_;
-  if (!d.restored && hertz > 0) {
-    if (d.linuxConsole) {
-      // The console's bell takes its pitch and length from these; put its
-      // own defaults back afterwards.
-      writeRaw(d.fd, "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" +
-                         std::to_string(durationMs > 0 ? durationMs : 0) + "]\a");
-    } else {
-      beep();
-    }
+  bool sound = !d.restored && hertz > 0 && durationMs > 0;
+  bool consoleBell = sound && d.linuxConsole;
+  if (consoleBell) {
+    // The console's bell takes its pitch and length from these.
+    writeRaw(d.fd,
+             "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(durationMs) + "]\a");
+  } else if (sound) {
+    beep();  // elsewhere the bell is all there is
   }
   if (durationMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
-  if (!d.restored && hertz > 0 && d.linuxConsole) {
-    writeRaw(d.fd, "\x1b[10]\x1b[11]");
-  }
+  if (consoleBell) writeRaw(d.fd, "\x1b[10]\x1b[11]");  // the console's own bell again
 }
 
 void NcursesTerminal::restore() {
   Impl& d = *impl_;
   if (d.restored) return;
   d.restored = true;
-  terminal_restore::disarm();
   endwin();
   // endwin leaves the screen; this also turns off the SGR mouse mode curses
   // knows nothing of, and puts back the modes exactly as they were found.
+  // The handlers stay until then, so that a signal meanwhile still restores.
   terminal_restore::restoreNow();
+  terminal_restore::disarm();
   delscreen(d.screen);
   d.screen = nullptr;
 }

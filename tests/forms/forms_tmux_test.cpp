@@ -17,7 +17,10 @@ bool anyRowHas(const std::vector<std::string>& rows, const std::string& text) {
 }
 
 TEST(FormsInTmux, MouseClicksAButtonAndTheKeyboardDrivesTheMenus) {
-  TmuxSession tmux(std::string(TEST_PROGRAMS_DIR) + "/forms_demo");
+  // The shell says how the program ended, and stays so that tmux reads it:
+  // a pane that dies at once may lose its last output and its exit status.
+  TmuxSession tmux("sh -c '" + std::string(TEST_PROGRAMS_DIR) +
+                   "/forms_demo; echo \"exit code $?\"; exec sleep 60'");
   ASSERT_TRUE(tmux.waitForText("ready"));
   auto rows = tmux.screen();
   EXPECT_NE(rows[0].find("ZANTH's YAESU QUORVEX CONTROLLER"), std::string::npos);
@@ -45,10 +48,7 @@ TEST(FormsInTmux, MouseClicksAButtonAndTheKeyboardDrivesTheMenus) {
   tmux.sendKeys({"Down"});
   ASSERT_TRUE(tmux.waitForText("Ctrl+Q"));
   tmux.sendKeys({"Enter"});
-  auto code = tmux.waitExit();
-  EXPECT_EQ(code, 0);
-  if (!code)
-    for (const auto& row : tmux.screen()) ADD_FAILURE() << row;  // what the program still shows
+  EXPECT_TRUE(tmux.waitForText("exit code 0"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // text loop and taking it back, the end of the program, resizes.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ TEST_F(Screen, LoadRunsOnceBeforeTheFormShows) {
   driver.run();
   EXPECT_EQ(log, (std::vector<std::string>{"One load", "One paint", "One paint"}));
   EXPECT_TRUE(driver.console().formsShowing());
+}
+
+TEST_F(Screen, HandlersBindOnlyToNamesTheFormHas) {
+  EXPECT_THROW(one.on("Box2", Event::Paint, [] {}), std::invalid_argument);
+  EXPECT_NO_THROW(one.on("One", Event::Load, [] {}));
+  EXPECT_NO_THROW(one.on("Go", Event::Click, [] {}));
 }
 
 TEST_F(Screen, HidingAFormLoadsItFirst) {

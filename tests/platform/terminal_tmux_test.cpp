@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tmux_session.h"
@@ -283,20 +283,32 @@ TEST(Terminal, WithoutUtf8AndWithEightColoursLinesAndBrightnessStillShow) {
   }
 }
 
+// What the pane was sent while `action` ran, up to and including `until`.
+std::string sentDuring(Probe& probe, const std::function<void()>& action,
+                       const std::string& until) {
+  const std::string out = probe.dir() + "/out";
+  probe.tmux({"pipe-pane", "-o", "-t", "0", "cat > " + out});
+  action();
+  std::string sent;
+  probe.session().waitFor([&](const std::vector<std::string>&) {
+    std::ifstream in(out);
+    sent.assign(std::istreambuf_iterator<char>(in), {});
+    return sent.find(until) != std::string::npos;
+  });
+  return sent;
+}
+
 TEST(Terminal, TheSameFrameAgainSendsNothing) {
   Probe probe;
   ASSERT_GT(probe.pid(), 0);
-  const std::string out = probe.dir() + "/out";
-  probe.tmux({"pipe-pane", "-o", "-t", "0", "cat > " + out});
-  probe.session().sendKeys({"r"});  // 20 presents of one frame, then the echo
-  probe.session().sendKeys({"m"});
-  ASSERT_TRUE(probe.session().waitForText(logLine(2, "KEY 6D")));
-  std::string sent;
-  ASSERT_TRUE(probe.session().waitFor([&](const std::vector<std::string>&) {
-    std::ifstream in(out);
-    sent.assign(std::istreambuf_iterator<char>(in), {});
-    return sent.find("KEY 6D") != std::string::npos;
-  }));
+  std::string sent = sentDuring(
+      probe,
+      [&] {
+        probe.session().sendKeys({"r"});  // 20 presents of one frame, then the echo
+        probe.session().sendKeys({"m"});
+      },
+      "KEY 6D");
+  ASSERT_NE(sent.find("KEY 6D"), std::string::npos);
   // Two short rows of echo; a screen sent again would be thousands of bytes.
   EXPECT_LT(sent.size(), 400u) << sent;
 }
@@ -350,6 +362,18 @@ TEST(Terminal, BellAndToneRingTheTerminalBell) {
     ASSERT_TRUE(probe.session().waitForText(logLine(1, "KEY")));
     EXPECT_EQ(probe.format("#{window_bell_flag}"), "1") << key;
   }
+}
+
+TEST(Terminal, ToneOnTheLinuxConsoleSetsTheBellAndPutsItBack) {
+  Probe probe("TERM=linux");
+  ASSERT_GT(probe.pid(), 0);
+  std::string sent = sentDuring(
+      probe, [&] { probe.session().sendKeys({"t"}); }, "KEY 74");  // tone(880, 30)
+  auto set = sent.find("\x1b[10;880]\x1b[11;30]\a");
+  auto reset = sent.find("\x1b[10]\x1b[11]");
+  ASSERT_NE(set, std::string::npos) << sent;
+  ASSERT_NE(reset, std::string::npos) << sent;
+  EXPECT_LT(set, reset);
 }
 
 // How the probe is made to end, and the status the shell must see.

@@ -11,6 +11,11 @@ void ScriptedTerminal::present(const platform::CellBuffer& cells, const platform
 }
 
 std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
+  while (input_.empty() && timeoutMs < 0 && !steps_.empty()) {
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
   if (input_.empty()) {
     if (timeoutMs < 0) throw ScriptExhausted();
     return std::nullopt;

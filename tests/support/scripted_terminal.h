@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class ScriptedTerminal : public platform::Terminal {
   void click(int row, int col);        // press and release of the left button
   void event(const platform::InputEvent& e) { input_.push_back(e); }
   bool scriptEmpty() const { return input_.empty(); }
+  // A step to take when the program next waits for input with the script run
+  // dry (say, with an input box open): look at the screen, queue more input.
+  // Steps run in the order given, one for each time the script runs dry.
+  void whenWaiting(std::function<void()> step) { steps_.push_back(std::move(step)); }
   void setSize(int rows, int columns) { rows_ = rows, columns_ = columns; }
 
   // What the terminal shows now.
@@ -48,6 +53,7 @@ class ScriptedTerminal : public platform::Terminal {
 
  private:
   std::deque<platform::InputEvent> input_;
+  std::deque<std::function<void()>> steps_;
   platform::CellBuffer shown_;
   platform::Cursor cursor_;
   int rows_ = platform::kScreenRows;

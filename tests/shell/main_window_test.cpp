@@ -1,0 +1,181 @@
+// The main window: start-up, stepping in single precision, toggles, exits and
+// the switches to the other screens, with COM2 on a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "platform/keys.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::MainWindowTest;
+
+Bytes block(std::uint8_t p4, std::uint8_t p3, std::uint8_t p2, std::uint8_t p1, std::uint8_t op) {
+  return {p4, p3, p2, p1, op, 0x0D};
+}
+
+TEST_F(MainWindowTest, StartUpSendsSetFrequencyThenDialLockAndShowsTheFrequency) {
+  EXPECT_EQ(startup_,
+            (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D, 0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
+  EXPECT_EQ(display(), displayOf("14.25"));
+  EXPECT_EQ(window().FreqIndex(), 5.0f);
+  EXPECT_EQ(window().current(), 14.25f);
+}
+
+struct StepCase {
+  const char* control;
+  int presses;
+  const char* shown;
+  Bytes last;
+};
+
+class Stepping : public MainWindowTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Stepping, EachPressSendsOneBlockAndTheErrorShowsOnlyAfterSeveral) {
+  const StepCase& c = GetParam();
+  Bytes sent;
+  for (int i = 0; i < c.presses; ++i) sent = press(c.control);
+  EXPECT_EQ(sent, c.last);
+  EXPECT_EQ(display(), displayOf(c.shown));
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromStart, Stepping,
+    ::testing::Values(StepCase{"Command15", 1, "14.25001", block(0x01, 0x50, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command15", 10, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command15", 11, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command15", 100, "14.25095", block(0x95, 0x50, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command17", 50, "14.30002", block(0x02, 0x00, 0x43, 0x01, 0x0A)},
+                      StepCase{"Command16", 10, "14.251", block(0x00, 0x51, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command8", 1, "14.24999", block(0x99, 0x49, 0x42, 0x01, 0x0A)},
+                      StepCase{"Command14", 2, ".5", block(0x00, 0x00, 0x05, 0x00, 0x0A)},
+                      StepCase{"Command21", 2, "29.99999", block(0x99, 0x99, 0x99, 0x02, 0x0A)}));
+
+TEST_F(MainWindowTest, OnePressIsOneSingleRoundingWithNoGrid) {
+  press("Command15");
+  EXPECT_EQ(double(window().current()), 14.250009536743164);
+}
+
+TEST_F(MainWindowTest, ThePressThatPassesTheTopIsClampedInItsSlot) {
+  press("Command21");                              // 24.25
+  for (int i = 0; i < 6; ++i) press("Command20");  // 29.25, then 30.25 clamped
+  EXPECT_EQ(window().current(), 29.99999f);
+  EXPECT_EQ(press("Command14"), block(0x99, 0x99, 0x99, 0x01, 0x0A));  // 19.99999
+  EXPECT_EQ(display(), displayOf("19.99999"));
+}
+
+TEST_F(MainWindowTest, AtTheBottomDownStaysAtHalfAMegahertz) {
+  press("Command14");                              // 4.25
+  for (int i = 0; i < 4; ++i) press("Command13");  // 0.25, clamped to 0.5
+  EXPECT_EQ(window().current(), 0.5f);
+  EXPECT_EQ(press("Command8"), block(0x00, 0x00, 0x05, 0x00, 0x0A));
+  EXPECT_EQ(window().current(), 0.5f);
+}
+
+struct ToggleCase {
+  const char* control;
+  std::uint8_t opcode;
+};
+
+class Toggles : public MainWindowTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(Toggles, SendOneBlockWithTheCurrentFrequencyAndChangeNothing) {
+  EXPECT_EQ(press(GetParam().control), block(0x00, 0x50, 0x42, 0x01, GetParam().opcode));
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+  EXPECT_EQ(display(), displayOf("14.25"));
+  EXPECT_EQ(window().current(), 14.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtStart, Toggles,
+                         ::testing::Values(ToggleCase{"Command22", 0x05},
+                                           ToggleCase{"Command23", 0x01},
+                                           ToggleCase{"Command24", 0x02},
+                                           ToggleCase{"Command25", 0x09},
+                                           ToggleCase{"Command26", 0x04}));
+
+TEST_F(MainWindowTest, ReturnToDosSendsOneDialLockBlockAndEndsWithZero) {
+  press("Command15");
+  driver_.click(form(), "Command2");
+  EXPECT_EQ(driver_.run(), 0);
+  EXPECT_EQ(line_.read(6), block(0x01, 0x50, 0x42, 0x01, 0x04));
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+TEST_F(MainWindowTest, CtrlQAndTheExitItemEachSendOneDialLockBlockAndEndWithZero) {
+  driver_.ctrl('Q');
+  EXPECT_EQ(driver_.run(), 0);
+  EXPECT_EQ(line_.read(6), block(0x00, 0x50, 0x42, 0x01, 0x04));
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+TEST_F(MainWindowTest, TheExitItemOfTheQuitMenuEndsLikeCtrlQ) {
+  driver_.openAndClickItem(form(), "menQUIT", "menEXIT");
+  EXPECT_EQ(driver_.run(), 0);
+  EXPECT_EQ(line_.read(6), block(0x00, 0x50, 0x42, 0x01, 0x04));
+}
+
+TEST_F(MainWindowTest, LoadMemoriesDoesNothingAtAll) {
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25; ++r) rows.push_back(driver_.row(r));
+    return rows;
+  }();
+  driver_.ctrl('L');
+  EXPECT_EQ(driver_.run(), std::nullopt);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(driver_.row(r), before[size_t(r)]) << "row " << r;
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+// The other screens, as stand-ins that record how they were reached.
+class Switching : public MainWindowTest {
+ protected:
+  shell::OtherScreens screens() override {
+    shell::OtherScreens s;
+    s.memoryWindow = [this] { calls.push_back("memory"); };
+    s.signalMeter = [this] {
+      calls.push_back(driver_.console().formsShowing() ? "meter over forms" : "meter");
+    };
+    s.bandScan = [this] {
+      calls.push_back(driver_.console().formsShowing() ? "scan over forms" : "scan");
+      // Whatever the scan leaves the radio on, the main window tunes it back.
+      float elsewhere = 7.05f;
+      link_.SendCatCommand(elsewhere, cat::kSetFrequency);
+    };
+    return s;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(Switching, MemoryWindowButtonAndCtrlCDoTheSameAndSendNothing) {
+  driver_.click(form(), "Command1");
+  driver_.run();
+  driver_.ctrl('C');
+  driver_.run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"memory", "memory"}));
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+TEST_F(Switching, SignalMeterRunsWithTheFormsHiddenAndSendsNothing) {
+  driver_.click(form(), "Command5");
+  driver_.run();
+  EXPECT_EQ(calls, std::vector<std::string>{"meter"});
+  EXPECT_TRUE(driver_.console().formsShowing());
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+  EXPECT_EQ(display(), displayOf("14.25"));
+}
+
+TEST_F(Switching, ReturningFromTheBandScanSendsTheMainWindowsFrequency) {
+  press("Command20");  // 15.25
+  driver_.click(form(), "Command6");
+  driver_.run();
+  EXPECT_EQ(calls, std::vector<std::string>{"scan"});
+  EXPECT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D,  // the scan's 7.05
+                                   0x00, 0x50, 0x52, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(display(), displayOf("15.25"));
+}
+
+}  // namespace
