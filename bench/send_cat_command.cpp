@@ -14,39 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_pty.h"
 #include "cat/cat_command.h"
 #include "platform/serial.h"
 
 namespace {
-
-// The far end: a pty master, drained between commands, and a slave held open
-// so that the link's closes never hang the line up.
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::string path;
-
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    char name[128];
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
-        ::ptsname_r(master, name, sizeof name) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    path = name;
-    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) throw std::runtime_error("cannot open " + path);
-  }
-  ~Pty() {
-    ::close(slave);
-    ::close(master);
-  }
-  void drain() const {
-    char buf[256];
-    while (::read(master, buf, sizeof buf) > 0) {
-    }
-  }
-};
 
 // The last run's median; the runs before it only size the iteration count.
 double lastMedianSeconds = 0;
@@ -57,7 +29,7 @@ double WireSeconds() {
 }
 
 void BM_SendCatCommand(benchmark::State& state) {
-  Pty pty;
+  bench::Pty pty;
   cat::CatLink link(pty.path, platform::WirePace::Skip);
   std::vector<double> seconds;
   float frequency = 14.25f;

@@ -8,7 +8,6 @@
 namespace forms {
 
 namespace keys = platform::keys;
-using platform::MouseEvent;
 
 bool WindowLayerImpl::step(int timeoutMs) {
   auto event = console.waitEvent(0);
@@ -31,7 +30,7 @@ void WindowLayerImpl::dispatch(const platform::InputEvent& event) {
       return;
     }
     onKey(key->code);
-  } else if (auto* mouse = std::get_if<MouseEvent>(&event)) {
+  } else if (auto* mouse = std::get_if<platform::MouseEvent>(&event)) {
     if (!modals.empty()) {
       modals.back()->mouse(*mouse);
       render();
@@ -109,88 +108,6 @@ void WindowLayerImpl::onKey(const std::string& code) {
       render();
     }
   }
-}
-
-void WindowLayerImpl::onMouse(const MouseEvent& event) {
-  using Kind = Press::Kind;
-  FormState* form = active();
-  if (event.button != 1 || !form) return;
-  int row = event.row, col = event.col;
-
-  if (event.action == MouseEvent::Action::Release) {
-    Press p = press;
-    press = {};
-    if (p.form != form) return;
-    if (p.kind == Kind::Maximise && contains(maximiseRect(*form), row, col)) {
-      setMaximised(*form, !form->maximised);
-    } else if (p.kind == Kind::Title && titleAt(*form, row, col) == p.index && menu.active() &&
-               !menu.dropped) {
-      menu.close();
-      runMenuCommand(*form, {MenuCommand::Kind::Title, p.index, -1});
-    } else if (menu.active() && menu.dropped) {
-      int item = itemAt(*form, menu.title, row, col);
-      if (item >= 0 && item == menu.item) {
-        MenuCommand c{MenuCommand::Kind::Item, menu.title, item};
-        menu.close();
-        runMenuCommand(*form, c);
-      }
-    } else if (p.kind == Kind::Control && controlAt(*form, row, col) == p.index &&
-               form->controls[size_t(p.index)].layout.kind == ControlKind::CommandButton) {
-      raise(*form, form->controls[size_t(p.index)].layout.name, Event::Click);
-    }
-    return;
-  }
-
-  // A press. First the menu, when it is open: items, other titles, or away.
-  if (menu.active()) {
-    if (menu.dropped) {
-      int item = itemAt(*form, menu.title, row, col);
-      if (item >= 0) {
-        menu.item = item;
-        press = {Kind::Swallow, form, -1};
-        render();
-        return;
-      }
-    }
-    int title = titleAt(*form, row, col);
-    if (title >= 0) {
-      bool items = !menuItems(*form, title).empty();
-      menu = MenuState{title, items, items ? 0 : -1};
-      press = {Kind::Title, form, title};
-    } else {
-      menu.close();
-      press = {Kind::Swallow, form, -1};
-    }
-    render();
-    return;
-  }
-  if (int title = titleAt(*form, row, col); title >= 0) {
-    bool items = !menuItems(*form, title).empty();
-    menu = MenuState{title, items, items ? 0 : -1};
-    press = {Kind::Title, form, title};
-    render();
-    return;
-  }
-  if (contains(controlBoxRect(*form), row, col)) {
-    menu = MenuState{kControlMenu, true, form->maximised ? 0 : 1};
-    press = {Kind::Swallow, form, -1};
-    render();
-    return;
-  }
-  if (contains(maximiseRect(*form), row, col)) {
-    press = {Kind::Maximise, form, -1};
-    return;
-  }
-  int control = controlAt(*form, row, col);
-  if (control < 0) return;
-  press = {Kind::Control, form, control};
-  ControlState& c = form->controls[size_t(control)];
-  if (c.layout.kind == ControlKind::TextBox) {
-    Rect in = interiorRect(*form, control);
-    if (contains(in, row, col)) c.editor.placeCaret(row - in.top, col - in.left);
-  }
-  if (canFocus(*form, control)) setFocus(*form, control, true);
-  render();
 }
 
 }  // namespace forms

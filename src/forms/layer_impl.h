@@ -55,7 +55,10 @@ struct WindowLayerImpl {
   bool step(int timeoutMs);
   void dispatch(const platform::InputEvent& event);
   void onKey(const std::string& code);
-  void onMouse(const platform::MouseEvent& event);
+  void onMouse(const platform::MouseEvent& event);  // mouse_input.cpp
+  void onPress(FormState& form, int row, int col);
+  bool onMenuPress(FormState& form, int row, int col);
+  void onRelease(FormState& form, int row, int col);
   void runMenuCommand(FormState& form, const MenuCommand& command);
 
   // Drawing (screen_render.cpp): the whole screen of forms from the state.

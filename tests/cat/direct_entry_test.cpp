@@ -108,19 +108,23 @@ TEST_F(DirectEntry, EscAndCancelBringTheBoxBackWhateverWasTyped) {
   driver_.ctrl('D');
   driver_.type("14.3");
   driver_.key("\x1b");
+  int boxesAgain = 0;
   driver_.terminal().whenWaiting([&] {
+    ++boxesAgain;
     EXPECT_EQ(driver_.terminal().bells, 2);
     // Cancel is the box's second button, at interior row 4, column 33.
     driver_.type("14.3");
     driver_.clickCell(5 + 1 + 4 + 1, 17 + 1 + 33 + 4);
   });
   driver_.terminal().whenWaiting([&] {
+    ++boxesAgain;
     EXPECT_EQ(driver_.terminal().bells, 3);
     EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
     driver_.type("14.3");
     driver_.key("\r");
   });
   driver_.run();
+  EXPECT_EQ(boxesAgain, 2);
   EXPECT_EQ(line_.read(6), setFrequency(0x00, 0x00, 0x43, 0x01));
   EXPECT_EQ(fileBytes("QSY.DAT"), "14.3\r\n");
 }

@@ -103,9 +103,19 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
          << "set -g default-terminal tmux-256color\n"
          << "set -g history-limit 0\n";
   }
-  std::string full;
-  for (const auto& [k, v] : env) full += k + "=" + quote(v) + " ";
-  full += "LANG=C.UTF-8 LC_ALL=C.UTF-8 exec " + command;
+  // The command runs under a small script that records its exit status and
+  // then keeps the pane open: tmux does not always collect a pane's status,
+  // and it redraws a dead pane from its own state.
+  {
+    std::ofstream script(dir_ + "/run.sh");
+    script << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n";
+    for (const auto& [k, v] : env) script << "export " << k << "=" << quote(v) << "\n";
+    script << command << "\n"
+           << "echo $? > " << quote(dir_ + "/status.tmp") << "\n"
+           << "mv " << quote(dir_ + "/status.tmp") << " " << quote(dir_ + "/status") << "\n"
+           << "exec sleep 100000\n";
+  }
+  std::string full = "sh " + quote(dir_ + "/run.sh");
   std::vector<std::string> args = {"-f", dir_ + "/tmux.conf", "new-session", "-d", "-x", "80", "-y",
                                    "25"};
   if (!cwd.empty()) {
@@ -122,7 +132,8 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
-  std::remove((dir_ + "/tmux.conf").c_str());
+  for (const char* f : {"/tmux.conf", "/run.sh", "/status", "/status.tmp"})
+    std::remove((dir_ + f).c_str());
   rmdir(dir_.c_str());
 }
 
@@ -211,16 +222,10 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 }
 
 std::optional<int> TmuxSession::exitStatus() {
-  auto out = tmux(
-      {"display-message", "-p", "-t", "0", "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
-  if (out.empty() || out[0].rfind("1:", 0) != 0) return std::nullopt;
-  std::string rest = out[0].substr(2);
-  auto colon = rest.find(':');
-  std::string status = rest.substr(0, colon);
-  std::string signal = colon == std::string::npos ? "" : rest.substr(colon + 1);
-  if (!signal.empty() && signal != "0") return 128 + std::stoi(signal);
-  if (status.empty()) return std::nullopt;
-  return std::stoi(status);
+  std::ifstream in(dir_ + "/status");
+  int status = 0;
+  if (in >> status) return status;
+  return std::nullopt;
 }
 
 std::optional<int> TmuxSession::waitExit(std::chrono::milliseconds timeout) {
@@ -230,11 +235,6 @@ std::optional<int> TmuxSession::waitExit(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() > until) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-}
-
-int TmuxSession::pid() {
-  auto out = tmux({"display-message", "-p", "-t", "0", "#{pane_pid}"});
-  return out.empty() ? -1 : std::stoi(out[0]);
 }
 
 }  // namespace testing_support

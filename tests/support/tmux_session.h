@@ -52,10 +52,9 @@ class TmuxSession {
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // The command's exit status once it has ended (128 + n for a signal n).
+  // The pane stays open after it, showing what the command left.
   std::optional<int> exitStatus();
   std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  // The process id of the command.
-  int pid();
 
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);

@@ -1,0 +1,51 @@
+// Direct entry in a real terminal: Ctrl+D, a typed frequency, Enter; then the
+// line, the display and "QSY.DAT" in the program's current directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "glyphs.h"
+#include "pty_line.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::PtyLine;
+using testing_support::TmuxSession;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
+  fs::path dir = fs::temp_directory_path() / ("ft757-e2e-qsy-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    PtyLine line;
+    TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir.string());
+    ASSERT_EQ(line.read(12).size(), 12u);
+    ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+
+    tmux.sendKeys({"C-d"});
+    ASSERT_TRUE(tmux.waitForText(" QSY FREQUENCY "));
+    tmux.sendText("7.05");
+    tmux.sendKeys({"Enter"});
+    EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+    EXPECT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+      return testing_support::foldUtf8(rows[4]).substr(42, 32) ==
+             "Frequency is  7.05  MHz         ";
+    })) << testing_support::joinRows(tmux.screen());
+    EXPECT_FALSE(tmux.waitForText(" QSY FREQUENCY ", std::chrono::milliseconds(0)));
+
+    std::ifstream in(dir / "QSY.DAT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "7.05\r\n");
+
+    tmux.sendKeys({"C-q"});
+    EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x04, 0x0D}));
+    EXPECT_EQ(tmux.waitExit(), 0);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
