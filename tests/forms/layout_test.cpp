@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms_driver.h"
 #include "shell/ft757_layout.h"
@@ -193,6 +194,26 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   }
   EXPECT_EQ(driver.row(23)[1], '+');
   EXPECT_EQ(driver.row(24)[0], '+');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MemoryLayout, TabRunsFromTheTopButtonsThroughTheMemoriesInNumberOrder) {
+  FormsDriver driver;
+  Form form(memoryLayout());
+  std::vector<std::string> focused;
+  for (const auto& c : form.layout().controls)
+    form.on(c.name, forms::Event::GotFocus, [&, n = c.name] { focused.push_back(n); });
+  driver.start(form);
+  focused.clear();
+  for (int i = 0; i < 31; ++i) driver.key("\t");
+  driver.run();
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 30; ++n) expected.push_back("Command" + std::to_string(n));
+  expected.push_back("Picture1");
+  EXPECT_EQ(focused, expected);
 }
 
 }  // namespace
