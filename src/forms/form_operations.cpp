@@ -113,13 +113,7 @@ void WindowLayerImpl::print(FormState& form, const std::string& picture,
 }
 
 void WindowLayerImpl::hideScreen() {
-  if (!screenShown) return;
-  menu.close();
-  press = {};
-  screenShown = false;
-  console.cells().fill(platform::Cell{});
-  console.setCursor({});
-  console.setFormsShowing(false);
+  if (screenShown) clearAway();
 }
 
 void WindowLayerImpl::showScreen() {

@@ -95,36 +95,15 @@ void SetModemLines(int fd) {
 }
 
 speed_t SpeedOf(int baud) {
-  switch (baud) {
-    case 75:
-      return B75;
-    case 110:
-      return B110;
-    case 150:
-      return B150;
-    case 300:
-      return B300;
-    case 600:
-      return B600;
-    case 1200:
-      return B1200;
-    case 1800:
-      return B1800;
-    case 2400:
-      return B2400;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    case 19200:
-      return B19200;
-    case 38400:
-      return B38400;
-    case 57600:
-      return B57600;
-    default:
-      return B115200;  // the parser admits no other speed
-  }
+  static constexpr struct {
+    int baud;
+    speed_t speed;
+  } kSpeeds[] = {{75, B75},       {110, B110},     {150, B150},     {300, B300},      {600, B600},
+                 {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},    {9600, B9600},
+                 {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+  for (const auto& s : kSpeeds)
+    if (s.baud == baud) return s.speed;
+  return B115200;  // the parser admits no other speed
 }
 
 tcflag_t CharacterSize(int dataBits) {
