@@ -47,6 +47,7 @@ constexpr Row kTable[] = {
     {ENOMEDIUM, kFile, message::kDiskNotReady},
     {ENOENT, kAnyDevice, message::kDeviceUnavailable},
     {ENOTDIR, kAnyDevice, message::kDeviceUnavailable},
+    {EISDIR, kAnyDevice, message::kDeviceUnavailable},  // a directory is no port
     {ENXIO, kAll, message::kDeviceUnavailable},
     {ENODEV, kAll, message::kDeviceUnavailable},
     {ENOTTY, kDevice, message::kDeviceUnavailable},

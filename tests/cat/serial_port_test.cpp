@@ -88,6 +88,7 @@ TEST_F(SerialPortTest, MissingOrReaderlessDevicesAreUnavailable) {
       fifo,
       dir_ / "ttyUSB9",  // a missing path is not made into a file
       dir_ / "no_dir" / "ttyS1",
+      dir_,  // a directory is no port
   };
   for (const fs::path& path : cases) {
     EXPECT_EQ(SendMessage(path), "Device unavailable") << path;
