@@ -41,6 +41,9 @@ struct Accepted {
   Bytes sent;
   const char* shown;
 };
+void PrintTo(const Accepted& c, std::ostream* os) {
+  *os << '"' << c.typed << '"';
+}
 
 class AcceptedEntry : public DirectEntry, public ::testing::WithParamInterface<Accepted> {};
 

@@ -13,6 +13,9 @@ using testing_support::TmuxSession;
 namespace fs = std::filesystem;
 
 enum class Device { Missing, FifoWithoutReader };
+void PrintTo(Device d, std::ostream* os) {
+  *os << (d == Device::Missing ? "missing" : "FIFO without reader");
+}
 
 class StartupFailure : public ::testing::TestWithParam<Device> {
  protected:
@@ -32,11 +35,10 @@ class StartupFailure : public ::testing::TestWithParam<Device> {
 TEST_P(StartupFailure, EndsWith255AndLeavesTheMessageOnTheNormalScreen) {
   // What the shell prints afterwards shows that the terminal is back in its own
   // modes. The shell stays, because tmux redraws a dead pane from its own state.
-  TmuxSession tmux(
-      std::string("sh -c '") + FT757_BINARY +
-          "; echo \"exit=$?\"; stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e echo;"
-          " exec sleep 600'",
-      {{"COM2", device_.string()}}, dir_.string());
+  TmuxSession tmux(std::string("sh -c '") + FT757_BINARY +
+                       "; echo \"exit=$?\"; stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e echo;"
+                       " exec sleep 600'",
+                   {{"COM2", device_.string()}}, dir_.string());
   ASSERT_TRUE(tmux.waitForText("exit=255"));
   EXPECT_TRUE(tmux.waitForText("Device unavailable")) << testing_support::joinRows(tmux.screen());
   EXPECT_TRUE(tmux.waitForText("icanon"));

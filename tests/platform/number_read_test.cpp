@@ -153,6 +153,9 @@ struct FieldCase {
   std::string bytes;
   std::vector<float> fields;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string ExampleBank() {
   std::string bank = "14.2505\r\n7.05\r\n  3.7\r\n\r\nEG...14.2505\r\n";

@@ -83,6 +83,11 @@ struct PrintCase {
   std::pair<int, int> next;                       // where the next character goes
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const PrintCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PrintRules : public TextScreenTest, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(PrintRules, PlaceItemsByTheRules) {
@@ -284,6 +289,9 @@ struct Reply {
   const char* typed;
   float value;
 };
+void PrintTo(const Reply& r, std::ostream* os) {
+  *os << '"' << r.typed << '"';
+}
 
 class AcceptedReplies : public TextScreenTest, public ::testing::WithParamInterface<Reply> {};
 

@@ -31,6 +31,9 @@ struct StepCase {
   const char* shown;
   Bytes last;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.presses << " x " << c.control;
+}
 
 class Stepping : public MainWindowTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -80,6 +83,9 @@ struct ToggleCase {
   const char* control;
   std::uint8_t opcode;
 };
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+  *os << c.control;
+}
 
 class Toggles : public MainWindowTest, public ::testing::WithParamInterface<ToggleCase> {};
 
