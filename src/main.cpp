@@ -1,8 +1,4 @@
 // ft757: drives an FT-757 over its C.A.T. line from the text screen.
-#include <unistd.h>
-
-#include <string>
-
 #include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
 #include "shell/program.h"
@@ -12,10 +8,8 @@ int main() {
     platform::NcursesTerminal terminal;
     return shell::RunProgram(terminal);
   } catch (const platform::Failure& failure) {
-    // No terminal to show it on: say it on stderr.
-    std::string line = std::string(failure.what()) + "\n";
-    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
-    return 255;
+    // The terminal could not be taken over, so there is no screen to show it on.
+    shell::ReportOnStandardError(failure.what());
+    return shell::kFailureExitCode;
   }
 }

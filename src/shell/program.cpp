@@ -16,8 +16,6 @@
 namespace shell {
 namespace {
 
-constexpr int kFailureExitCode = 255;
-
 // The forms are cleared away and the message is written on a new line of the
 // text screen; once the terminal is given back it is written again, because
 // leaving the alternate screen would take it off with the rest.
@@ -33,13 +31,17 @@ int endWithFailure(forms::WindowLayer& ui, platform::TextScreen& screen,
     // The screen is past helping; the message still reaches the shell below.
   }
   terminal.restore();
-  std::string line = message + "\n";
-  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;
+  ReportOnStandardError(message);
   return kFailureExitCode;
 }
 
 }  // namespace
+
+void ReportOnStandardError(const std::string& message) {
+  std::string line = message + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;  // nowhere left to report a failed report
+}
 
 int RunProgram(platform::Terminal& terminal) {
   platform::Console console(terminal);
