@@ -56,7 +56,7 @@ Decimal RoundToSeven(double magnitude) {
 std::string PlainForm(const Decimal& d) {
   const int n = static_cast<int>(d.digits.size());
   const int whole = n + d.last;  // digits before the decimal point
-  if (whole <= 0) return "." + std::string(-whole, '0') + d.digits;
+  if (whole <= 0) return std::string(".").append(size_t(-whole), '0').append(d.digits);
   if (whole >= n) return d.digits + std::string(whole - n, '0');
   return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
 }
@@ -65,7 +65,7 @@ std::string ExponentForm(const Decimal& d) {
   const int n = static_cast<int>(d.digits.size());
   const int power = d.last + n - 1;
   std::string text(1, d.digits[0]);
-  if (n > 1) text += "." + d.digits.substr(1);
+  if (n > 1) text.append(".").append(d.digits, 1);
   text += power < 0 ? "E-" : "E+";
   std::string exponent = std::to_string(std::abs(power));
   if (exponent.size() < 2) exponent.insert(exponent.begin(), '0');
@@ -87,7 +87,7 @@ std::string NumberDigits(float value) {
 }
 
 std::string NumberText(float value) {
-  return (value < 0 ? "-" : " ") + NumberDigits(value);
+  return std::string(1, value < 0 ? '-' : ' ').append(NumberDigits(value));
 }
 
 }  // namespace platform

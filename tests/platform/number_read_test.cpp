@@ -114,12 +114,12 @@ struct HugeCase {
 
 TEST(TextToNumber, HugeAndLongTextsSaturateAsSingles) {
   const HugeCase cases[] = {
-      {"1" + std::string(999, '0'), FLT_MAX},
-      {"-1" + std::string(999, '0'), -FLT_MAX},
-      {std::string(999, '0') + "7", 7.f},
-      {"1." + std::string(1000, '0') + "1", 1.f},
-      {"." + std::string(1000, '0') + "1", 0.f},
-      {"1" + std::string(1000, '0') + "E-1000", 1.f},
+      {std::string("1").append(999, '0'), FLT_MAX},
+      {std::string("-1").append(999, '0'), -FLT_MAX},
+      {std::string(999, '0').append("7"), 7.f},
+      {std::string("1.").append(1000, '0').append("1"), 1.f},
+      {std::string(".").append(1000, '0').append("1"), 0.f},
+      {std::string("1").append(1000, '0').append("E-1000"), 1.f},
       {"1E400", FLT_MAX},
       {"-1E400", -FLT_MAX},
       {"1E99999999999999999999999", FLT_MAX},
