@@ -75,13 +75,6 @@ TEST_F(DirectEntry, FourteenTwentyFiveLeavesSevenBytesInTheFile) {
   EXPECT_EQ(std::filesystem::file_size("QSY.DAT"), 7u);
 }
 
-// The screen as the driver last presented it, rows 5 to 19 (where the box stands).
-std::string boxRows(testing_support::FormsDriver& driver) {
-  std::string rows;
-  for (int r = 5; r < 20; ++r) rows += driver.row(r) + "\n";
-  return rows;
-}
-
 class RefusedEntry : public DirectEntry, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RefusedEntry, BringsTheBellAndTheBoxAgainAndWritesNothing) {
@@ -89,7 +82,7 @@ TEST_P(RefusedEntry, BringsTheBellAndTheBoxAgainAndWritesNothing) {
   bool askedAgain = false;
   driver_.terminal().whenWaiting([&] {
     // Still asking: the box is back, nothing went out, no file was written.
-    askedAgain = boxRows(driver_).find(" QSY FREQUENCY ") != std::string::npos;
+    askedAgain = driver_.rows(5, 19).find(" QSY FREQUENCY ") != std::string::npos;
     EXPECT_EQ(driver_.terminal().bells, 2);
     EXPECT_FALSE(std::filesystem::exists("QSY.DAT"));
     EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
@@ -145,7 +138,7 @@ TEST_F(DirectEntry, TheBoxCarriesItsTitleAndPrompt) {
   driver_.ctrl('D');
   std::string shown;
   driver_.terminal().whenWaiting([&] {
-    shown = boxRows(driver_);
+    shown = driver_.rows(5, 19);
     driver_.type("14.25");
     driver_.key("\r");
   });
@@ -174,7 +167,7 @@ TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
   enter({"7.05"});
   std::string screen;
   driver_.terminal().whenWaiting([&] {
-    for (int r = 0; r < 25; ++r) screen += driver_.row(r) + "\n";
+    screen = driver_.rows();
     EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
     driver_.key("\r");  // OK on the message
   });

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "glyphs.h"
+#include "frequency_display.h"
 #include "pty_line.h"
 #include "tmux_session.h"
 
@@ -32,10 +32,8 @@ TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
     tmux.sendText("7.05");
     tmux.sendKeys({"Enter"});
     EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
-    EXPECT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
-      return testing_support::foldUtf8(rows[4]).substr(42, 32) ==
-             "Frequency is  7.05  MHz         ";
-    })) << testing_support::joinRows(tmux.screen());
+    EXPECT_TRUE(testing_support::showsFrequency(tmux, "7.05"))
+        << testing_support::joinRows(tmux.screen());
     EXPECT_FALSE(tmux.waitForText(" QSY FREQUENCY ", std::chrono::milliseconds(0)));
 
     std::ifstream in(dir / "QSY.DAT", std::ios::binary);

@@ -5,29 +5,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "glyphs.h"
+#include "frequency_display.h"
 #include "pty_line.h"
 #include "tmux_session.h"
 
 namespace {
 
+using testing_support::displayRow;
 using testing_support::PtyLine;
+using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
-
-// The frequency display's interior starts at screen row 4, column 42.
-std::string displayRow(TmuxSession& tmux) {
-  return tmux.cells()[4].substr(42, 32);
-}
-
-// The printed line, cut or padded to the display's 32 columns.
-bool showsFrequency(TmuxSession& tmux, const std::string& number) {
-  std::string expected = "Frequency is  " + number + "  MHz      ";
-  expected.resize(32, ' ');
-  return tmux.waitFor([&](const std::vector<std::string>& rows) {
-    return testing_support::foldUtf8(rows[4]).substr(42, 32) == expected;
-  });
-}
 
 TEST(MainWindowInTerminal, StartsStepsByMouseAndQuitsWithCtrlQ) {
   PtyLine line;

@@ -125,14 +125,10 @@ TEST_F(MainWindowTest, TheExitItemOfTheQuitMenuEndsLikeCtrlQ) {
 }
 
 TEST_F(MainWindowTest, LoadMemoriesDoesNothingAtAll) {
-  const std::vector<std::string> before = [&] {
-    std::vector<std::string> rows;
-    for (int r = 0; r < 25; ++r) rows.push_back(driver_.row(r));
-    return rows;
-  }();
+  const std::string before = driver_.rows();
   driver_.ctrl('L');
   EXPECT_EQ(driver_.run(), std::nullopt);
-  for (int r = 0; r < 25; ++r) EXPECT_EQ(driver_.row(r), before[size_t(r)]) << "row " << r;
+  EXPECT_EQ(driver_.rows(), before);
   EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
 }
 

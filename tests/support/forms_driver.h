@@ -45,6 +45,12 @@ class FormsDriver {
   std::string text(int row, int col, int length) const {
     return this->row(row).substr(col, length);
   }
+  // Rows first..last, each followed by a line end.
+  std::string rows(int first = 0, int last = platform::kScreenRows - 1) const {
+    std::string text;
+    for (int r = first; r <= last; ++r) text += row(r) + "\n";
+    return text;
+  }
   const platform::Cell& cell(int row, int col) const { return terminal_.shown().at(row, col); }
 
  private:
