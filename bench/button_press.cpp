@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "bench_pty.h"
-#include "cat/cat_command.h"
 #include "forms/window_layer.h"
-#include "platform/console.h"
+#include "program/program.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -91,14 +90,11 @@ class LineWatcher {
 int main() {
   bench::Pty pty;
   ClickingTerminal terminal;
-  platform::Console console(terminal);
-  forms::WindowLayer ui(console);
-  cat::CatLink link(pty.path);  // the real wire pace: 12.5 ms a block
-  shell::Ft757 window(ui, link);
-  ui.show(window.form());
-  ui.runUntilIdle();
+  // The real wire pace: 12.5 ms a block.
+  program::Program ft757(terminal, {pty.path, "/nonexistent", platform::WirePace::Wait});
+  ft757.start();
   pty.drain();
-  auto rect = ui.screenRect(window.form(), "Command15");
+  auto rect = ft757.ui().screenRect(ft757.mainWindow().form(), "Command15");
   const int row = rect->top, col = rect->left + 2;
   const double wireMs = 12.5;
   std::vector<double> toLine, toDisplay;
@@ -108,8 +104,7 @@ int main() {
     terminal.queue.push_back(MouseEvent{MouseEvent::Action::Press, row, col, 1});
     terminal.queue.push_back(MouseEvent{MouseEvent::Action::Release, row, col, 1});
     watcher.expectBlock();
-    ui.runUntilIdle();
-    console.flush();  // what the loop does before it next waits for input
+    ft757.runUntilIdle();  // flushes, as the loop does before it next waits for input
     auto onLine = watcher.waitBlock();
     toLine.push_back(
         std::chrono::duration<double, std::milli>(onLine - terminal.clickedAt).count());

@@ -15,9 +15,9 @@ constexpr const char* kTitle = " QSY FREQUENCY ";
 constexpr double kHighest = double(29.99999f);
 constexpr double kLowest = 0.5;
 
-std::string askAcceptableText(forms::WindowLayer& ui) {
+std::string askAcceptableText(forms::WindowLayer& ui, platform::Speaker& speaker) {
   for (;;) {
-    ui.console().terminal().bell();
+    speaker.beep();
     std::string text = ui.inputBox(kPrompt, kTitle, "");
     if (text.empty()) continue;
     double value = platform::TextToNumber(text);
@@ -42,8 +42,8 @@ float passThroughFile(const std::string& text) {
 
 }  // namespace
 
-std::optional<float> RunDirectEntry(forms::WindowLayer& ui) {
-  std::string text = askAcceptableText(ui);
+std::optional<float> RunDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker) {
+  std::string text = askAcceptableText(ui, speaker);
   try {
     return passThroughFile(text);
   } catch (const platform::Failure& failure) {

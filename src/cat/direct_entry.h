@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "forms/window_layer.h"
+#include "platform/speaker.h"
 
 namespace cat {
 
@@ -15,6 +16,6 @@ inline constexpr std::string_view kQsyFile = "QSY.DAT";
 // text and CR LF to "QSY.DAT", reads one number back from it and returns that.
 // When the file cannot be written or read back, shows the failure's message and
 // returns nothing, so the caller keeps its frequency and sends nothing.
-std::optional<float> RunDirectEntry(forms::WindowLayer& ui);
+std::optional<float> RunDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker);
 
 }  // namespace cat

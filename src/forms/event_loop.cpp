@@ -21,6 +21,10 @@ bool WindowLayerImpl::step(int timeoutMs) {
   return true;
 }
 
+void WindowLayerImpl::runUntil(const std::function<bool()>& done) {
+  while (!done()) step(-1);
+}
+
 void WindowLayerImpl::dispatch(const platform::InputEvent& event) {
   if (!screenShown) return;  // the screen belongs to a text loop
   if (auto* key = std::get_if<platform::KeyEvent>(&event)) {

@@ -3,6 +3,7 @@
 // press in progress, and whether the screen of forms is showing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct WindowLayerImpl {
   void clearAway();
   void setMaximised(FormState& form, bool maximised);
 
+  // The one loop (event_loop.cpp): steps until `done` holds. The start-up
+  // call runs it for ever; a modal box runs it until the box is finished.
+  void runUntil(const std::function<bool()>& done);
   // Modal boxes (modal_loop.cpp): runs the box until it is finished.
   void runModal(Modal& box);
 
@@ -61,8 +65,10 @@ struct WindowLayerImpl {
   void onRelease(FormState& form, int row, int col);
   void runMenuCommand(FormState& form, const MenuCommand& command);
 
-  // Drawing (screen_render.cpp): the whole screen of forms from the state.
-  void render();
+  // Drawing (screen_render.cpp). A change only marks the screen; it is
+  // composed from the state once, when the console next presents a frame.
+  void render() { dirty = true; }
+  void compose();
 
   platform::Console& console;
   std::vector<FormState*> known;
@@ -70,6 +76,7 @@ struct WindowLayerImpl {
   std::vector<Modal*> modals;
   MenuState menu;  // the active form's
   bool screenShown = true;
+  bool dirty = true;
 
   // A mouse press waiting for its release.
   struct Press {

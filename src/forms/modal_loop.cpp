@@ -19,24 +19,9 @@ void WindowLayerImpl::runModal(Modal& box) {
   {
     ModalEntry entry(modals, box);
     render();
-    while (!box.finished()) {
-      auto event = console.waitEvent(0);
-      if (!event) {
-        while (servePending()) {
-        }
-        event = console.waitEvent(-1);
-        if (!event) continue;
-      }
-      if (auto* key = std::get_if<platform::KeyEvent>(&*event)) {
-        box.key(key->code);
-      } else if (auto* mouse = std::get_if<platform::MouseEvent>(&*event)) {
-        box.mouse(*mouse);
-      } else {
-        render();
-        console.flush();
-      }
-      render();
-    }
+    // Input goes to the box on top (dispatch), and Paint that the running
+    // handler left pending is served while the box waits for the user.
+    runUntil([&box] { return box.finished(); });
   }
   // What the box covered is blank until the boxes beneath paint themselves.
   uncover(box.rect());

@@ -39,8 +39,9 @@ platform::Cursor textCursor(const FormState& form) {
 
 }  // namespace
 
-void WindowLayerImpl::render() {
-  if (!screenShown) return;
+void WindowLayerImpl::compose() {
+  if (!dirty || !screenShown) return;
+  dirty = false;
   platform::CellBuffer& cells = console.cells();
   cells.fill(platform::Cell{U' ', style::kDesktopFore, style::kDesktopBack, false});
   Canvas screen(cells, {0, 0, platform::kScreenRows, platform::kScreenColumns});

@@ -15,12 +15,16 @@ struct WindowLayer::Impl : WindowLayerImpl {
 };
 
 WindowLayer::WindowLayer(platform::Console& console)
-    : console_(console), impl_(std::make_unique<Impl>(console)) {}
-WindowLayer::~WindowLayer() = default;
+    : console_(console), impl_(std::make_unique<Impl>(console)) {
+  console_.setComposer([this] { impl_->compose(); });
+}
+WindowLayer::~WindowLayer() {
+  console_.setComposer(nullptr);
+}
 
-void WindowLayer::run(Form& startup) {
-  show(startup);
-  for (;;) impl_->step(-1);
+void WindowLayer::run() {
+  impl_->runUntil([] { return false; });
+  throw platform::ProgramEnd{0};  // never reached: the loop above has no end of its own
 }
 
 void WindowLayer::show(Form& form) {

@@ -55,9 +55,10 @@ class WindowLayer {
   WindowLayer(const WindowLayer&) = delete;
   WindowLayer& operator=(const WindowLayer&) = delete;
 
-  // The start-up call: shows the form, then dispatches events until the program
-  // ends (end() throws platform::ProgramEnd, which leaves this call).
-  [[noreturn]] void run(Form& startup);
+  // Dispatches events until the program ends (end() throws
+  // platform::ProgramEnd, which leaves this call). The start-up form is shown
+  // first, with show().
+  [[noreturn]] void run();
 
   // Loads the form if needed (its Load runs first) and shows it.
   void show(Form& form);
@@ -98,8 +99,6 @@ class WindowLayer {
   // (screen cells from 0), when it is showing.
   std::optional<Rect> screenRect(const Form& form, const std::string& control) const;
   std::optional<Rect> menuTitleRect(const Form& form, const std::string& title) const;
-
-  platform::Console& console() { return console_; }
 
  private:
   platform::Console& console_;

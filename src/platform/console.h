@@ -1,14 +1,18 @@
 // The screen the program draws into and the one place it is presented from.
 // Both the window layer and the text screen draw into cells() and wait for
 // input here, so that output is flushed before every wait and at most about
-// 60 times a second while a loop polls.
+// 60 times a second while a loop polls. This is the program's one wait: the
+// terminal and every joined input source are polled together.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/cells.h"
 #include "platform/input_event.h"
+#include "platform/input_source.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -21,6 +25,10 @@ class Console {
   const CellBuffer& cells() const { return cells_; }
   void setCursor(const Cursor& c) { cursor_ = c; }
   const Cursor& cursor() const { return cursor_; }
+
+  // Called before each frame is presented, so that a screen composed from
+  // state (the forms) is drawn once per frame, not once per change.
+  void setComposer(std::function<void()> compose) { compose_ = std::move(compose); }
 
   // Present now.
   void flush();
@@ -37,6 +45,10 @@ class Console {
 
   Terminal& terminal() { return terminal_; }
 
+  // Sources served by every wait until removed.
+  void addSource(InputSource& source);
+  void removeSource(InputSource& source);
+
   // Set by the window layer: while forms show, the text screen may not print.
   bool formsShowing() const { return formsShowing_; }
   void setFormsShowing(bool on) { formsShowing_ = on; }
@@ -45,7 +57,13 @@ class Console {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::microseconds kFrame{16'667};
 
+  // Waits for the terminal and the sources; serves ready sources.
+  std::optional<InputEvent> waitWithSources(int timeoutMs);
+  void serveSources(int timeoutMs, bool withTerminal, bool& terminalReady);
+
   Terminal& terminal_;
+  std::function<void()> compose_;
+  std::vector<InputSource*> sources_;
   CellBuffer cells_;
   Cursor cursor_;
   Clock::time_point lastFrame_{};

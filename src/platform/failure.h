@@ -46,4 +46,8 @@ struct ProgramEnd {
   int code = 0;
 };
 
+// Thrown when the terminal can deliver no more input (end of input, a read
+// error, a terminal gone away): the program ends as a hang-up would end it.
+struct InputEnded {};
+
 }  // namespace platform

@@ -19,6 +19,11 @@ class Terminal {
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
   virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
 
+  // The descriptor to poll for input, -1 when none; and whether input is
+  // already buffered, so that a poll of the descriptor would not show it.
+  virtual int inputFd() const { return -1; }
+  virtual bool inputPending() const { return false; }
+
   // Size of the terminal in cells (may be smaller than 80 x 25).
   virtual int rows() const = 0;
   virtual int columns() const = 0;

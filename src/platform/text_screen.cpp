@@ -1,5 +1,5 @@
 // The text screen's services: drawing into the console's cells by the print
-// rules, the keyboard, the number question and the speaker.
+// rules, the keyboard and the number question.
 #include "platform/text_screen.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace platform {
 namespace {
 
 constexpr int kMaxReply = 255;  // the longest reply line, as the keyboard line buffer held
-constexpr double kTicksPerSecond = 18.2;
 constexpr int kIdlePollMs = 5;
 
 // The program's texts are plain ASCII; anything else (a control character
@@ -153,7 +152,7 @@ std::string TextScreen::readLine() {
     }
     if (!Printable(code)) continue;  // extended keys, Esc, Tab and the like
     if (line.size() >= kMaxReply) {
-      beep();
+      speaker_.beep();
       continue;
     }
     if (col_ >= kScreenColumns) newLine();
@@ -163,19 +162,6 @@ std::string TextScreen::readLine() {
   }
   console_.setCursor(Cursor{});
   return line;
-}
-
-void TextScreen::beep() {
-  console_.flush();  // what was printed before the bell is on the screen when it sounds
-  console_.terminal().bell();
-}
-
-void TextScreen::sound(int hertz, double ticks) {
-  if (hertz < 37 || hertz > 32767 || !(ticks >= 0 && ticks <= 65535)) {
-    throw Failure(message::kIllegalFunctionCall);
-  }
-  console_.flush();
-  console_.terminal().tone(hertz, static_cast<int>(std::lround(ticks * 1000 / kTicksPerSecond)));
 }
 
 }  // namespace platform

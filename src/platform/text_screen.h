@@ -1,6 +1,6 @@
 // The plain 80 x 25 text screen that a full-screen loop uses while the screen
 // of forms is hidden: clear, place the cursor, set colours, print, poll the
-// keyboard, ask for a number, and the speaker.
+// keyboard and ask for a number (the speaker is speaker.h).
 //
 // It draws into the console's cells and waits for input through the console,
 // so output is flushed before every wait and throttled while a loop polls.
@@ -13,12 +13,13 @@
 
 #include "platform/console.h"
 #include "platform/print_item.h"
+#include "platform/speaker.h"
 
 namespace platform {
 
 class TextScreen {
  public:
-  explicit TextScreen(Console& console) : console_(console) {}
+  explicit TextScreen(Console& console) : console_(console), speaker_(console) {}
 
   // The screen blank in the current background colour; the cursor at row 1, column 1.
   void clear();
@@ -43,10 +44,6 @@ class TextScreen {
   // (0) or one number.
   float askNumber(std::string_view prompt);
 
-  void beep();
-  // A tone of 37..32767 Hz for 0..65535 clock ticks (18.2 a second).
-  void sound(int hertz, double ticks);
-
  private:
   void requireTextScreen() const;
   Cell blank() const;
@@ -56,6 +53,7 @@ class TextScreen {
   std::string readLine();
 
   Console& console_;
+  Speaker speaker_;  // the bell when a reply is too long
   int row_ = 0;  // 0-based; col_ == kScreenColumns: the line is full and
   int col_ = 0;  // the next character goes to the start of the next row
   int fg_ = kLightGrey;

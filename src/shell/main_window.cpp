@@ -16,8 +16,8 @@ constexpr int kDirectEntrySlot = 6;
 constexpr float kStartFrequency = 14.25f;
 }  // namespace
 
-Ft757::Ft757(forms::WindowLayer& ui, cat::CatLink& link, OtherScreens screens)
-    : ui_(ui), link_(link), screens_(std::move(screens)), form_(Ft757Layout()) {
+Ft757::Ft757(Services& services)
+    : services_(services), ui_(services.ui), form_(Ft757Layout()) {
   bindEvents();
 }
 
@@ -31,7 +31,7 @@ float& Ft757::current() {
 
 void Ft757::SendMainCommand() {
   std::uint8_t opcode = opcode_.empty() ? 0 : std::uint8_t(opcode_[0]);
-  link_.SendCatCommand(current(), opcode);
+  services_.link.SendCatCommand(current(), opcode);
   ShowFrequency();
 }
 
@@ -58,17 +58,11 @@ void Ft757::exit() {
 }
 
 void Ft757::directEntry() {
-  auto value = cat::RunDirectEntry(ui_);
+  auto value = cat::RunDirectEntry(ui_, services_.speaker);
   if (!value) return;  // the file could not be passed through; nothing is sent
   freqIndex_ = kDirectEntrySlot;
   current() = *value;
   SendMainCommand(cat::kSetFrequency);
-}
-
-void Ft757::textScreen(const std::function<void()>& run) {
-  ui_.hideScreen();
-  run();
-  ui_.showScreen();
 }
 
 void Ft757::bindEvents() {
@@ -92,29 +86,7 @@ void Ft757::bindEvents() {
   form_.on("Command27", Event::Click, [this] { directEntry(); });
   form_.on("menDIRECT", Event::Click, [this] { directEntry(); });
 
-  auto memory = [this] {
-    if (screens_.memoryWindow) screens_.memoryWindow();
-  };
-  form_.on("Command1", Event::Click, memory);
-  form_.on("memMAKEMEMFILE", Event::Click, memory);
-
-  form_.on("Command5", Event::Click, [this] {
-    if (screens_.signalMeter) textScreen(screens_.signalMeter);
-  });
-  form_.on("Command6", Event::Click, [this] {
-    if (!screens_.bandScan) return;
-    textScreen(screens_.bandScan);
-    SendMainCommand(cat::kSetFrequency);  // tune back to what this window shows
-  });
-
-  for (const char* topic : {"menKBDHLP", "memSTEPFREQHLP", "memMEMORYHLP", "memTOGGLEHLP",
-                            "memGENNRALHLP", "menABOUT"}) {
-    std::string name = topic;
-    form_.on(name, Event::Click, [this, name] {
-      if (screens_.helpTopic) screens_.helpTopic(name);
-    });
-  }
-  // menLOADMEM, Text1's GotFocus and Command28 have no handler: they do nothing.
+  // menLOADMEM and Text1's GotFocus have no handler: they do nothing.
 }
 
 }  // namespace shell

@@ -1,29 +1,20 @@
 // The main window `Ft757`: its frequency state, the command step every control
-// uses to talk to the radio, the frequency display, and the wiring of its events.
+// uses to talk to the radio, the frequency display, and the wiring of its own
+// events. The screens it opens (memory, help, signal meter, band scan) bind
+// the controls that open them themselves.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "cat/cat_command.h"
-#include "forms/window_layer.h"
+#include "shell/services.h"
 
 namespace shell {
 
-// The windows and screens the main window switches to; each may be left empty
-// until its module exists, and its button then does nothing.
-struct OtherScreens {
-  std::function<void()> memoryWindow;  // hide Ft757, show Memory
-  std::function<void()> signalMeter;   // runs while the screen of forms is hidden
-  std::function<void()> bandScan;      // likewise
-  std::function<void(const std::string& topic)> helpTopic;
-};
-
 class Ft757 {
  public:
-  Ft757(forms::WindowLayer& ui, cat::CatLink& link, OtherScreens screens = {});
+  explicit Ft757(Services& services);
 
   forms::Form& form() { return form_; }
 
@@ -44,11 +35,9 @@ class Ft757 {
   void load();
   void exit();
   void directEntry();
-  void textScreen(const std::function<void()>& run);
 
+  Services& services_;
   forms::WindowLayer& ui_;
-  cat::CatLink& link_;
-  OtherScreens screens_;
   forms::Form form_;
   std::array<float, 7> freq_{};
   float freqIndex_ = 0;

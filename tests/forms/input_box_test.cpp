@@ -60,8 +60,10 @@ class Dialog : public ::testing::Test {
     driver.click(form, "Ask");
     return answer;
   }
-  bool blankPanelCell(int row, int col) const {
-    const platform::Cell& c = driver.console().cells().at(row, col);
+  // What a frame presented now would show, in the middle of a handler.
+  bool blankPanelCell(int row, int col) {
+    driver.console().flush();
+    const platform::Cell& c = driver.cell(row, col);
     return c.ch == U' ' && c.bg == 1;
   }
   FormsDriver driver;

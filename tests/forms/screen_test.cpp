@@ -140,14 +140,15 @@ TEST_F(Screen, ResizeDrawsEverythingAgain) {
   EXPECT_EQ(driver.text(0, 37, 3), "One");
 }
 
-TEST_F(Screen, RunShowsTheStartupFormAndDispatchesUntilTheEnd) {
+TEST_F(Screen, RunDispatchesUntilTheEnd) {
   one.on("Go", Event::Click, [this] {
     log.push_back("go");
     driver.ui().end(7);
   });
   driver.clickCell(11, 3);  // Go, at interior (10, 0)
   try {
-    driver.ui().run(one);
+    driver.ui().show(one);
+    driver.ui().run();
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.code, 7);
   }

@@ -223,9 +223,6 @@ TEST_F(TextScreenTest, ArgumentsOutOfRangeAreIllegal) {
       {"color 32,0", [&] { screen.color(32, 0); }},
       {"color -1,0", [&] { screen.color(-1, 0); }},
       {"color 0,16", [&] { screen.color(0, 16); }},
-      {"sound 36", [&] { screen.sound(36, 1); }},
-      {"sound 32768", [&] { screen.sound(32768, 1); }},
-      {"sound -1 ticks", [&] { screen.sound(100, -1); }},
   };
   for (const auto& [name, call] : calls) {
     try {
@@ -235,10 +232,9 @@ TEST_F(TextScreenTest, ArgumentsOutOfRangeAreIllegal) {
       EXPECT_STREQ(f.what(), "Illegal function call") << name;
     }
   }
-  EXPECT_TRUE(term.tones.empty());
 }
 
-// ---- keyboard and speaker ----
+// ---- keyboard ----
 
 TEST_F(TextScreenTest, PollKeyReturnsKeysOnlyAndNeverWaits) {
   term.click(3, 4);
@@ -265,22 +261,6 @@ TEST_F(TextScreenTest, PollingWithNothingDrawnWaitsForAKeyInsteadOfSpinning) {
   screen.print({"row"}, false);
   EXPECT_EQ(screen.pollKey(), "");
   EXPECT_EQ(term.timeouts.back(), 0);
-}
-
-TEST_F(TextScreenTest, BeepAndToneShowWhatWasPrintedFirst) {
-  screen.print({"before"}, false);
-  screen.beep();
-  EXPECT_EQ(term.bells, 1);
-  EXPECT_EQ(term.row(0), RowWith(1, "before"));  // presented without an explicit flush
-  screen.print({"-tone"}, false);
-  screen.sound(100, 8);
-  EXPECT_EQ(term.row(0), RowWith(1, "before-tone"));
-  screen.sound(37, 0);
-  ASSERT_EQ(term.tones.size(), 2u);
-  EXPECT_EQ(term.tones[0].hertz, 100);
-  EXPECT_EQ(term.tones[0].durationMs, 440);  // 8 ticks of 1/18.2 s
-  EXPECT_EQ(term.tones[1].hertz, 37);
-  EXPECT_EQ(term.tones[1].durationMs, 0);
 }
 
 // ---- asking for a number ----
@@ -402,12 +382,8 @@ TEST_F(TextScreenTest, OutputWhileFormsShowIsInvalid) {
   }
   EXPECT_EQ(row(1), RowWith(1, ""));
 
-  // The keyboard and the speaker serve at any time.
+  // The keyboard serves at any time.
   EXPECT_EQ(screen.pollKey(), "1");
-  screen.beep();
-  screen.sound(440, 1);
-  EXPECT_EQ(term.bells, 1);
-  EXPECT_EQ(term.tones.size(), 1u);
 
   console.setFormsShowing(false);
   screen.print({"x"}, false);

@@ -1,18 +1,14 @@
-// The main window on the headless driver, with COM2 on a real pseudo-terminal
-// and the current directory a fresh temporary one (for "QSY.DAT").
+// The whole program on the headless driver, seen from its main window: COM2 on
+// a real pseudo-terminal and the current directory a fresh temporary one.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "cat/cat_command.h"
-#include "forms_driver.h"
-#include "pty_line.h"
+#include "program_driver.h"
 #include "shell/main_window.h"
 
 namespace testing_support {
@@ -22,26 +18,12 @@ using Bytes = std::vector<std::uint8_t>;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ft757-main-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-    window_.emplace(driver_.ui(), link_, screens());
-    driver_.start(window_->form());
+    ASSERT_EQ(driver_.start(), std::nullopt);
     startup_ = line_.read(12);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
 
-  // Tests that switch to other screens give their stand-ins here.
-  virtual shell::OtherScreens screens() { return {}; }
-
-  shell::Ft757& window() { return *window_; }
-  forms::Form& form() { return window_->form(); }
+  shell::Ft757& window() { return driver_.mainWindow(); }
+  forms::Form& form() { return window().form(); }
 
   // Queues a click on a control, runs until idle, and returns the block it sent.
   Bytes press(const std::string& control) {
@@ -57,12 +39,9 @@ class MainWindowTest : public ::testing::Test {
     return row;
   }
 
-  PtyLine line_;
-  cat::CatLink link_{line_.slavePath(), platform::WirePace::Skip};
-  FormsDriver driver_;
-  std::optional<shell::Ft757> window_;
+  ProgramDriver driver_;
+  PtyLine& line_ = driver_.line();
   Bytes startup_;
-  std::filesystem::path dir_, previous_;
 };
 
 }  // namespace testing_support

@@ -16,10 +16,23 @@ std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
     steps_.pop_front();
     step();
   }
+  if (input_.empty() && timeoutMs >= 0) {
+    ++emptyPolls_;
+    if (!pollSteps_.empty() && emptyPolls_ >= pollSteps_.front().emptyPolls) {
+      auto step = std::move(pollSteps_.front().step);
+      pollSteps_.pop_front();
+      emptyPolls_ = 0;
+      step();
+    } else if (pollSteps_.empty() && emptyPolls_ > kPollLimit) {
+      throw ScriptExhausted{"a loop polled " + std::to_string(kPollLimit) +
+                            " times past the end of the input script"};
+    }
+  }
   if (input_.empty()) {
-    if (timeoutMs < 0) throw ScriptExhausted();
+    if (timeoutMs < 0) throw ScriptExhausted{"the program waits for input after the end of the script"};
     return std::nullopt;
   }
+  emptyPolls_ = 0;
   platform::InputEvent e = input_.front();
   input_.pop_front();
   return e;

@@ -11,10 +11,12 @@
 
 namespace testing_support {
 
-// Thrown when the program waits for input with no limit and the script is empty:
-// a test that forgot an input fails instead of hanging.
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("input script exhausted") {}
+// Thrown when the program waits for input with no limit and the script is
+// empty, or a loop polls on past the end of the script: a test that forgot an
+// input fails instead of hanging. Not a std::exception, so that the program's
+// own handling of failures lets it through to the test.
+struct ScriptExhausted {
+  std::string what;
 };
 
 class ScriptedTerminal : public platform::Terminal {
@@ -37,6 +39,14 @@ class ScriptedTerminal : public platform::Terminal {
   // dry (say, with an input box open): look at the screen, queue more input.
   // Steps run in the order given, one for each time the script runs dry.
   void whenWaiting(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // A step to take when a loop that polls (the signal meter, the band scan)
+  // has found nothing `emptyPolls` times in a row: "press the space bar after
+  // the third block". Poll steps run in the order given. A loop that polls
+  // more than kPollLimit times in a row with no poll step left fails the test.
+  void whenPolled(int emptyPolls, std::function<void()> step) {
+    pollSteps_.push_back({emptyPolls, std::move(step)});
+  }
+  static constexpr int kPollLimit = 5000;
   void setSize(int rows, int columns) { rows_ = rows, columns_ = columns; }
 
   // What the terminal shows now.
@@ -54,6 +64,12 @@ class ScriptedTerminal : public platform::Terminal {
  private:
   std::deque<platform::InputEvent> input_;
   std::deque<std::function<void()>> steps_;
+  struct PollStep {
+    int emptyPolls;
+    std::function<void()> step;
+  };
+  std::deque<PollStep> pollSteps_;
+  int emptyPolls_ = 0;  // polls in a row that found no input
   platform::CellBuffer shown_;
   platform::Cursor cursor_;
   int rows_ = platform::kScreenRows;

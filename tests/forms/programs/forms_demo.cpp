@@ -39,7 +39,8 @@ int main() {
   form.on("menEXIT", forms::Event::Click, [&] { ui.end(0); });
 
   try {
-    ui.run(form);
+    ui.show(form);
+    ui.run();
   } catch (const platform::ProgramEnd& end) {
     terminal.restore();
     return end.code;

@@ -1,0 +1,21 @@
+// Input other than the terminal's (a network listener, a client's socket)
+// that joins the program's one wait: every wait of the program, the window
+// layer's, the input boxes', the text screen's key poll and number prompt,
+// serves a source as soon as its descriptor is ready, whatever screen is in
+// front. The platform knows nothing of what a source does.
+#pragma once
+
+namespace platform {
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // The descriptor to poll, and the poll(2) events of interest (POLLIN,
+  // POLLOUT while output is queued).
+  virtual int fd() const = 0;
+  virtual short events() const = 0;
+  // Called with the events poll(2) reported. It must not block.
+  virtual void serve(short revents) = 0;
+};
+
+}  // namespace platform

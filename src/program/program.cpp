@@ -1,0 +1,143 @@
+#include "program/program.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <new>
+
+#include "cat/cat_command.h"
+#include "forms/window_layer.h"
+#include "help/help_topics.h"
+#include "memory/memory_window.h"
+#include "platform/console.h"
+#include "platform/device_map.h"
+#include "platform/failure.h"
+#include "platform/game_port.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+#include "scan/band_scan.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+#include "smeter/signal_meter.h"
+
+namespace program {
+
+Devices Devices::FromDeviceMap() {
+  return {platform::Com2DevicePath(), platform::GamePortDevicePath(), platform::WirePace::Wait};
+}
+
+// Built in the order they depend on one another; the windows bind their
+// events as they are built, the main window's own first.
+struct Program::Parts {
+  Parts(platform::Terminal& terminal, const Devices& devices)
+      : console(terminal),
+        ui(console),
+        screen(console),
+        speaker(console),
+        gamePort(devices.gamePort),
+        link(devices.com2, devices.pace),
+        services{ui, screen, speaker, gamePort, link},
+        mainWindow(services),
+        memoryWindow(services, mainWindow),
+        helpTopics(services, mainWindow),
+        signalMeter(services, mainWindow),
+        bandScan(services, mainWindow) {}
+
+  platform::Console console;
+  forms::WindowLayer ui;
+  platform::TextScreen screen;
+  platform::Speaker speaker;
+  platform::GamePort gamePort;
+  cat::CatLink link;
+  shell::Services services;
+  shell::Ft757 mainWindow;
+  memory::MemoryWindow memoryWindow;
+  help::HelpTopics helpTopics;
+  smeter::SignalMeter signalMeter;
+  scan::BandScan bandScan;
+  bool started = false;
+};
+
+namespace {
+
+// The forms are cleared away and the message is written on a new line of the
+// text screen; once the terminal is given back it is written again, because
+// leaving the alternate screen would take it off with the rest.
+int endWithFailure(forms::WindowLayer& ui, platform::Console& console,
+                   platform::TextScreen& screen, platform::Terminal& terminal,
+                   const std::string& message) {
+  try {
+    ui.clearAway();
+    screen.print({""}, true);
+    screen.print({message}, true);
+    console.flush();
+  } catch (...) {
+    // The screen is past helping; the message still reaches the shell below.
+  }
+  terminal.restore();
+  ReportOnStandardError(message);
+  return kFailureExitCode;
+}
+
+}  // namespace
+
+void ReportOnStandardError(const std::string& message) {
+  std::string line = message + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;  // nowhere left to report a failed report
+}
+
+Program::Program(platform::Terminal& terminal, Devices devices)
+    : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {}
+
+Program::~Program() = default;
+
+shell::Ft757& Program::mainWindow() {
+  return parts_->mainWindow;
+}
+forms::WindowLayer& Program::ui() {
+  return parts_->ui;
+}
+
+template <typename Step>
+std::optional<int> Program::guarded(Step step) {
+  Parts& p = *parts_;
+  try {
+    step();
+    return std::nullopt;
+  } catch (const platform::ProgramEnd& end) {
+    p.console.flush();
+    terminal_.restore();
+    return end.code;
+  } catch (const platform::InputEnded&) {
+    terminal_.restore();
+    return kHangUpExitCode;
+  } catch (const platform::Failure& failure) {
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, failure.what());
+  } catch (const std::bad_alloc&) {
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, platform::message::kOutOfMemory);
+  } catch (const std::exception& e) {
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, e.what());
+  }
+}
+
+std::optional<int> Program::start() {
+  return guarded([this] {
+    if (parts_->started) return;
+    parts_->started = true;
+    parts_->ui.show(parts_->mainWindow.form());
+    parts_->ui.runUntilIdle();
+  });
+}
+
+std::optional<int> Program::runUntilIdle() {
+  return guarded([this] { parts_->ui.runUntilIdle(); });
+}
+
+int Program::run() {
+  if (auto code = start()) return *code;
+  auto code = guarded([this] { parts_->ui.run(); });
+  return code.value_or(0);
+}
+
+}  // namespace program

@@ -1,0 +1,70 @@
+// The whole program on a given terminal: it owns the console, the window
+// layer, the text screen, the speaker, the game port, the radio's line and
+// every window and screen, wired as the binary runs them. main() builds it on
+// the real terminal; the headless tests build it on a scripted one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/serial.h"
+#include "platform/terminal.h"
+
+namespace shell {
+class Ft757;
+}
+namespace forms {
+class WindowLayer;
+}
+
+namespace program {
+
+inline constexpr int kFailureExitCode = 255;
+// Input that can no longer be read ends the program as a hang-up does.
+inline constexpr int kHangUpExitCode = 129;
+
+// Where the PC's devices are on this machine.
+struct Devices {
+  std::string com2;
+  std::string gamePort;
+  platform::WirePace pace = platform::WirePace::Wait;
+  // From the platform's device map.
+  static Devices FromDeviceMap();
+};
+
+class Program {
+ public:
+  Program(platform::Terminal& terminal, Devices devices);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Start-up, then the event loop until the program ends; returns the exit
+  // code: that of the normal end, 255 after an uncaught failure (its message
+  // on the screen and on standard error), 129 when input ended.
+  int run();
+
+  // For tests that drive the program a step at a time: start-up (the main
+  // window shown, its Load run) and then, each call, everything that waits
+  // until the program is idle. An end on the way gives its exit code.
+  std::optional<int> start();
+  std::optional<int> runUntilIdle();
+
+  shell::Ft757& mainWindow();
+  forms::WindowLayer& ui();
+
+ private:
+  struct Parts;
+  template <typename Step>
+  std::optional<int> guarded(Step step);
+
+  platform::Terminal& terminal_;
+  std::unique_ptr<Parts> parts_;
+};
+
+// Writes a message on its own line of the standard error, for when there is
+// no text screen (left) to show it on.
+void ReportOnStandardError(const std::string& message);
+
+}  // namespace program

@@ -1,0 +1,11 @@
+#include "shell/services.h"
+
+namespace shell {
+
+void RunWithTextScreen(forms::WindowLayer& ui, const std::function<void()>& run) {
+  ui.hideScreen();
+  run();
+  ui.showScreen();
+}
+
+}  // namespace shell

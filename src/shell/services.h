@@ -1,0 +1,28 @@
+// The services that the program object owns and lends to every window and
+// screen: the window layer, the text screen, the speaker, the game port and
+// the radio's line.
+#pragma once
+
+#include <functional>
+
+#include "cat/cat_command.h"
+#include "forms/window_layer.h"
+#include "platform/game_port.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+
+namespace shell {
+
+struct Services {
+  forms::WindowLayer& ui;
+  platform::TextScreen& screen;
+  platform::Speaker& speaker;
+  platform::GamePort& gamePort;
+  cat::CatLink& link;
+};
+
+// Hands the whole text screen to `run` and takes it back for the forms, which
+// then receive Paint for their picture boxes.
+void RunWithTextScreen(forms::WindowLayer& ui, const std::function<void()>& run);
+
+}  // namespace shell

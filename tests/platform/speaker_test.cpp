@@ -1,0 +1,69 @@
+// The speaker: the bell and tones reach the terminal after what was drawn.
+#include "platform/speaker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/text_screen.h"
+#include "scripted_terminal.h"
+
+namespace {
+
+using testing_support::ScriptedTerminal;
+
+class SpeakerTest : public ::testing::Test {
+ protected:
+  std::string row0() { return term.row(0).substr(0, 11); }
+  ScriptedTerminal term;
+  platform::Console console{term};
+  platform::TextScreen screen{console};
+  platform::Speaker speaker{console};
+};
+
+TEST_F(SpeakerTest, BeepAndToneShowWhatWasPrintedFirst) {
+  screen.print({"before"}, false);
+  speaker.beep();
+  EXPECT_EQ(term.bells, 1);
+  EXPECT_EQ(row0(), "before     ");  // presented without an explicit flush
+  screen.print({"-tone"}, false);
+  speaker.sound(100, 8);
+  EXPECT_EQ(row0(), "before-tone");
+  speaker.sound(37, 0);
+  ASSERT_EQ(term.tones.size(), 2u);
+  EXPECT_EQ(term.tones[0].hertz, 100);
+  EXPECT_EQ(term.tones[0].durationMs, 440);  // 8 ticks of 1/18.2 s
+  EXPECT_EQ(term.tones[1].hertz, 37);
+  EXPECT_EQ(term.tones[1].durationMs, 0);
+}
+
+TEST_F(SpeakerTest, TonesOutsideTheSpeakersRangeAreIllegal) {
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"36 Hz", [&] { speaker.sound(36, 1); }},
+      {"32768 Hz", [&] { speaker.sound(32768, 1); }},
+      {"-1 ticks", [&] { speaker.sound(100, -1); }},
+      {"65536 ticks", [&] { speaker.sound(100, 65536); }},
+  };
+  for (const auto& [name, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const platform::Failure& f) {
+      EXPECT_STREQ(f.what(), "Illegal function call") << name;
+    }
+  }
+  EXPECT_TRUE(term.tones.empty());
+}
+
+TEST_F(SpeakerTest, SoundsWhileFormsShow) {
+  console.setFormsShowing(true);
+  speaker.beep();
+  speaker.sound(440, 1);
+  EXPECT_EQ(term.bells, 1);
+  EXPECT_EQ(term.tones.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The whole program headless: the program object on a scripted terminal, COM2
+// on a real pseudo-terminal, the current directory a fresh temporary one (for
+// "QSY.DAT" and memory files), and the game port where a test puts it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "program/program.h"
+#include "pty_line.h"
+#include "scripted_terminal.h"
+#include "screen_driver.h"
+
+namespace shell {
+class Ft757;
+}
+
+namespace testing_support {
+
+class ProgramDriver : public ScreenDriver {
+ public:
+  // An empty game port path means no device (a path that does not exist).
+  explicit ProgramDriver(const std::string& gamePort = "");
+  ~ProgramDriver() override;
+
+  forms::WindowLayer& ui() override { return program_->ui(); }
+  program::Program& program() { return *program_; }
+  shell::Ft757& mainWindow() { return program_->mainWindow(); }
+  PtyLine& line() { return line_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // Start-up until idle; the exit code when the program ended on the way.
+  std::optional<int> start();
+  // Runs until idle. A script that runs dry fails the test instead of hanging.
+  std::optional<int> run() override;
+
+ private:
+  std::filesystem::path previous_, dir_;
+  PtyLine line_;
+  ScriptedTerminal terminal_;
+  std::unique_ptr<program::Program> program_;
+};
+
+}  // namespace testing_support

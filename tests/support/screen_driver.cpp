@@ -1,0 +1,44 @@
+#include "screen_driver.h"
+
+#include <stdexcept>
+
+#include "platform/keys.h"
+
+namespace testing_support {
+
+namespace {
+void clickCentre(ScriptedTerminal& terminal, const std::optional<forms::Rect>& r,
+                 const std::string& what) {
+  if (!r) throw std::logic_error(what + " is not showing");
+  terminal.click(r->top + (r->height - 1) / 2, r->left + (r->width - 1) / 2);
+}
+}  // namespace
+
+void ScreenDriver::click(const forms::Form& form, const std::string& control) {
+  clickCentre(t_, ui().screenRect(form, control), control);
+}
+
+void ScreenDriver::clickMenuTitle(const forms::Form& form, const std::string& title) {
+  clickCentre(t_, ui().menuTitleRect(form, title), title);
+}
+
+void ScreenDriver::openAndClickItem(const forms::Form& form, const std::string& title,
+                                    const std::string& item) {
+  clickMenuTitle(form, title);
+  run();
+  click(form, item);
+}
+
+void ScreenDriver::ctrl(char letter) {
+  t_.key(platform::keys::ctrl(letter));
+}
+
+void ScreenDriver::alt(char letter) {
+  t_.key(platform::keys::extended(platform::keys::altScan(letter)));
+}
+
+void ScreenDriver::extended(unsigned char scan) {
+  t_.key(platform::keys::extended(scan));
+}
+
+}  // namespace testing_support
