@@ -2,6 +2,7 @@
 
 namespace help {
 
-HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main) : services_(services), main_(main) {}
+HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main)
+    : services_(services), main_(main) {}
 
 }  // namespace help

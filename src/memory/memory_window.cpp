@@ -2,6 +2,7 @@
 
 namespace memory {
 
-MemoryWindow::MemoryWindow(shell::Services& services, shell::Ft757& main) : services_(services), main_(main) {}
+MemoryWindow::MemoryWindow(shell::Services& services, shell::Ft757& main)
+    : services_(services), main_(main) {}
 
 }  // namespace memory

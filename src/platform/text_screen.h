@@ -54,8 +54,8 @@ class TextScreen {
 
   Console& console_;
   Speaker speaker_;  // the bell when a reply is too long
-  int row_ = 0;  // 0-based; col_ == kScreenColumns: the line is full and
-  int col_ = 0;  // the next character goes to the start of the next row
+  int row_ = 0;      // 0-based; col_ == kScreenColumns: the line is full and
+  int col_ = 0;      // the next character goes to the start of the next row
   int fg_ = kLightGrey;
   int bg_ = kBlack;
   long scrolls_ = 0;            // rows scrolled so far, to follow echoed text up the screen

@@ -63,9 +63,8 @@ namespace {
 // The forms are cleared away and the message is written on a new line of the
 // text screen; once the terminal is given back it is written again, because
 // leaving the alternate screen would take it off with the rest.
-int endWithFailure(forms::WindowLayer& ui, platform::Console& console,
-                   platform::TextScreen& screen, platform::Terminal& terminal,
-                   const std::string& message) {
+int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform::TextScreen& screen,
+                   platform::Terminal& terminal, const std::string& message) {
   try {
     ui.clearAway();
     screen.print({""}, true);

@@ -2,6 +2,7 @@
 
 namespace scan {
 
-BandScan::BandScan(shell::Services& services, shell::Ft757& main) : services_(services), main_(main) {}
+BandScan::BandScan(shell::Services& services, shell::Ft757& main)
+    : services_(services), main_(main) {}
 
 }  // namespace scan

@@ -16,8 +16,7 @@ constexpr int kDirectEntrySlot = 6;
 constexpr float kStartFrequency = 14.25f;
 }  // namespace
 
-Ft757::Ft757(Services& services)
-    : services_(services), ui_(services.ui), form_(Ft757Layout()) {
+Ft757::Ft757(Services& services) : services_(services), ui_(services.ui), form_(Ft757Layout()) {
   bindEvents();
 }
 

@@ -2,6 +2,7 @@
 
 namespace smeter {
 
-SignalMeter::SignalMeter(shell::Services& services, shell::Ft757& main) : services_(services), main_(main) {}
+SignalMeter::SignalMeter(shell::Services& services, shell::Ft757& main)
+    : services_(services), main_(main) {}
 
 }  // namespace smeter

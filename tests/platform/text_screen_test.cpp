@@ -216,12 +216,9 @@ TEST_F(TextScreenTest, ClearBlanksInTheCurrentBackground) {
 
 TEST_F(TextScreenTest, ArgumentsOutOfRangeAreIllegal) {
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-      {"locate 0,1", [&] { screen.locate(0, 1); }},
-      {"locate 26,1", [&] { screen.locate(26, 1); }},
-      {"locate 1,0", [&] { screen.locate(1, 0); }},
-      {"locate 1,81", [&] { screen.locate(1, 81); }},
-      {"color 32,0", [&] { screen.color(32, 0); }},
-      {"color -1,0", [&] { screen.color(-1, 0); }},
+      {"locate 0,1", [&] { screen.locate(0, 1); }}, {"locate 26,1", [&] { screen.locate(26, 1); }},
+      {"locate 1,0", [&] { screen.locate(1, 0); }}, {"locate 1,81", [&] { screen.locate(1, 81); }},
+      {"color 32,0", [&] { screen.color(32, 0); }}, {"color -1,0", [&] { screen.color(-1, 0); }},
       {"color 0,16", [&] { screen.color(0, 16); }},
   };
   for (const auto& [name, call] : calls) {

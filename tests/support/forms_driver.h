@@ -6,8 +6,8 @@
 
 #include "forms/window_layer.h"
 #include "platform/console.h"
-#include "scripted_terminal.h"
 #include "screen_driver.h"
+#include "scripted_terminal.h"
 
 namespace testing_support {
 

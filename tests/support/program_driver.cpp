@@ -18,11 +18,10 @@ std::filesystem::path freshDirectory() {
 }  // namespace
 
 ProgramDriver::ProgramDriver(const std::string& gamePort)
-    : ScreenDriver(terminal_),
-      previous_(std::filesystem::current_path()),
-      dir_(freshDirectory()) {
+    : ScreenDriver(terminal_), previous_(std::filesystem::current_path()), dir_(freshDirectory()) {
   std::filesystem::current_path(dir_);
-  program::Devices devices{line_.slavePath(), gamePort.empty() ? (dir_ / "no-joystick").string() : gamePort,
+  program::Devices devices{line_.slavePath(),
+                           gamePort.empty() ? (dir_ / "no-joystick").string() : gamePort,
                            platform::WirePace::Skip};
   program_ = std::make_unique<program::Program>(terminal_, devices);
 }

@@ -10,8 +10,8 @@
 
 #include "program/program.h"
 #include "pty_line.h"
-#include "scripted_terminal.h"
 #include "screen_driver.h"
+#include "scripted_terminal.h"
 
 namespace shell {
 class Ft757;

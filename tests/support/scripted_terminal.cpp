@@ -29,7 +29,8 @@ std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
     }
   }
   if (input_.empty()) {
-    if (timeoutMs < 0) throw ScriptExhausted{"the program waits for input after the end of the script"};
+    if (timeoutMs < 0)
+      throw ScriptExhausted{"the program waits for input after the end of the script"};
     return std::nullopt;
   }
   emptyPolls_ = 0;
