@@ -74,11 +74,32 @@ Form::~Form() {
   if (state_->layer) state_->layer->forget(*state_);
 }
 
+namespace {
+
+const char* eventName(Event event) {
+  switch (event) {
+    case Event::Load:
+      return "Load";
+    case Event::Click:
+      return "Click";
+    case Event::Paint:
+      return "Paint";
+    case Event::GotFocus:
+      return "GotFocus";
+  }
+  return "?";
+}
+
+}  // namespace
+
 void Form::on(const std::string& target, Event event, Handler handler) {
   // A misspelt name would leave a handler that never runs: refuse it at once.
   if (!state_->names(target))
     throw std::invalid_argument("form " + name() + " has nothing called " + target);
-  state_->handlers[{target, event}] = std::move(handler);
+  // Two modules wiring the same event would silently undo one another.
+  if (!state_->handlers.try_emplace({target, event}, std::move(handler)).second)
+    throw std::logic_error("form " + name() + ": " + eventName(event) + " of " + target +
+                           " is bound twice");
 }
 
 const FormLayout& Form::layout() const {
