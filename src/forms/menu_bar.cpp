@@ -115,7 +115,7 @@ void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu
 }
 
 void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu) {
-  if (!menu.active() || !menu.dropped) return;
+  if (!menu.active() || !menu.dropped || menuItems(form, menu.title).empty()) return;
   int fg = form.layout.fore, bg = form.layout.back;
   Rect d = dropDownRect(form, menu.title);
   canvas.fill(d, fg, bg);
@@ -166,8 +166,9 @@ MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& c
       int step = scan == keys::kScanRight ? 1 : titles - 1;
       int next =
           menu.title == kControlMenu ? (step == 1 ? 0 : titles - 1) : (menu.title + step) % titles;
-      bool drop = menu.dropped && !menuItems(form, next).empty();
-      menu = MenuState{next, drop, drop ? 0 : -1};
+      // A pulled-down menu stays so over a title without items, which is only lit.
+      bool items = !menuItems(form, next).empty();
+      menu = MenuState{next, menu.dropped, menu.dropped && items ? 0 : -1};
       return {};
     }
     case keys::kScanDown:
