@@ -1,7 +1,6 @@
 #include "forms/control_drawing.h"
 
 #include "forms/form_geometry.h"
-#include "forms/utf8.h"
 
 namespace forms {
 
@@ -54,8 +53,7 @@ void drawFrame(Canvas& canvas, const FormState& form, int index) {
   canvas.fill(r, fg, bg);
   canvas.box(r, fg, bg);
   // The caption sits on the top line between the corners, cut where the frame ends.
-  std::u32string caption = decodeUtf8(c.layout.caption);
-  canvas.text(r.top, r.left + 1, caption.substr(0, size_t(std::max(0, r.width - 2))), fg, bg);
+  canvas.text(r.top, r.left + 1, c.caption.substr(0, size_t(std::max(0, r.width - 2))), fg, bg);
 }
 
 }  // namespace
@@ -64,8 +62,7 @@ void drawControl(Canvas& canvas, const FormState& form, int index, bool focused)
   const ControlState& c = form.controls[size_t(index)];
   switch (c.layout.kind) {
     case ControlKind::CommandButton:
-      drawButton(canvas, outerRect(form, index), decodeUtf8(c.layout.caption), c.layout.fore,
-                 c.layout.back, focused);
+      drawButton(canvas, outerRect(form, index), c.caption, c.layout.fore, c.layout.back, focused);
       break;
     case ControlKind::PictureBox:
       drawPicture(canvas, form, index);

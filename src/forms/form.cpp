@@ -4,18 +4,39 @@
 
 #include "forms/form_state.h"
 #include "forms/layer_impl.h"
+#include "forms/utf8.h"
 
 namespace forms {
+
+namespace {
+
+MenuItemText itemText(const MenuItemLayout& item) {
+  std::u32string caption = decodeUtf8(item.caption);
+  size_t tab = caption.find(U'\t');
+  if (tab == std::u32string::npos) return {caption, {}};
+  return {caption.substr(0, tab), caption.substr(tab + 1)};
+}
+
+MenuTitleText titleText(const MenuTitleLayout& title) {
+  MenuTitleText text{decodeUtf8(title.caption), {}};
+  for (const MenuItemLayout& item : title.items) text.items.push_back(itemText(item));
+  return text;
+}
+
+}  // namespace
 
 void ControlState::clearContent() {
   content.assign(size_t(innerRows() * innerCols()),
                  platform::Cell{U' ', std::uint8_t(layout.fore), std::uint8_t(layout.back), false});
 }
 
-FormState::FormState(FormLayout l) : layout(std::move(l)), maximised(layout.maximised) {
+FormState::FormState(FormLayout l)
+    : layout(std::move(l)), caption(decodeUtf8(layout.caption)), maximised(layout.maximised) {
+  for (const MenuTitleLayout& title : layout.menu) menuText.push_back(titleText(title));
   for (const ControlLayout& c : layout.controls) {
     ControlState s;
     s.layout = c;
+    s.caption = decodeUtf8(c.caption);
     s.visible = c.visible;
     if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true);
     s.clearContent();
