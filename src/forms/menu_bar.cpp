@@ -107,7 +107,8 @@ void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu
   for (int i = 0; i < titleCount(form); ++i) {
     bool lit = menu.title == i;
     Rect r = titleRect(form, i);
-    std::u32string text = U" " + form.menuText[size_t(i)].caption + U" ";
+    std::u32string text =
+        std::u32string(U" ").append(form.menuText[size_t(i)].caption).append(U" ");
     canvas.clipped(r).text(r.top, r.left, text, lit ? bg : fg, lit ? fg : bg);
   }
 }
