@@ -37,12 +37,16 @@ void drawTextBox(Canvas& canvas, const FormState& form, int index) {
   Rect in = interiorRect(form, index);
   canvas.fill(in, fg, bg);
   const TextEditor& e = c.editor;
+  const auto& rows = e.rows();
   for (int row = 0; row < in.height; ++row) {
-    size_t line = size_t(e.topRow() + row);
-    if (line >= e.lines().size()) break;
-    const std::u32string& s = e.lines()[line];
-    if (size_t(e.leftCol()) < s.size())
-      canvas.text(in.top + row, in.left, s.substr(size_t(e.leftCol()), size_t(in.width)), fg, bg);
+    size_t at = size_t(e.topRow() + row);
+    if (at >= rows.size()) break;
+    const TextEditor::Row& r = rows[at];
+    int from = r.start + e.leftCol();
+    if (from >= r.end) continue;
+    const std::u32string& line = e.lines()[size_t(r.line)];
+    int length = std::min(r.end - from, in.width);
+    canvas.text(in.top + row, in.left, line.substr(size_t(from), size_t(length)), fg, bg);
   }
 }
 

@@ -38,7 +38,8 @@ FormState::FormState(FormLayout l)
     s.layout = c;
     s.caption = decodeUtf8(c.caption);
     s.visible = c.visible;
-    if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true);
+    // A text box wraps its words at its interior's right edge.
+    if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true, s.innerCols());
     s.clearContent();
     controls.push_back(std::move(s));
   }
