@@ -44,7 +44,7 @@ enum class WirePace { Wait, Skip };
 // opens the device, locks it, sets the line, writes, drains and closes.
 // The device may be a serial tty, a pseudo-terminal, a FIFO, or an existing
 // regular file (bytes appended raw, no line settings). A missing path is an
-// unavailable device, never a new file.
+// unavailable device, never a new file; so is any other character device.
 class SerialPort {
  public:
   SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait);
