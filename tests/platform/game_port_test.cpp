@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -102,15 +103,11 @@ class GamePortTest : public ::testing::Test {
   void SetUp() override {
     // A write to a FIFO that lost its reader must fail, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
-    char pattern[] = "/tmp/gameport_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/js0";
+    path_ = (dir_ / "js0").string();
   }
   void TearDown() override {
     closeWriter();
     if (keeper_ >= 0) ::close(keeper_);
-    std::filesystem::remove_all(dir_);
   }
 
   void makeFifo() { ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0); }
@@ -134,7 +131,8 @@ class GamePortTest : public ::testing::Test {
     openWriter();
   }
 
-  std::string dir_, path_;
+  testing_support::TempDir dir_{"gameport"};
+  std::string path_;
   int keeper_ = -1;
   int writer_ = -1;
 };
