@@ -17,7 +17,14 @@ class Terminal {
   virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
 
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
+  // Throws InputEnded (failure.h) once the terminal can deliver no more input.
   virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
+
+  // For a wait on several sources at once: the descriptor that becomes
+  // readable when input arrives (-1: none), and whether input is already
+  // buffered here, where a poll of that descriptor would not show it.
+  virtual int inputFd() const { return -1; }
+  virtual bool inputPending() const { return false; }
 
   // Size of the terminal in cells (may be smaller than 80 x 25).
   virtual int rows() const = 0;

@@ -54,6 +54,11 @@ int RunProgram(platform::Terminal& terminal) {
   } catch (const platform::ProgramEnd& end) {
     terminal.restore();
     return end.code;
+  } catch (const platform::InputEnded&) {
+    // The terminal has gone: the program ends as on a hang-up, giving back
+    // what of the terminal can still be given back.
+    terminal.restore();
+    return kHangUpExitCode;
   } catch (const platform::Failure& failure) {
     return endWithFailure(ui, screen, terminal, failure.what());
   } catch (const std::bad_alloc&) {

@@ -9,8 +9,11 @@
 namespace shell {
 
 inline constexpr int kFailureExitCode = 255;
+// Once the terminal's input has ended, as after a hang-up (128 + SIGHUP).
+inline constexpr int kHangUpExitCode = 129;
 
-// Returns the exit code: that of the normal end, or 255 after a failure.
+// Returns the exit code: that of the normal end, 255 after a failure, or 129
+// when the terminal's input ended.
 int RunProgram(platform::Terminal& terminal);
 
 // Writes a failure's message on its own line of the standard error, for when
