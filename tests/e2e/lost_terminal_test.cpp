@@ -76,7 +76,8 @@ class TestPty {
 
 // The program with standard input, output and error on the given descriptors,
 // in a session of its own (so that no terminal of ours is its controlling one).
-pid_t startProgram(int in, int out, int err, const std::string& com2) {
+pid_t startProgram(int in, int out, int err, const std::string& com2,
+                   const std::string& term = "xterm-256color") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, 0);
@@ -85,8 +86,7 @@ pid_t startProgram(int in, int out, int err, const std::string& com2) {
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  std::vector<std::string> env = {"COM2=" + com2, "TERM=xterm-256color", "LANG=C.UTF-8",
-                                  "LC_ALL=C.UTF-8"};
+  std::vector<std::string> env = {"COM2=" + com2, "TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
   for (char** e = environ; *e != nullptr; ++e) {
     std::string v = *e;
     if (v.rfind("COM2=", 0) != 0 && v.rfind("TERM=", 0) != 0 && v.rfind("LANG=", 0) != 0 &&
@@ -177,10 +177,14 @@ INSTANTIATE_TEST_SUITE_P(Streams, WithoutATerminal,
                            return std::string(info.param.name);
                          });
 
-TEST(TerminalGoneAway, EndsAsOnAHangUp) {
+// Away from the console the program reads the terminal itself; on the
+// console (TERM=linux) curses reads it.
+class TerminalGoneAway : public testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalGoneAway, EndsAsOnAHangUp) {
   PtyLine line;
   TestPty pty;
-  pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath());
+  pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath(), GetParam());
   pty.closeSlave();
   // Running: the start-up blocks went out and the main window is drawn.
   ASSERT_EQ(line.read(12).size(), 12u);
@@ -190,5 +194,10 @@ TEST(TerminalGoneAway, EndsAsOnAHangUp) {
   pty.closeMaster();
   EXPECT_EQ(waitExit(pid), 129) << "still running (or killed) after its terminal went away";
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGoneAway, testing::Values("xterm-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 5);
+                         });
 
 }  // namespace
