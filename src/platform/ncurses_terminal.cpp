@@ -321,6 +321,14 @@ std::optional<InputEvent> NcursesTerminal::readEvent(int timeoutMs) {
   }
 }
 
+int NcursesTerminal::inputFd() const {
+  return STDIN_FILENO;
+}
+
+bool NcursesTerminal::inputPending() const {
+  return !impl_->pendingEvents.empty() || !impl_->pendingUnits.empty();
+}
+
 int NcursesTerminal::rows() const {
   return LINES;
 }

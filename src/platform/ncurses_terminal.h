@@ -23,6 +23,8 @@ class NcursesTerminal final : public Terminal {
 
   void present(const CellBuffer& cells, const Cursor& cursor) override;
   std::optional<InputEvent> readEvent(int timeoutMs) override;
+  int inputFd() const override;
+  bool inputPending() const override;
   int rows() const override;
   int columns() const override;
   void bell() override;
