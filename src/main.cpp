@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::TcpListener> listener;
   if (options.rigctld) {
     try {
-      listener = std::make_unique<platform::TcpListener>(options.rigctld->host,
-                                                         options.rigctld->port);
+      listener =
+          std::make_unique<platform::TcpListener>(options.rigctld->host, options.rigctld->port);
     } catch (const std::runtime_error& e) {
       std::fprintf(stderr, "ft757: cannot listen on %s port %d: %s\n",
                    options.rigctld->host.c_str(), options.rigctld->port, e.what());

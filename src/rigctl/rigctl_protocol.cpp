@@ -23,9 +23,9 @@ struct Name {
   const char* longName;
 };
 constexpr Name kNames[] = {
-    {"F", "set_freq"},  {"f", "get_freq"},   {"M", "set_mode"},     {"m", "get_mode"},
-    {"V", "set_vfo"},   {"v", "get_vfo"},    {"T", "set_ptt"},      {"t", "get_ptt"},
-    {"S", "set_split_vfo"}, {"s", "get_split_vfo"}, {"q", "quit"}, {"Q", "quit"},
+    {"F", "set_freq"},      {"f", "get_freq"},      {"M", "set_mode"}, {"m", "get_mode"},
+    {"V", "set_vfo"},       {"v", "get_vfo"},       {"T", "set_ptt"},  {"t", "get_ptt"},
+    {"S", "set_split_vfo"}, {"s", "get_split_vfo"}, {"q", "quit"},     {"Q", "quit"},
 };
 
 std::string LongName(const std::string& command) {

@@ -49,9 +49,15 @@ TEST(CommandLine, AcceptedForms) {
 
 TEST(CommandLine, RefusedForms) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"},          {"extra"},          {"--rigctld", "0"},
-      {"--rigctld", "65536"}, {"--rigctld", "x:4532"}, {"--rigctld", "host.example:4532"},
-      {"--rigctld", "[::1]"}, {"--rigctld", "::1:4532"}, {"--rigctld", "1.2.3:4532"},
+      {"--bogus"},
+      {"extra"},
+      {"--rigctld", "0"},
+      {"--rigctld", "65536"},
+      {"--rigctld", "x:4532"},
+      {"--rigctld", "host.example:4532"},
+      {"--rigctld", "[::1]"},
+      {"--rigctld", "::1:4532"},
+      {"--rigctld", "1.2.3:4532"},
   };
   for (const auto& args : cases) {
     auto parsed = Parse(args);
