@@ -32,7 +32,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kOpenString = "COM2:4800,n,8,1,RS,DS,CD";
-constexpr auto kPatience = std::chrono::seconds(10);
+constexpr auto kPatience = std::chrono::seconds(5);
 
 // "FF FA 2C" -> {0xFF, 0xFA, 0x2C}: pairs of hex digits, blanks ignored.
 Bytes Hex(const std::string& text) {
@@ -247,38 +247,41 @@ TEST(NetworkLine, TcpCarriesTheBlocksAloneOnOneConnection) {
 }
 
 // The far end closes between two commands (ser2net stopped and started):
-// the next command connects again and its block arrives whole.
+// the next command finds the connection closed before it writes, connects
+// again, and its block arrives whole.
 TEST(NetworkLine, AConnectionClosedBetweenCommandsIsMadeAgain) {
   for (const char* protocol : {"rfc2217", "tcp"}) {
     SCOPED_TRACE(protocol);
     const bool telnet = std::string(protocol) == "rfc2217";
+    const Bytes first = telnet ? Join({kLineSettings, kDtrOn, kBlock, kDtrOff}) : kBlock;
+    const Bytes second = telnet ? Join({kLineSettings, kDtrOn, kToggle, kDtrOff}) : kToggle;
     Listener far;
-    std::promise<void> firstClosed;
+    std::promise<void> firstSent, firstClosed;
     auto seen = std::async(std::launch::async, [&] {
       std::vector<Bytes> connections;
       {
-        Peer first(far.accept());
-        if (telnet) AgreeComPort(first);
-        connections.push_back(first.readUntilContains(kBlock));
+        Peer peer(far.accept());
+        if (telnet) AgreeComPort(peer);
+        firstSent.get_future().wait();
+        connections.push_back(peer.readUntil(
+            [&](const Bytes& got) { return WithoutNegotiation(got).size() >= first.size(); }));
       }
       firstClosed.set_value();
-      Peer second(far.accept());
-      if (telnet) AgreeComPort(second);
-      connections.push_back(second.readToEnd());
+      Peer peer(far.accept());
+      if (telnet) AgreeComPort(peer);
+      connections.push_back(peer.readToEnd());
       return connections;
     });
     {
       platform::SerialPort port(Endpoint(protocol, far), kOpenString);
       port.send(kBlock);
+      firstSent.set_value();
       firstClosed.get_future().wait();
       port.send(kToggle);
     }
     const std::vector<Bytes> connections = seen.get();
     ASSERT_EQ(connections.size(), 2u);
-    const Bytes first = telnet ? Join({kLineSettings, kDtrOn, kBlock}) : kBlock;
-    const Bytes second = telnet ? Join({kLineSettings, kDtrOn, kToggle, kDtrOff}) : kToggle;
-    EXPECT_EQ(HexText(WithoutNegotiation(connections[0])).substr(0, 3 * first.size()),
-              HexText(first));
+    EXPECT_EQ(HexText(WithoutNegotiation(connections[0])), HexText(first));
     EXPECT_EQ(HexText(WithoutNegotiation(connections[1])), HexText(second));
   }
 }
@@ -287,17 +290,18 @@ TEST(NetworkLine, AFarEndGoneForGoodAfterConnectingIsAnIoError) {
   for (const char* protocol : {"rfc2217", "tcp"}) {
     SCOPED_TRACE(protocol);
     Listener far;
-    std::promise<void> gone;
+    std::promise<void> sent, gone;
     auto served = std::async(std::launch::async, [&] {
       Peer peer(far.accept());
       if (std::string(protocol) == "rfc2217") AgreeComPort(peer);
-      peer.readUntilContains(kBlock);
+      sent.get_future().wait();
       peer.close();
       far.close();
       gone.set_value();
     });
     platform::SerialPort port(Endpoint(protocol, far), kOpenString);
     EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "");
+    sent.set_value();
     gone.get_future().wait();
     EXPECT_EQ(FailureOf([&] { port.send(kToggle); }), "Device I/O error");
     served.get();
