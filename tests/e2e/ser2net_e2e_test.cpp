@@ -289,12 +289,10 @@ TEST_P(Ser2netLine, StartUpStepsAndAToggleArriveByteExactAndInOrder) {
   EXPECT_TRUE(Has(exits[0], "\"faults\":0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepters, Ser2netLine,
-                         ::testing::Values(Accepter::Rfc2217At9600, Accepter::TcpAt4800));
-
-TEST_F(Ser2netTest, Ser2netStoppedAndStartedBetweenTwoPressesLosesNoBlock) {
-  startSer2net(Accepter::Rfc2217At9600);
-  auto tmux = program(ser2net_->endpoint("rfc2217"));
+TEST_P(Ser2netLine, Ser2netStoppedAndStartedBetweenTwoPressesLosesNoBlock) {
+  startSer2net(GetParam());
+  auto tmux =
+      program(ser2net_->endpoint(GetParam() == Accepter::Rfc2217At9600 ? "rfc2217" : "tcp"));
   ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
   Press(*tmux, "UP 1 MHz");
   // The display changes once the command is over, wire time included, so
@@ -315,6 +313,9 @@ TEST_F(Ser2netTest, Ser2netStoppedAndStartedBetweenTwoPressesLosesNoBlock) {
   ExpectBlocks(*radio_, {QuarterBlock(14), QuarterBlock(14, "04"), QuarterBlock(15),
                          QuarterBlock(16), QuarterBlock(16, "04")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Accepters, Ser2netLine,
+                         ::testing::Values(Accepter::Rfc2217At9600, Accepter::TcpAt4800));
 
 TEST_F(Ser2netTest, ASecondProgramOnAPortInUseEndsWithSer2netsWords) {
   startSer2net(Accepter::Rfc2217At9600);
