@@ -27,6 +27,7 @@
 
 #include "bench_pty.h"
 #include "cat/cat_command.h"
+#include "platform/failure.h"
 #include "platform/serial.h"
 
 extern char** environ;
@@ -238,7 +239,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   server = &ser2net;
-  benchmark::RunSpecifiedBenchmarks();
+  try {
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const platform::Failure& failure) {
+    // Caught, so that ser2net is stopped on the way out.
+    std::printf("a send failed: %s\n", failure.what());
+    return 1;
+  }
   benchmark::Shutdown();
   const double wire = WireSeconds();
   for (int which = 0; which < 2; ++which) {
