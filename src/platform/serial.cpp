@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -174,6 +175,9 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   }
   // A reader that goes away must give "Device I/O error", not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // Wire waits end when the wire time does, not up to the default 50 us
+  // later: over a band scan of thousands of blocks that slack adds up.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
 }
 
 SerialPort::~SerialPort() = default;
