@@ -4,34 +4,26 @@
 
 #include <fcntl.h>
 #include <linux/joystick.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "temp_dir.h"
 
 namespace smeter_test {
 
 class StickFifo {
  public:
-  StickFifo() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-stick-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    path_ = (dir_ / "js0").string();
+  StickFifo() : dir_("ft757-stick"), path_((dir_ / "js0").string()) {
     if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
     // Read and write: the FIFO always has a writer, so the reader never sees
     // its end, and a record can be written before the reader opens it.
     fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) throw std::runtime_error("cannot open the FIFO");
   }
-  ~StickFifo() {
-    ::close(fd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~StickFifo() { ::close(fd_); }
   StickFifo(const StickFifo&) = delete;
   StickFifo& operator=(const StickFifo&) = delete;
 
@@ -48,7 +40,7 @@ class StickFifo {
   }
 
  private:
-  std::filesystem::path dir_;
+  testing_support::TempDir dir_;
   std::string path_;
   int fd_ = -1;
 };
