@@ -27,7 +27,8 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   // Binds a handler to (target, event); the target is a control, a menu entry,
-  // or the form itself by its own name. An event without a handler does nothing.
+  // or the form itself by its own name. An event without a handler does nothing;
+  // binding the same event of the same target twice throws std::logic_error.
   void on(const std::string& target, Event event, Handler handler);
 
   const FormLayout& layout() const;
@@ -94,6 +95,9 @@ class WindowLayer {
   bool step(int timeoutMs);
   // Dispatches until no input is waiting and no Paint is pending.
   void runUntilIdle();
+  // True while the loop waits for input with this form in front: the screen
+  // of forms showing, no dialogue box open and no handler running.
+  bool atRest(const Form& form) const;
 
   // Where a control, a menu title or an open menu's item stands on the screen
   // (screen cells from 0), when it is showing.

@@ -80,7 +80,7 @@ void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
 class RadioProcess {
  public:
   RadioProcess(const std::vector<std::string>& args, const fs::path& dir)
-      : out_(dir / "stdout"), err_(dir / "stderr"), process_(spec(args)) {}
+      : out_(dir / "stdout"), err_(dir / "stderr"), process_(options(args)) {}
 
   // Sends `sig` (0: none) and waits for the end; the exit code, or -1 when
   // it did not end on its own in time or ended by a signal.
@@ -94,7 +94,7 @@ class RadioProcess {
   std::string err() const { return ReadFile(err_); }
 
  private:
-  testing_support::ProcessSpec spec(const std::vector<std::string>& args) const {
+  testing_support::ProcessOptions options(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {FT757_RADIO_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     return {.argv = argv, .stdoutPath = out_, .stderrPath = err_};

@@ -49,17 +49,17 @@ int codeOf(int status) {
 
 }  // namespace
 
-Process::Process(const ProcessSpec& spec) : Process(spec, -1) {}
+Process::Process(const ProcessOptions& options) : Process(options, -1) {}
 
-Process::Process(const ProcessSpec& spec, int stdoutFd) {
-  if (spec.argv.empty()) throw std::runtime_error("no program to start");
-  std::vector<std::string> args = spec.argv;
-  std::vector<std::string> env = environmentWith(spec.env);
+Process::Process(const ProcessOptions& options, int stdoutFd) {
+  if (options.argv.empty()) throw std::runtime_error("no program to start");
+  std::vector<std::string> args = options.argv;
+  std::vector<std::string> env = environmentWith(options.env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The paths of the output files are taken from the test's directory, not
   // from the program's.
-  std::filesystem::path out = spec.stdoutPath, err = spec.stderrPath;
+  std::filesystem::path out = options.stdoutPath, err = options.stderrPath;
   if (!out.empty()) out = std::filesystem::absolute(out);
   if (!err.empty()) err = std::filesystem::absolute(err);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -69,13 +69,13 @@ Process::Process(const ProcessSpec& spec, int stdoutFd) {
     addOutput(&actions, 1, out);
   }
   addOutput(&actions, 2, err);
-  if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
   const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, pointers(args).data(),
                               pointers(env).data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     pid_ = -1;
-    throw std::runtime_error("cannot start " + spec.argv[0] + ": " + std::strerror(rc));
+    throw std::runtime_error("cannot start " + options.argv[0] + ": " + std::strerror(rc));
   }
 }
 
@@ -114,7 +114,7 @@ std::string runCapture(const std::vector<std::string>& argv) {
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::unique_ptr<Process> process;
   try {
-    process.reset(new Process(ProcessSpec{.argv = argv}, fds[1]));
+    process.reset(new Process(ProcessOptions{.argv = argv}, fds[1]));
   } catch (...) {
     ::close(fds[0]);
     ::close(fds[1]);

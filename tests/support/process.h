@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-struct ProcessSpec {
+struct ProcessOptions {
   std::vector<std::string> argv{};           // argv[0] is looked up in PATH
   std::map<std::string, std::string> env{};  // added to this process's environment
   std::filesystem::path cwd{};               // empty: this process's
@@ -26,7 +26,7 @@ struct ProcessSpec {
 class Process {
  public:
   // Throws std::runtime_error when the program cannot be started.
-  explicit Process(const ProcessSpec& spec);
+  explicit Process(const ProcessOptions& options);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -41,7 +41,7 @@ class Process {
 
  private:
   friend std::string runCapture(const std::vector<std::string>& argv);
-  Process(const ProcessSpec& spec, int stdoutFd);
+  Process(const ProcessOptions& options, int stdoutFd);
 
   pid_t pid_ = -1;
   std::optional<int> status_;
