@@ -67,6 +67,15 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// The owner and group of the old file, where we may give them (a user may
+// give only a group of their own); a refusal leaves the file ours, which is
+// no failure.
+void KeepOwner(int fd, const struct stat& old) {
+  const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  (void)kept;
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -201,8 +210,9 @@ void ReplacementFile::commit() {
   if (target_ < 0) throw Failure(message::kPathFileAccessError);  // committed before
   if (temporary_ >= 0) {
     struct stat st;
-    if (::fstat(target_, &st) != 0 || ::fchmod(temporary_, st.st_mode & 07777) != 0 ||
-        ::fsync(temporary_) != 0)
+    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileWrite);
+    KeepOwner(temporary_, st);
+    if (::fchmod(temporary_, st.st_mode & 07777) != 0 || ::fsync(temporary_) != 0)
       throwErrno(errno, ErrnoContext::FileWrite);
     nameTemporary();
     if (::rename(temporaryName_.c_str(), path_.c_str()) != 0)

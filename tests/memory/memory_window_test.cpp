@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "memory_window_fixture.h"
 
@@ -133,20 +134,25 @@ TEST_F(MemoryWindow, ARecallLeavesTheMainWindowAsItWas) {
   EXPECT_EQ(field(3), fieldOf(3, " 3.7"));
 }
 
-// A shorter value leaves none of the longer one's characters behind: memories
-// 9, 18 and 27 lie below every dialogue, so nothing else clears their fields.
+// A shorter value leaves none of the longer one's characters behind, up to
+// the last cell of its field: memories 9, 18 and 27 lie below every dialogue,
+// so nothing else clears their fields.
 TEST_F(MemoryWindow, AShorterValueIsPrintedOverTheWholeField) {
-  putFile("LONG", bankOf({"1", "1", "1", "1", "1", "1", "1", "1", "14.2505",
-                          "1", "1", "1", "1", "1", "1", "1", "1", "-123.4567",
-                          "1", "1", "1", "1", "1", "1", "1", "1", "0.00000001"}));
+  std::vector<const char*> lines(27, "1");
+  lines[8] = "-123456000";  // 13 characters printed, the field 12 wide
+  lines[17] = "-12345678";  // 14 printed, the field 13 wide
+  lines[26] = "123456000";  // 13 printed, the field 12 wide up to the edge
+  std::string longer;
+  for (const char* line : lines) longer += std::string(line) + "\r\n";
+  putFile("LONG", longer);
   putFile("SHORT", bankOf({}));
   openWindow();
   load("LONG");
-  EXPECT_EQ(field(9), fieldOf(9, " 14.2505"));
-  EXPECT_EQ(field(18), fieldOf(18, "-123.4567"));
-  EXPECT_EQ(field(27), fieldOf(27, " 1E-08"));
-  EXPECT_EQ(recall(27), setFrequency(0x00, 0x00, 0x05, 0x00));
-  EXPECT_EQ(field(27), fieldOf(27, " .5"));
+  EXPECT_EQ(field(9), "-1.23456E+08");
+  EXPECT_EQ(field(18), "-1.234568E+07");
+  EXPECT_EQ(field(27), " 1.23456E+08");
+  EXPECT_EQ(recall(27), setFrequency(0x99, 0x99, 0x99, 0x02));
+  EXPECT_EQ(field(27), fieldOf(27, " 29.99999"));
   load("SHORT");
   EXPECT_EQ(field(9), fieldOf(9, " 1"));
   EXPECT_EQ(field(18), fieldOf(18, " 1"));

@@ -166,13 +166,22 @@ TEST_F(FilesTest, AMissingFileIsCreatedAtOnceAndEmpty) {
   EXPECT_EQ(Contents("bank"), "");
 }
 
-TEST_F(FilesTest, TheReplacementKeepsThePermissionBits) {
+TEST_F(FilesTest, TheReplacementKeepsThePermissionBitsAndOwner) {
   Put("bank", "old\r\n");
   ASSERT_EQ(::chmod(Path("bank").c_str(), 0640), 0);
+  // Only root may give a file away; for anyone else the bank stays their own.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(Path("bank").c_str(), 65534, 65534), 0);
+  }
   ReplacementFile file(Path("bank"));
   file.write("new\r\n");
   file.commit();
   EXPECT_EQ(Mode("bank"), 0640u);
+  struct stat st;
+  ASSERT_EQ(::stat(Path("bank").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, root ? 65534u : ::geteuid());
+  EXPECT_EQ(st.st_gid, root ? 65534u : ::getegid());
 
   const mode_t mask = ::umask(022);
   ::umask(mask);
