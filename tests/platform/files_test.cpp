@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -34,14 +34,7 @@ std::string FailureOf(const std::function<void()>& action) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -53,7 +46,7 @@ class FilesTest : public testing::Test {
   // The names in the directory, so that a temporary file left behind shows.
   std::vector<std::string> Names(const std::string& sub = "") const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_ + "/" + sub))
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / sub))
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -63,7 +56,7 @@ class FilesTest : public testing::Test {
     return ::stat(Path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_{"files"};
 };
 
 TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
@@ -98,7 +91,7 @@ TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
 
 TEST_F(FilesTest, RelativeNamesAreInTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
+  std::filesystem::current_path(dir_.path());
   {
     OutputFile out("BANK1");
     out.write("1\r\n");
@@ -123,7 +116,7 @@ TEST_F(FilesTest, OpenFailuresGiveTheStandardMessages) {
       {"", "Bad file name", "Bad file name"},
       {std::string("bank\0x", 6), "Bad file name", "Bad file name"},
       {Path(std::string(300, 'x')), "Bad file name", "Bad file name"},
-      {dir_, "Path/File access error", "Path/File access error"},
+      {dir_.str(), "Path/File access error", "Path/File access error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureOf([&] { InputFile file(c.name); }), c.reading) << c.name;
@@ -209,7 +202,7 @@ TEST_F(FilesTest, ANameThatCannotBeWrittenFailsAtOnce) {
     std::string name;
     const char* message;
   } cases[] = {
-      {dir_, "Path/File access error"},
+      {dir_.str(), "Path/File access error"},
       {Path("nodir/bank"), "Path not found"},
       {Path("plain/bank"), "Path not found"},
       {"", "Bad file name"},
