@@ -15,6 +15,7 @@
 #include "frequency_display.h"
 #include "glyphs.h"
 #include "pty_line.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -39,12 +40,6 @@ std::vector<std::string> namesIn(const fs::path& dir) {
 
 class MemoryInTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ft757-e2e-memory-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Waits for the frequency box titled with the number text of k, " 1" to " 27".
   static bool waitForFrequencyBox(TmuxSession& tmux, int k) {
     const std::string title = "- " + std::to_string(k) + "-";
@@ -58,12 +53,12 @@ class MemoryInTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux.waitForText("Make New Memory File"));
   }
 
-  fs::path dir_;
+  testing_support::TempDir dir_{"e2e-memory"};
 };
 
 TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.string());
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
   openMemoryWindow(tmux);
@@ -111,7 +106,7 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
   PtyLine line;
   // The program's process id, for the signal.
   TmuxSession tmux("sh -c 'echo $$ > ft757.pid; exec \"$0\"' " FT757_BINARY,
-                   {{"COM2", line.slavePath()}}, dir_.string());
+                   {{"COM2", line.slavePath()}}, dir_.str());
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
   openMemoryWindow(tmux);
   tmux.click(3, 13);
@@ -130,7 +125,7 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   EXPECT_EQ(tmux.waitExit(), 128 + SIGTERM);
   EXPECT_EQ(fileBytes(dir_ / "BANK"), old);
-  EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"BANK", "ft757.pid"}));
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"BANK", "ft757.pid"}));
 }
 
 }  // namespace

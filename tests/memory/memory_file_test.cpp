@@ -14,6 +14,7 @@
 
 #include "memory_window_fixture.h"
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -44,15 +45,9 @@ Bank countingValues() {
 
 class MemoryFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ft757-bank-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  testing_support::TempDir dir_{"bank"};
 };
 
 TEST_F(MemoryFile, TheExampleBankReadsBackLineForLine) {
@@ -106,7 +101,7 @@ TEST_F(MemoryFile, ValuesAreStoredAsReadWhateverTheirRange) {
 TEST_F(MemoryFile, MissingFilesAndDirectoriesFailWithTheirMessages) {
   EXPECT_EQ(FailureOf([&] { ReadBank(path("missing")); }), "File not found");
   EXPECT_EQ(FailureOf([&] { ReadBank(path("nodir/BANK")); }), "Path not found");
-  EXPECT_EQ(FailureOf([&] { ReadBank(dir_.string()); }), "Path/File access error");
+  EXPECT_EQ(FailureOf([&] { ReadBank(dir_.str()); }), "Path/File access error");
 }
 
 // The bytes this process has read from files so far.
@@ -144,7 +139,7 @@ TEST_F(MemoryFile, AnUnfinishedBankLeavesTheOldOneWhole) {
     EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
   }
   EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace
