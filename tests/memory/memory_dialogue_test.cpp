@@ -117,7 +117,7 @@ class MemoryDialogue : public MemoryWindowTest {
       answerUntilMessage(each);
     });
   }
-  // The name box answered, then a message expected at once.
+  // The name box answered, then frequency boxes until a message box opens.
   void makeBankExpectingMessage(const std::string& name, const std::string& each = "7") {
     queueMakeFile();
     answerBoxes({typed(name)});

@@ -112,9 +112,6 @@ class MemoryWindowTest : public MainWindowTest {
     return text;
   }
 
-  // The box of an input box or a message box, rows 5 to 19.
-  std::string boxRows() const { return driver_.rows(5, 19); }
-
   std::string shownBefore_;
 };
 
