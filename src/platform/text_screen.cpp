@@ -114,6 +114,10 @@ std::string TextScreen::pollKey() {
   return key ? key->code : std::string();
 }
 
+std::string TextScreen::waitKey() {
+  return console_.waitKey().code;
+}
+
 float TextScreen::askNumber(std::string_view prompt) {
   requireTextScreen();
   for (;;) {
