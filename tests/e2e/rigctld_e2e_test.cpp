@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frequency_display.h"
@@ -140,6 +142,81 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   EXPECT_EQ(rigctl("f"), "14250000\n");
   tmux_->click(6, 45);  // the screen still works
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+}
+
+// One request on a raw connection and its one-line answer.
+std::string Ask(int fd, const std::string& request) {
+  if (::write(fd, request.data(), request.size()) != ssize_t(request.size())) return "";
+  std::string answer;
+  char c;
+  while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
+  return answer;
+}
+
+// The frequency in Hz of a set-frequency block, or -1 for anything else.
+long BlockHz(const std::uint8_t* b) {
+  if (b[4] != 0x0A || b[5] != 0x0D) return -1;
+  long hz = 0;
+  for (int i = 3; i >= 0; --i) hz = hz * 100 + (b[i] >> 4) * 10 + (b[i] & 15);
+  return hz * 10;
+}
+
+TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep) {
+  tmux_->click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  tmux_->sendText("14");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitForText("UPPER Frequency"));
+  tmux_->sendText("14.5");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitForText("STEP Spaceing"));
+  tmux_->sendText(".001");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_EQ(line_.read(6).size(), 6u);
+
+  EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
+
+  // Eight clients poll at once while the sweep runs; every answer is a
+  // frequency of the sweep, and each client sees the sweep go up.
+  std::atomic<int> bad{0}, answered{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&] {
+      int fd = Connect(port_);
+      long last = 0;
+      for (int i = 0; i < 10 && fd >= 0; ++i) {
+        const long hz = std::atol(Ask(fd, "f\n").c_str());
+        if (hz < 14000000 || hz > 14500000 || hz < last) ++bad;
+        last = hz;
+        ++answered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  // Meanwhile the line carries whole blocks in order, a kilohertz apart (the
+  // single-precision running sum, cut to 10 Hz, gives 1000 or 1010 Hz).
+  const Bytes sweep = line_.read(6 * 60);
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(answered, 80);
+  EXPECT_EQ(bad, 0);
+  ASSERT_EQ(sweep.size(), 6u * 60);
+  long previous = -1;
+  for (std::size_t at = 0; at < sweep.size(); at += 6) {
+    const long hz = BlockHz(&sweep[at]);
+    ASSERT_GE(hz, 14000000) << "block " << at / 6;
+    if (previous >= 0) {
+      EXPECT_TRUE(hz - previous == 1000 || hz - previous == 1010) << "block " << at / 6;
+    }
+    previous = hz;
+  }
+
+  tmux_->sendKeys({"Space"});
+  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency"));
+  line_.readAll(std::chrono::milliseconds(100));
+  tmux_->sendKeys({"S"});
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(rigctl("f"), "14250000\n");
 }
 
 TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
