@@ -4,17 +4,22 @@
 // to their block and frame, the idle CPU, the signal meter and the band scan,
 // and the peak resident memory. Prints rows of the benchmark table; a figure
 // that could not be measured ends it with a non-zero status.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/joystick.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_pty.h"
@@ -81,7 +87,8 @@ std::optional<Clock::time_point> ReadUntilQuiet(int fd, std::chrono::millisecond
 // The program on a terminal of its own.
 class Program {
  public:
-  Program(const std::string& com2, const std::string& gamePort) {
+  Program(const std::string& com2, const std::string& gamePort, const std::string& option = "",
+          const std::string& value = "") {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128];
     if (master_ < 0 || ::grantpt(master_) || ::unlockpt(master_) ||
@@ -102,7 +109,12 @@ class Program {
       ::setenv("GAMEPORT", gamePort.c_str(), 1);
       ::setenv("TERM", "xterm-256color", 1);
       ::setenv("LANG", "C.UTF-8", 1);
-      ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
+      if (option.empty()) {
+        ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
+      } else {
+        ::execl(FT757_BINARY, FT757_BINARY, option.c_str(), value.c_str(),
+                static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
   }
@@ -161,6 +173,46 @@ class Program {
   pid_t pid_ = -1;
   Clock::time_point started_;
 };
+
+// A loopback port nobody listens on now, and a connection to one.
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+int Connect(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int tries = 0; tries < 100; ++tries) {
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(fd);
+  return -1;
+}
+
+// One request and its one-line answer.
+std::string Ask(int fd, const std::string& request) {
+  if (::write(fd, request.data(), request.size()) != ssize_t(request.size())) return "";
+  std::string answer;
+  char c;
+  while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
+  return answer;
+}
 
 // Screen places of the main window's buttons (row, column of their middle).
 // Steps of 1 kHz, so that every press changes what the display shows.
@@ -284,13 +336,31 @@ class Figures {
     bench::Pty com2;
     Program p(com2.path, dir_ + "/none");
     settle(p, com2);
+    startScan(p);
+    double cpuMsPerBlock = 0;
+    const double perSecond = sweepRate(p, com2, &cpuMsPerBlock);
+    bench::Row("band scan on a pty: the program's own time (CPU) per step, less the wire",
+               bench::Format("%.3f ms", cpuMsPerBlock), "under 0.35 ms", cpuMsPerBlock < 0.35);
+    bench::Row("band scan on a pty: blocks a second, against the line's 80",
+               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
+               "at least 97 %", perSecond >= 0.97 * 80);
+    leaveScan(p);
+    peakKb_ = std::max(peakKb_, p.peakKb());
+    p.quit();
+  }
+
+  static void startScan(Program& p) {
     p.click(kScanRow, kScanCol);
     for (const char* answer : {"14\r", "14.35\r", ".0001\r"}) {
       ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
                      Clock::now() + std::chrono::seconds(2));
       p.send(answer);
     }
-    // Count whole blocks for a few seconds once the sweep has begun.
+  }
+
+  // Whole blocks a second over a few seconds of the sweep, and the CPU time
+  // the program took for each.
+  static double sweepRate(Program& p, bench::Pty& com2, double* cpuMsPerBlock) {
     ReadUntil(com2.master, Clock::now() + std::chrono::seconds(3));
     const double cpuBefore = p.cpuMs();
     const auto from = Clock::now();
@@ -306,20 +376,67 @@ class Figures {
       if (fds[1].revents) (void)::read(p.terminal(), buffer, sizeof buffer);
     }
     const double seconds = Ms(Clock::now() - from) / 1000;
-    const double cpuMs = p.cpuMs() - cpuBefore;
     const double blocks = double(bytes) / 6;
-    const double perSecond = blocks / seconds;
-    const double ownMs = cpuMs / blocks;
-    bench::Row("band scan on a pty: the program's own time per step, less the wire",
-               bench::Format("%.3f ms", ownMs), "under 0.35 ms", ownMs < 0.35);
-    bench::Row("band scan on a pty: blocks a second, against the line's 80",
-               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
-               "at least 97 %", perSecond >= 0.97 * 80);
+    if (blocks < 1) throw std::runtime_error("the band scan sent nothing");
+    if (cpuMsPerBlock) *cpuMsPerBlock = (p.cpuMs() - cpuBefore) / blocks;
+    return blocks / seconds;
+  }
+
+  static void leaveScan(Program& p) {
     p.send(" ");
     ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
                    Clock::now() + std::chrono::seconds(2));
     p.send("s");
-    peakKb_ = std::max(peakKb_, p.peakKb());
+  }
+
+  void rigDaemon() {
+    const int port = FreePort();
+    bench::Pty com2;
+    Program p(com2.path, dir_ + "/none", "--rigctld", "127.0.0.1:" + std::to_string(port));
+    settle(p, com2);
+    int fd = Connect(port);
+    if (fd < 0) throw std::runtime_error("cannot reach the rig daemon");
+    std::vector<double> trips;
+    for (int i = 0; i < 200; ++i) {
+      const auto at = Clock::now();
+      if (Ask(fd, "f\n").empty()) throw std::runtime_error("no answer to f");
+      trips.push_back(Ms(Clock::now() - at));
+    }
+    ::close(fd);
+    const double trip = Median(trips);
+    bench::Row("rig daemon: the round trip of f on loopback (median)",
+               bench::Format("%.3f ms", trip), "under 1 ms", trip < 1);
+
+    startScan(p);
+    std::atomic<bool> stop{false};
+    std::atomic<long> slowestUs{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+      clients.emplace_back([&] {
+        int client = Connect(port);
+        while (client >= 0 && !stop) {
+          const auto at = Clock::now();
+          if (Ask(client, "f\n").empty()) break;
+          const long us = long(Ms(Clock::now() - at) * 1000);
+          for (long seen = slowestUs; us > seen && !slowestUs.compare_exchange_weak(seen, us);) {
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (client >= 0) ::close(client);
+      });
+    }
+    const double perSecond = sweepRate(p, com2, nullptr);
+    stop = true;
+    for (auto& t : clients) t.join();
+    const double slowest = double(slowestUs) / 1000;
+    bench::Row(
+        "rig daemon, eight clients polling f 10 times a second during a band scan: the "
+        "slowest answer",
+        bench::Format("%.2f ms", slowest), "under 50 ms", slowest < 50);
+    bench::Row("rig daemon, the same: the sweep's blocks a second, against the line's 80",
+               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
+               "at least 97 %", perSecond >= 0.97 * 80);
+    leaveScan(p);
     p.quit();
   }
 
@@ -382,6 +499,7 @@ int main() {
     f.mainWindow();
     f.signalMeter();
     f.bandScan();
+    f.rigDaemon();
     f.memory();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_program_figures: %s\n", e.what());

@@ -59,7 +59,8 @@ class Console : public InputSources {
 
   // Waits for the terminal and the sources; serves ready sources.
   std::optional<InputEvent> waitWithSources(int timeoutMs);
-  void serveSources(int timeoutMs, bool withTerminal, bool& terminalReady);
+  // Returns whether any source was served.
+  bool serveSources(int timeoutMs, bool withTerminal, bool& terminalReady);
 
   Terminal& terminal_;
   std::function<void()> compose_;
