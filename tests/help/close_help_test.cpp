@@ -1,0 +1,66 @@
+// "CLOSE HELP": the help panel goes, the main panel comes back with its
+// buttons and the frequency display, and the panel starts cleared next time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "expected_panels.h"
+#include "help_panel_fixture.h"
+
+namespace {
+
+using help_test::Framed;
+using help_test::HelpPanelTest;
+using testing_support::Bytes;
+
+class CloseHelp : public HelpPanelTest {
+ protected:
+  void closeHelp() {
+    driver_.click(form(), "Command28");
+    driver_.run();
+  }
+};
+
+TEST_F(CloseHelp, BringsBackTheMainPanelAsItWasAtStartUp) {
+  const platform::CellBuffer atStartUp = driver_.terminal().shown();
+  choose("memTOGGLEHLP");
+  closeHelp();
+
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+  // The main panel's frame reaches past where the help panel's ended.
+  EXPECT_EQ(driver_.text(2, 40, 5), "-----");
+  EXPECT_EQ(driver_.text(4, 4, 34), std::string(34, ' '));
+  EXPECT_EQ(display(), displayOf("14.25"));
+  EXPECT_EQ(driver_.text(6, 41, 34), "   UP 10 Hz          DOWN 10 Hz   ");
+  EXPECT_EQ(driver_.text(22, 3, 18), "  RETURN TO DOS   ");
+  for (int r = 0; r < platform::kScreenRows; ++r)
+    for (int c = 0; c < platform::kScreenColumns; ++c)
+      ASSERT_EQ(driver_.cell(r, c), atStartUp.at(r, c)) << "row " << r << ", column " << c;
+
+  // The buttons work again.
+  EXPECT_EQ(press("Command15"), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(display(), displayOf("14.25001"));
+}
+
+TEST_F(CloseHelp, TheDisplayShowsAFrequencyEnteredWhileTheHelpShowed) {
+  choose("menABOUT");
+  driver_.ctrl('D');
+  driver_.type("7.05");
+  driver_.key("\r");
+  driver_.run();
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  closeHelp();
+  EXPECT_EQ(display(), displayOf("7.05"));
+}
+
+TEST_F(CloseHelp, ThePanelShownAgainStartsCleared) {
+  choose("memGENNRALHLP");
+  closeHelp();
+  choose("menKBDHLP");
+  // Row 13 no longer keeps the t that "General" left there.
+  EXPECT_EQ(topicRows(), Framed(help_test::kFreqViaKeyboard));
+  EXPECT_EQ(driver_.text(21, 35, 5), "CLOSE");
+}
+
+}  // namespace
