@@ -21,6 +21,9 @@ struct TopicCase {
   const char* item;
   const char* panel;
 };
+void PrintTo(const TopicCase& c, std::ostream* os) {
+  *os << c.item;
+}
 
 class EachTopic : public HelpPanelTest, public ::testing::WithParamInterface<TopicCase> {};
 
