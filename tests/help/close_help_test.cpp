@@ -54,6 +54,17 @@ TEST_F(CloseHelp, TheDisplayShowsAFrequencyEnteredWhileTheHelpShowed) {
   EXPECT_EQ(display(), displayOf("7.05"));
 }
 
+TEST_F(CloseHelp, TheNotePadKeepsWhatWasTypedIntoIt) {
+  driver_.click(form(), "Text1");
+  driver_.type("CQ DX");
+  driver_.run();
+  const std::string typed = driver_.text(8, 4, 34);
+  ASSERT_NE(typed.find("CQ DX"), std::string::npos) << typed;
+  choose("memSTEPFREQHLP");
+  closeHelp();
+  EXPECT_EQ(driver_.text(8, 4, 34), typed);
+}
+
 TEST_F(CloseHelp, ThePanelShownAgainStartsCleared) {
   choose("memGENNRALHLP");
   closeHelp();
