@@ -17,6 +17,7 @@
 #include "bench_pty.h"
 #include "cat/cat_command.h"
 #include "platform/serial.h"
+#include "report.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double wire = WireSeconds();
-  std::printf(
-      "SendCatCommand, open to close, less the wire: median %.1f us = %.2f%% of the %.1f ms "
-      "wire time (target: under 250 us, 2%%)\n",
-      lastMedianSeconds * 1e6, 100.0 * lastMedianSeconds / wire, wire * 1e3);
+  const double us = lastMedianSeconds * 1e6;
+  bench::Row("one SendCatCommand on a pty, open to close, less the wire (median)",
+             bench::Format("%.1f us", us), "under 250 us", us < 250);
 }

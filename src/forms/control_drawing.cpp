@@ -1,7 +1,6 @@
 #include "forms/control_drawing.h"
 
 #include "forms/form_geometry.h"
-#include "forms/utf8.h"
 
 namespace forms {
 
@@ -38,12 +37,16 @@ void drawTextBox(Canvas& canvas, const FormState& form, int index) {
   Rect in = interiorRect(form, index);
   canvas.fill(in, fg, bg);
   const TextEditor& e = c.editor;
+  const auto& rows = e.rows();
   for (int row = 0; row < in.height; ++row) {
-    size_t line = size_t(e.topRow() + row);
-    if (line >= e.lines().size()) break;
-    const std::u32string& s = e.lines()[line];
-    if (size_t(e.leftCol()) < s.size())
-      canvas.text(in.top + row, in.left, s.substr(size_t(e.leftCol()), size_t(in.width)), fg, bg);
+    size_t at = size_t(e.topRow() + row);
+    if (at >= rows.size()) break;
+    const TextEditor::Row& r = rows[at];
+    int from = r.start + e.leftCol();
+    if (from >= r.end) continue;
+    const std::u32string& line = e.lines()[size_t(r.line)];
+    int length = std::min(r.end - from, in.width);
+    canvas.text(in.top + row, in.left, line.substr(size_t(from), size_t(length)), fg, bg);
   }
 }
 
@@ -54,8 +57,7 @@ void drawFrame(Canvas& canvas, const FormState& form, int index) {
   canvas.fill(r, fg, bg);
   canvas.box(r, fg, bg);
   // The caption sits on the top line between the corners, cut where the frame ends.
-  std::u32string caption = decodeUtf8(c.layout.caption);
-  canvas.text(r.top, r.left + 1, caption.substr(0, size_t(std::max(0, r.width - 2))), fg, bg);
+  canvas.text(r.top, r.left + 1, c.caption.substr(0, size_t(std::max(0, r.width - 2))), fg, bg);
 }
 
 }  // namespace
@@ -64,8 +66,7 @@ void drawControl(Canvas& canvas, const FormState& form, int index, bool focused)
   const ControlState& c = form.controls[size_t(index)];
   switch (c.layout.kind) {
     case ControlKind::CommandButton:
-      drawButton(canvas, outerRect(form, index), decodeUtf8(c.layout.caption), c.layout.fore,
-                 c.layout.back, focused);
+      drawButton(canvas, outerRect(form, index), c.caption, c.layout.fore, c.layout.back, focused);
       break;
     case ControlKind::PictureBox:
       drawPicture(canvas, form, index);

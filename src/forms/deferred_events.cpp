@@ -59,7 +59,7 @@ bool WindowLayerImpl::servePending() {
 void WindowLayerImpl::raise(FormState& form, const std::string& target, Event event) {
   const Handler* h = form.handler(target, event);
   if (!h) return;
-  Handler run = *h;  // the handler may rebind itself while it runs
+  Handler run = *h;  // a copy: the form may be rebuilt while its handler runs
   run();
   render();
 }

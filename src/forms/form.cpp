@@ -4,20 +4,42 @@
 
 #include "forms/form_state.h"
 #include "forms/layer_impl.h"
+#include "forms/utf8.h"
 
 namespace forms {
+
+namespace {
+
+MenuItemText itemText(const MenuItemLayout& item) {
+  std::u32string caption = decodeUtf8(item.caption);
+  size_t tab = caption.find(U'\t');
+  if (tab == std::u32string::npos) return {caption, {}};
+  return {caption.substr(0, tab), caption.substr(tab + 1)};
+}
+
+MenuTitleText titleText(const MenuTitleLayout& title) {
+  MenuTitleText text{decodeUtf8(title.caption), {}};
+  for (const MenuItemLayout& item : title.items) text.items.push_back(itemText(item));
+  return text;
+}
+
+}  // namespace
 
 void ControlState::clearContent() {
   content.assign(size_t(innerRows() * innerCols()),
                  platform::Cell{U' ', std::uint8_t(layout.fore), std::uint8_t(layout.back), false});
 }
 
-FormState::FormState(FormLayout l) : layout(std::move(l)), maximised(layout.maximised) {
+FormState::FormState(FormLayout l)
+    : layout(std::move(l)), caption(decodeUtf8(layout.caption)), maximised(layout.maximised) {
+  for (const MenuTitleLayout& title : layout.menu) menuText.push_back(titleText(title));
   for (const ControlLayout& c : layout.controls) {
     ControlState s;
     s.layout = c;
+    s.caption = decodeUtf8(c.caption);
     s.visible = c.visible;
-    if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true);
+    // A text box wraps its words at its interior's right edge.
+    if (c.kind == ControlKind::TextBox) s.editor = TextEditor(c.caption, true, s.innerCols());
     s.clearContent();
     controls.push_back(std::move(s));
   }
@@ -74,11 +96,32 @@ Form::~Form() {
   if (state_->layer) state_->layer->forget(*state_);
 }
 
+namespace {
+
+const char* eventName(Event event) {
+  switch (event) {
+    case Event::Load:
+      return "Load";
+    case Event::Click:
+      return "Click";
+    case Event::Paint:
+      return "Paint";
+    case Event::GotFocus:
+      return "GotFocus";
+  }
+  return "?";
+}
+
+}  // namespace
+
 void Form::on(const std::string& target, Event event, Handler handler) {
   // A misspelt name would leave a handler that never runs: refuse it at once.
   if (!state_->names(target))
     throw std::invalid_argument("form " + name() + " has nothing called " + target);
-  state_->handlers[{target, event}] = std::move(handler);
+  // Two modules wiring the same event would silently undo one another.
+  if (!state_->handlers.try_emplace({target, event}, std::move(handler)).second)
+    throw std::logic_error("form " + name() + ": " + eventName(event) + " of " + target +
+                           " is bound twice");
 }
 
 const FormLayout& Form::layout() const {

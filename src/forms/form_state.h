@@ -14,9 +14,20 @@
 
 namespace forms {
 
+// A menu entry's caption as drawn: the text before the tab, and the shortcut label after it.
+struct MenuItemText {
+  std::u32string caption, label;
+};
+
+struct MenuTitleText {
+  std::u32string caption;
+  std::vector<MenuItemText> items;  // beside the layout's items, in their order
+};
+
 struct ControlState {
   ControlLayout layout;
-  int parent = -1;  // index of the container, -1 for the form
+  std::u32string caption;  // the layout's, decoded once
+  int parent = -1;         // index of the container, -1 for the form
   bool visible = true;
   bool paintPending = false;
   // Picture box: its interior as last drawn, and the print position.
@@ -41,6 +52,9 @@ struct FormState {
   explicit FormState(FormLayout l);
 
   FormLayout layout;
+  // The layout's captions decoded once, for drawing.
+  std::u32string caption;
+  std::vector<MenuTitleText> menuText;  // beside the layout's menu titles
   std::map<std::pair<std::string, Event>, Handler> handlers;
   std::vector<ControlState> controls;
   std::vector<int> drawOrder;  // containers before what they hold, siblings in table order

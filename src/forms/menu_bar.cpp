@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "forms/form_geometry.h"
-#include "forms/utf8.h"
 #include "platform/keys.h"
 
 namespace forms {
@@ -18,21 +17,22 @@ const std::vector<MenuItemLayout>& controlMenuItems() {
   return items;
 }
 
-// An item's caption and its shortcut label, split at the tab.
-std::pair<std::u32string, std::u32string> itemParts(const MenuItemLayout& item) {
-  std::u32string caption = decodeUtf8(item.caption);
-  size_t tab = caption.find(U'\t');
-  if (tab == std::u32string::npos) return {caption, {}};
-  return {caption.substr(0, tab), caption.substr(tab + 1)};
+const std::vector<MenuItemText>& controlMenuTexts() {
+  static const std::vector<MenuItemText> texts = {{U"Restore", {}}, {U"Maximize", {}}};
+  return texts;
+}
+
+const std::vector<MenuItemText>& itemTexts(const FormState& form, int title) {
+  if (title == kControlMenu) return controlMenuTexts();
+  return form.menuText[size_t(title)].items;
 }
 
 // Widest caption, and a gap of three before a shortcut label.
-int labelWidth(const std::vector<MenuItemLayout>& items) {
+int labelWidth(const std::vector<MenuItemText>& items) {
   int width = 0;
-  for (const MenuItemLayout& item : items) {
-    auto [left, right] = itemParts(item);
-    width = std::max(width, int(left.size() + (right.empty() ? 0 : 3 + right.size())));
-  }
+  for (const MenuItemText& item : items)
+    width = std::max(width,
+                     int(item.caption.size() + (item.label.empty() ? 0 : 3 + item.label.size())));
   return width;
 }
 
@@ -51,14 +51,13 @@ Rect titleRect(const FormState& form, int title) {
   if (title == kControlMenu) return controlBoxRect(form);
   Rect bar = menuBarRect(form);
   int col = bar.left;
-  for (int i = 0; i < title; ++i)
-    col += int(decodeUtf8(form.layout.menu[size_t(i)].caption).size()) + 2;
-  int width = int(decodeUtf8(form.layout.menu[size_t(title)].caption).size()) + 2;
+  for (int i = 0; i < title; ++i) col += int(form.menuText[size_t(i)].caption.size()) + 2;
+  int width = int(form.menuText[size_t(title)].caption.size()) + 2;
   return intersect({bar.top, col, 1, width}, bar);
 }
 
 Rect dropDownRect(const FormState& form, int title) {
-  const auto& items = menuItems(form, title);
+  const auto& items = itemTexts(form, title);
   Rect t = titleRect(form, title);
   int width = labelWidth(items) + 4;
   int left = std::min(t.left, platform::kScreenColumns - width);
@@ -84,9 +83,9 @@ int itemAt(const FormState& form, int title, int row, int col) {
 
 int titleForLetter(const FormState& form, char letter) {
   for (int i = 0; i < titleCount(form); ++i) {
-    const std::string& caption = form.layout.menu[size_t(i)].caption;
-    if (!caption.empty() && std::toupper(static_cast<unsigned char>(caption[0])) ==
-                                std::toupper(static_cast<unsigned char>(letter)))
+    const std::u32string& caption = form.menuText[size_t(i)].caption;
+    if (!caption.empty() && caption[0] < 0x80 &&
+        std::toupper(int(caption[0])) == std::toupper(static_cast<unsigned char>(letter)))
       return i;
   }
   return -1;
@@ -109,24 +108,24 @@ void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu
     bool lit = menu.title == i;
     Rect r = titleRect(form, i);
     std::u32string text =
-        std::u32string(U" ").append(decodeUtf8(form.layout.menu[size_t(i)].caption)).append(U" ");
+        std::u32string(U" ").append(form.menuText[size_t(i)].caption).append(U" ");
     canvas.clipped(r).text(r.top, r.left, text, lit ? bg : fg, lit ? fg : bg);
   }
 }
 
 void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu) {
-  if (!menu.active() || !menu.dropped) return;
+  if (!menu.active() || !menu.dropped || menuItems(form, menu.title).empty()) return;
   int fg = form.layout.fore, bg = form.layout.back;
   Rect d = dropDownRect(form, menu.title);
   canvas.fill(d, fg, bg);
   canvas.box(d, fg, bg);
-  const auto& items = menuItems(form, menu.title);
+  const auto& items = itemTexts(form, menu.title);
   for (int i = 0; i < int(items.size()); ++i) {
-    auto [left, right] = itemParts(items[size_t(i)]);
+    const MenuItemText& item = items[size_t(i)];
     Rect r = itemRect(form, menu.title, i);
-    std::u32string line = U" " + left;
-    line.resize(size_t(r.width) - right.size() - 1, U' ');
-    line += right + U" ";
+    std::u32string line = U" " + item.caption;
+    line.resize(size_t(r.width) - item.label.size() - 1, U' ');
+    line += item.label + U" ";
     bool lit = menu.item == i;
     canvas.text(r.top, r.left, line, lit ? bg : fg, lit ? fg : bg);
   }
@@ -166,8 +165,9 @@ MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& c
       int step = scan == keys::kScanRight ? 1 : titles - 1;
       int next =
           menu.title == kControlMenu ? (step == 1 ? 0 : titles - 1) : (menu.title + step) % titles;
-      bool drop = menu.dropped && !menuItems(form, next).empty();
-      menu = MenuState{next, drop, drop ? 0 : -1};
+      // A pulled-down menu stays so over a title without items, which is only lit.
+      bool items = !menuItems(form, next).empty();
+      menu = MenuState{next, menu.dropped, menu.dropped && items ? 0 : -1};
       return {};
     }
     case keys::kScanDown:

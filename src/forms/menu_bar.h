@@ -16,6 +16,8 @@ inline constexpr int kControlMenu = -2;
 
 struct MenuState {
   int title = -1;  // -1: the bar is not in use
+  // Pulled down: the title in use shows its drop-down when it has items, and
+  // stays pulled down while the arrows move across the bar.
   bool dropped = false;
   int item = -1;
   bool active() const { return title != -1; }

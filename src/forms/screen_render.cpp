@@ -4,7 +4,6 @@
 #include "forms/form_geometry.h"
 #include "forms/layer_impl.h"
 #include "forms/style.h"
-#include "forms/utf8.h"
 
 namespace forms {
 
@@ -21,7 +20,7 @@ void drawFrameAndTitle(Canvas& canvas, const FormState& form) {
   // The caption is centred between the control box and the buttons on the right.
   int left = controlBoxRect(form).left + 3;
   int width = minimiseRect(form).left - left;
-  std::u32string caption = decodeUtf8(form.layout.caption);
+  std::u32string caption = form.caption;
   if (int(caption.size()) > width) caption.resize(size_t(std::max(0, width)));
   canvas.text(r.top, left + (width - int(caption.size())) / 2, caption, fg, bg);
 }

@@ -27,7 +27,8 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   // Binds a handler to (target, event); the target is a control, a menu entry,
-  // or the form itself by its own name. An event without a handler does nothing.
+  // or the form itself by its own name. An event without a handler does nothing;
+  // binding the same event of the same target twice throws std::logic_error.
   void on(const std::string& target, Event event, Handler handler);
 
   const FormLayout& layout() const;

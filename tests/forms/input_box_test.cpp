@@ -46,11 +46,13 @@ class Dialog : public ::testing::Test {
       }
       log.push_back("paint");
     });
+    form.on("Ask", Event::Click, [this] { askHandler(); });
     driver.start(form);
     log.clear();
   }
   // Ask opens an input box; what it does before and after is up to the test.
-  void onAsk(std::function<void()> handler) { form.on("Ask", Event::Click, std::move(handler)); }
+  // A form binds each event once, so Ask's one handler runs whatever the test set last.
+  void onAsk(std::function<void()> handler) { askHandler = std::move(handler); }
   std::string ask(const std::string& prompt = "Name?", const std::string& title = "T",
                   const std::string& defaultText = "def") {
     std::string answer;
@@ -69,6 +71,7 @@ class Dialog : public ::testing::Test {
   FormsDriver driver;
   Form form{panelLayout()};
   std::vector<std::string> log;
+  std::function<void()> askHandler = [] {};
 };
 
 TEST_F(Dialog, UncoveredPanelPaintsOnlyAfterTheHandlerHasFinished) {

@@ -74,6 +74,7 @@ TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
   const std::string enter(1, keys::kEnter), esc(1, keys::kEsc);
   const std::string altF = keys::extended(keys::altScan('F'));
   const std::string altA = keys::extended(keys::altScan('A'));
+  const std::string altH = keys::extended(keys::altScan('H'));
   struct Case {
     const char* name;
     std::vector<std::string> keys;
@@ -87,6 +88,11 @@ TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
       {"Alt+A acts at once", {altA}, {"menABOUT"}},
       {"F10, left wraps to About", {f10, left, enter}, {"menABOUT"}},
       {"Esc closes", {altF, down, esc, enter}, {}},
+      {"open over About and back to Help", {altH, right, left, down, enter}, {"memSTEPFREQHLP"}},
+      {"open over About on to File", {altH, right, right, enter}, {"menLOADMEM"}},
+      {"Enter on About while open", {altH, right, enter}, {"menABOUT"}},
+      {"Down on About does nothing", {altH, right, down, down, enter}, {"menABOUT"}},
+      {"Esc on About", {altH, right, esc, enter}, {}},
       {"F10 twice closes", {f10, f10, enter}, {}},
   };
   for (const Case& c : cases) {
@@ -115,6 +121,46 @@ TEST_F(Menu, DropDownShowsItemsWithShortcutLabelsAtTheRight) {
   EXPECT_EQ(driver.cell(load->top, load->left + 2).bg, 0);
   EXPECT_EQ(driver.cell(load->top + 1, load->left + 2).bg, 7);
   EXPECT_EQ(driver.cell(1, 2).bg, 0);  // the open title
+}
+
+// The Help drop-down under its title (screen columns 13 to 37), as the user sees it.
+const std::vector<std::string> kHelpDropDown = {
+    "+-----------------------+",  //
+    "| Freq. via Keyboard    |",  //
+    "| Stepped Freq. Control |",  //
+    "| Memory control        |",  //
+    "| Toggle Switches       |",  //
+    "| General               |",  //
+    "+-----------------------+",
+};
+
+TEST_F(Menu, AnOpenMenuStaysOpenAcrossATitleWithoutItems) {
+  auto closed = rows(2, 10);
+  auto helpShows = [this] {
+    std::vector<std::string> shown;
+    for (int r = 2; r <= 8; ++r) shown.push_back(driver.text(r, 13, 25));
+    return shown;
+  };
+  driver.alt('H');
+  driver.run();
+  ASSERT_EQ(helpShows(), kHelpDropDown);
+
+  // On "About" the title alone is lit and the cells under the bar are the form's.
+  driver.extended(keys::kScanRight);
+  driver.run();
+  EXPECT_EQ(rows(2, 10), closed);
+  EXPECT_EQ(driver.text(1, 19, 7), " About ");
+  EXPECT_EQ(driver.cell(1, 20).bg, 0);
+  EXPECT_EQ(driver.cell(1, 14).bg, 7);
+
+  // Back on "Help" its drop-down is there again, the first item lit.
+  driver.extended(keys::kScanLeft);
+  driver.run();
+  EXPECT_EQ(helpShows(), kHelpDropDown);
+  EXPECT_EQ(driver.cell(3, 15).bg, 0);
+  EXPECT_EQ(driver.cell(4, 15).bg, 7);
+  EXPECT_EQ(driver.cell(1, 20).bg, 7);
+  EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(Menu, MouseOpensATitleAndClicksAnItem) {

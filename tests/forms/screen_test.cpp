@@ -54,9 +54,10 @@ TEST_F(Screen, LoadRunsOnceBeforeTheFormShows) {
 }
 
 TEST_F(Screen, HandlersBindOnlyToNamesTheFormHas) {
-  EXPECT_THROW(one.on("Box2", Event::Paint, [] {}), std::invalid_argument);
-  EXPECT_NO_THROW(one.on("One", Event::Load, [] {}));
-  EXPECT_NO_THROW(one.on("Go", Event::Click, [] {}));
+  Form fresh{smallForm("Fresh")};
+  EXPECT_THROW(fresh.on("Box2", Event::Paint, [] {}), std::invalid_argument);
+  EXPECT_NO_THROW(fresh.on("Fresh", Event::Load, [] {}));
+  EXPECT_NO_THROW(fresh.on("Go", Event::Click, [] {}));
 }
 
 TEST_F(Screen, HidingAFormLoadsItFirst) {

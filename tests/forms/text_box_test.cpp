@@ -1,7 +1,9 @@
-// The note pad: a multi-line text box edited by the layer alone.
+// The note pad: a multi-line text box edited by the layer alone, its words
+// wrapped at the box's right edge.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms_driver.h"
 #include "platform/keys.h"
@@ -14,13 +16,23 @@ using forms::Form;
 using testing_support::FormsDriver;
 
 // Text1's interior: rows 8..17, columns 4..37.
-constexpr int kTop = 8, kLeft = 4, kRows = 10;
+constexpr int kTop = 8, kLeft = 4, kRows = 10, kCols = 34;
+
+const std::string kSentence =
+    "CQ CQ de G4ABC, the note pad wraps its words at the right edge of the box instead of "
+    "scrolling sideways.";
 
 class NotePad : public ::testing::Test {
  protected:
   void SetUp() override {
     driver.start(form);
     driver.click(form, "Text1");
+  }
+  // The interior's rows from the top, as many as given.
+  std::vector<std::string> shown(int count) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < count; ++r) out.push_back(driver.text(kTop + r, kLeft, kCols));
+    return out;
   }
   FormsDriver driver;
   Form form{shell::Ft757Layout()};
@@ -65,6 +77,79 @@ TEST_F(NotePad, KeepsItsTextWhileHidden) {
   driver.run();
   EXPECT_EQ(form.text("Text1"), "    kept");
   EXPECT_EQ(driver.text(kTop, kLeft, 8), "    kept");
+}
+
+TEST_F(NotePad, WrapsWordsAtTheRightEdge) {
+  driver.type(kSentence);
+  driver.key("\r");
+  driver.type("0123456789012345678901234567890123456789");
+  driver.run();
+  const std::vector<std::string> expected = {
+      "    CQ CQ de G4ABC, the note pad  ",  //
+      "wraps its words at the right edge ",  //
+      "of the box instead of scrolling   ",  //
+      "sideways.                         ",  //
+      "0123456789012345678901234567890123",  //
+      "456789                            ",  //
+      "                                  ",
+  };
+  EXPECT_EQ(shown(7), expected);
+  EXPECT_EQ(form.text("Text1"),
+            "    " + kSentence + "\r\n0123456789012345678901234567890123456789");
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 5, kLeft + 6}));
+}
+
+TEST_F(NotePad, TheCaretMovesThroughTheWrappedRows) {
+  driver.type(kSentence);
+  driver.extended(keys::kScanUp);
+  driver.extended(keys::kScanUp);
+  driver.extended(keys::kScanHome);
+  driver.type(">");
+  driver.run();
+  // The row grows past the edge by its trailing blank only, so it keeps its words.
+  const std::vector<std::string> expected = {
+      "    CQ CQ de G4ABC, the note pad  ",  //
+      ">wraps its words at the right edge",  //
+      "of the box instead of scrolling   ",  //
+      "sideways.                         ",
+  };
+  EXPECT_EQ(shown(4), expected);
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 1, kLeft + 1}));
+  EXPECT_EQ(form.text("Text1"),
+            "    CQ CQ de G4ABC, the note pad >wraps its words at the right "
+            "edge of the box instead of scrolling sideways.");
+}
+
+TEST_F(NotePad, APressPlacesTheCaretOnTheWrappedRow) {
+  driver.type(kSentence);
+  driver.run();
+  driver.clickCell(kTop + 2, kLeft + 3);  // on the "t" of "of the box"
+  driver.type("#");
+  driver.clickCell(kTop + 3, kLeft + 20);  // right of "sideways."
+  driver.type("!");
+  driver.run();
+  EXPECT_EQ(driver.text(kTop + 2, kLeft, kCols), "of #the box instead of scrolling  ");
+  EXPECT_EQ(form.text("Text1"),
+            "    CQ CQ de G4ABC, the note pad wraps its words at the right "
+            "edge of #the box instead of scrolling sideways.!");
+}
+
+TEST_F(NotePad, ALongTextScrollsUpAndDownNeverSideways) {
+  // Twelve words of thirty characters: one a row, the first after the four blanks.
+  for (int i = 1; i <= 12; ++i) {
+    std::string word(i > 1 ? " note" : "note");
+    driver.type(word.append(i < 10 ? "0" : "").append(std::to_string(i)).append(24, 'x'));
+  }
+  driver.run();
+  EXPECT_EQ(driver.text(kTop, kLeft, kCols), "note03xxxxxxxxxxxxxxxxxxxxxxxx    ");
+  EXPECT_EQ(driver.text(kTop + kRows - 1, kLeft, kCols), "note12xxxxxxxxxxxxxxxxxxxxxxxx    ");
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + kRows - 1, kLeft + 30}));
+  // Back to the top: the first row holds the blanks and the first word, cut at the edge.
+  for (int i = 0; i < 11; ++i) driver.extended(keys::kScanUp);
+  driver.run();
+  EXPECT_EQ(driver.text(kTop, kLeft, kCols), "    note01xxxxxxxxxxxxxxxxxxxxxxxx");
+  EXPECT_EQ(driver.text(kTop + kRows - 1, kLeft, kCols), "note10xxxxxxxxxxxxxxxxxxxxxxxx    ");
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop, kLeft + 30}));
 }
 
 }  // namespace

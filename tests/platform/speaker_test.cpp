@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.h"
 #include "platform/failure.h"
 #include "platform/text_screen.h"
 #include "scripted_terminal.h"
@@ -41,20 +42,13 @@ TEST_F(SpeakerTest, BeepAndToneShowWhatWasPrintedFirst) {
 }
 
 TEST_F(SpeakerTest, TonesOutsideTheSpeakersRangeAreIllegal) {
-  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+  const testing_support::NamedCalls calls = {
       {"36 Hz", [&] { speaker.sound(36, 1); }},
       {"32768 Hz", [&] { speaker.sound(32768, 1); }},
       {"-1 ticks", [&] { speaker.sound(100, -1); }},
       {"65536 ticks", [&] { speaker.sound(100, 65536); }},
   };
-  for (const auto& [name, call] : calls) {
-    try {
-      call();
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const platform::Failure& f) {
-      EXPECT_STREQ(f.what(), "Illegal function call") << name;
-    }
-  }
+  testing_support::ExpectEachFails(calls, "Illegal function call");
   EXPECT_TRUE(term.tones.empty());
 }
 

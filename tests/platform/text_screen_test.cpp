@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_failure.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "scripted_terminal.h"
@@ -215,20 +216,13 @@ TEST_F(TextScreenTest, ClearBlanksInTheCurrentBackground) {
 }
 
 TEST_F(TextScreenTest, ArgumentsOutOfRangeAreIllegal) {
-  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+  const testing_support::NamedCalls calls = {
       {"locate 0,1", [&] { screen.locate(0, 1); }}, {"locate 26,1", [&] { screen.locate(26, 1); }},
       {"locate 1,0", [&] { screen.locate(1, 0); }}, {"locate 1,81", [&] { screen.locate(1, 81); }},
       {"color 32,0", [&] { screen.color(32, 0); }}, {"color -1,0", [&] { screen.color(-1, 0); }},
       {"color 0,16", [&] { screen.color(0, 16); }},
   };
-  for (const auto& [name, call] : calls) {
-    try {
-      call();
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const platform::Failure& f) {
-      EXPECT_STREQ(f.what(), "Illegal function call") << name;
-    }
-  }
+  testing_support::ExpectEachFails(calls, "Illegal function call");
 }
 
 // ---- keyboard ----
@@ -360,7 +354,7 @@ TEST_F(TextScreenTest, ReplyIsHeldToTheLineLength) {
 // ---- while the screen of forms shows ----
 
 TEST_F(TextScreenTest, OutputWhileFormsShowIsInvalid) {
-  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+  const testing_support::NamedCalls calls = {
       {"clear", [&] { screen.clear(); }},
       {"locate", [&] { screen.locate(1, 1); }},
       {"color", [&] { screen.color(1, 1); }},
@@ -369,14 +363,7 @@ TEST_F(TextScreenTest, OutputWhileFormsShowIsInvalid) {
   };
   console.setFormsShowing(true);
   term.type("1\r");
-  for (const auto& [name, call] : calls) {
-    try {
-      call();
-      ADD_FAILURE() << name << " worked while forms show";
-    } catch (const platform::Failure& f) {
-      EXPECT_STREQ(f.what(), "Invalid when forms are showing") << name;
-    }
-  }
+  testing_support::ExpectEachFails(calls, "Invalid when forms are showing");
   EXPECT_EQ(row(1), RowWith(1, ""));
 
   // The keyboard serves at any time.

@@ -33,8 +33,10 @@ int main() {
   });
   for (const auto& title : form.layout().menu) {
     form.on(title.name, forms::Event::Click, [&, n = title.name] { say("Picture3", "menu " + n); });
-    for (const auto& item : title.items)
+    for (const auto& item : title.items) {
+      if (item.name == "menEXIT") continue;
       form.on(item.name, forms::Event::Click, [&, n = item.name] { say("Picture3", "menu " + n); });
+    }
   }
   form.on("menEXIT", forms::Event::Click, [&] { ui.end(0); });
 

@@ -1,0 +1,391 @@
+// The whole program's figures, measured on the real binary as a user runs it:
+// its terminal a pseudo-terminal of 80 x 25 (xterm-256color), COM2 another
+// one, the game port a FIFO of joystick records. Start-up, a click and a key
+// to their block and frame, the idle CPU, the signal meter and the band scan,
+// and the peak resident memory. Prints rows of the benchmark table; a figure
+// that could not be measured ends it with a non-zero status.
+#include <fcntl.h>
+#include <linux/joystick.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_pty.h"
+#include "report.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kBlockWireMs = 12.5;  // six bytes at 4800 bit/s, 10 bits each
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) throw std::runtime_error("no samples");
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Waits until fd has bytes or the deadline passes; reads them all.
+std::optional<Clock::time_point> ReadUntil(int fd, Clock::time_point deadline,
+                                           std::string* into = nullptr) {
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() < 0) return std::nullopt;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(left.count()) + 1) <= 0) continue;
+    const auto at = Clock::now();
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      if (into) into->append(buffer, size_t(n));
+      return at;
+    }
+  }
+}
+
+// Reads until nothing has come for `quiet`; the time of the last byte.
+std::optional<Clock::time_point> ReadUntilQuiet(int fd, std::chrono::milliseconds quiet,
+                                                Clock::time_point deadline,
+                                                std::size_t* bytes = nullptr) {
+  std::optional<Clock::time_point> last;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(quiet.count())) <= 0) return last;
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      last = Clock::now();
+      if (bytes) *bytes += size_t(n);
+    }
+    if (Clock::now() > deadline) return last;
+  }
+}
+
+// The program on a terminal of its own.
+class Program {
+ public:
+  Program(const std::string& com2, const std::string& gamePort) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (master_ < 0 || ::grantpt(master_) || ::unlockpt(master_) ||
+        ::ptsname_r(master_, name, sizeof name))
+      throw std::runtime_error("no pseudo-terminal for the terminal");
+    winsize size{25, 80, 0, 0};
+    started_ = Clock::now();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      int slave = ::open(name, O_RDWR);
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::ioctl(slave, TIOCSWINSZ, &size);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+      ::dup2(slave, 2);
+      ::setenv("COM2", com2.c_str(), 1);
+      ::setenv("GAMEPORT", gamePort.c_str(), 1);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LANG", "C.UTF-8", 1);
+      ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+  }
+  int terminal() const { return master_; }
+  Clock::time_point started() const { return started_; }
+  void send(const std::string& bytes) const {
+    if (::write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+      throw std::runtime_error("cannot write to the terminal");
+  }
+  // A left click at a screen cell (0-based), as xterm reports it (SGR).
+  void click(int row, int col) const {
+    const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+    send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+  }
+  // CPU time used so far (user and system), from the scheduler's own count.
+  double cpuMs() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = -1;
+    in >> ns;
+    return ns / 1e6;
+  }
+  long peakKb() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+  }
+  // Waits until the program has ended (Ctrl+Q).
+  int quit() {
+    send("\x11");
+    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+      char buffer[4096];
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0 && ::read(master_, buffer, sizeof buffer) <= 0) {
+      }
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  Clock::time_point started_;
+};
+
+// Screen places of the main window's buttons (row, column of their middle).
+// Steps of 1 kHz, so that every press changes what the display shows.
+constexpr int kUp1KhzRow = 8, kUp1KhzCol = 47;
+constexpr int kMeterRow = 14, kMeterCol = 58;
+constexpr int kScanRow = 18, kScanCol = 58;
+
+class Figures {
+ public:
+  Figures() {
+    char dir[] = "/tmp/ft757-bench-XXXXXX";
+    if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp");
+    dir_ = dir;
+    fifo_ = dir_ + "/js0";
+    ::mkfifo(fifo_.c_str(), 0600);
+  }
+  ~Figures() {
+    if (stick_ >= 0) ::close(stick_);
+    ::unlink(fifo_.c_str());
+    ::rmdir(dir_.c_str());
+  }
+
+  void startUp() {
+    std::vector<double> toBlock, toFrame;
+    for (int i = 0; i < 15; ++i) {
+      bench::Pty com2;
+      Program p(com2.path, dir_ + "/none");
+      const auto deadline = Clock::now() + std::chrono::seconds(5);
+      auto block = ReadUntil(com2.master, deadline);
+      auto frame = ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60), deadline);
+      if (!block || !frame) throw std::runtime_error("no start-up block or frame");
+      toBlock.push_back(Ms(*block - p.started()));
+      toFrame.push_back(Ms(*frame - p.started()) - 2 * kBlockWireMs);
+      peakKb_ = std::max(peakKb_, p.peakKb());
+      p.quit();
+    }
+    const double b = Median(toBlock), f = Median(toFrame);
+    bench::Row("start-up: exec to the first start-up block on the line (median)",
+               bench::Format("%.2f ms", b), "under 15 ms", b < 15);
+    bench::Row("start-up: exec to the first full frame, less the two blocks' wire time (median)",
+               bench::Format("%.2f ms", f), "under 30 ms", f < 30);
+  }
+
+  void mainWindow() {
+    bench::Pty com2;
+    Program p(com2.path, dir_ + "/none");
+    settle(p, com2);
+    // Idle: nothing to do, so nothing may wake the program.
+    const double before = p.cpuMs();
+    ::sleep(5);
+    const double idle = p.cpuMs() - before;
+    bench::Row("CPU while the main window waits for input, over 5 s",
+               bench::Format("%.2f ms", idle), "0 ms (no wake-ups)", idle < 0.5);
+
+    std::vector<double> clickToBlock, clickToFrame, keyToBlock, keyToFrame;
+    // Tab from the first control onto "DOWN 1 KHz", then Enter presses it.
+    p.send("\t\t\t\t\t");
+    ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60),
+                   Clock::now() + std::chrono::seconds(2));
+    for (int i = 0; i < 40; ++i)
+      press(
+          p, com2, [&] { p.send("\r"); }, keyToBlock, keyToFrame);
+    for (int i = 0; i < 40; ++i)
+      press(
+          p, com2, [&] { p.click(kUp1KhzRow, kUp1KhzCol); }, clickToBlock, clickToFrame);
+
+    const double cb = Median(clickToBlock), cf = Median(clickToFrame);
+    const double kb = Median(keyToBlock), kf = Median(keyToFrame);
+    bench::Row("a mouse click to its block on the line (median)", bench::Format("%.2f ms", cb),
+               "under 16 ms", cb < 16);
+    bench::Row("a mouse click to its frame, less the wire time (median)",
+               bench::Format("%.2f ms", cf), "under 16 ms", cf < 16);
+    bench::Row("a key to its block on the line (median)", bench::Format("%.2f ms", kb),
+               "under 16 ms", kb < 16);
+    bench::Row("a key to its frame, less the wire time (median)", bench::Format("%.2f ms", kf),
+               "under 16 ms", kf < 16);
+    peakKb_ = std::max(peakKb_, p.peakKb());
+    p.quit();
+  }
+
+  void signalMeter() {
+    bench::Pty com2;
+    openStick();
+    Program p(com2.path, fifo_);
+    settle(p, com2);
+    stickTo(-32768 + 120 * 256);  // a steady S7
+    p.click(kMeterRow, kMeterCol);
+    ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(200),
+                   Clock::now() + std::chrono::seconds(3));
+    std::size_t bytes = 0;
+    const double before = p.cpuMs();
+    const auto from = Clock::now();
+    ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(3000), from + std::chrono::seconds(3),
+                   &bytes);
+    const double seconds = Ms(Clock::now() - from) / 1000;
+    const double cpuPct = (p.cpuMs() - before) / (seconds * 10);
+    bench::Row("signal meter, steady reading: CPU", bench::Format("%.2f %% of a core", cpuPct),
+               "under 5 %", cpuPct < 5);
+    bench::Row("signal meter, steady reading: terminal bytes a second after the first frame",
+               bench::Format("%.0f", double(bytes) / seconds), "0", bytes == 0);
+
+    std::vector<double> toScreen;
+    for (int i = 0; i < 30; ++i) {
+      const auto at = Clock::now();
+      stickTo(-32768 + (i % 2 ? 120 : 80) * 256);
+      auto shown = ReadUntil(p.terminal(), at + std::chrono::seconds(2));
+      if (!shown) throw std::runtime_error("the meter did not follow the reading");
+      toScreen.push_back(Ms(*shown - at));
+      ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(50),
+                     Clock::now() + std::chrono::seconds(1));
+    }
+    const double m = Median(toScreen);
+    bench::Row("signal meter, changing reading: the event to the screen (median)",
+               bench::Format("%.2f ms", m), "under 20 ms", m < 20);
+    p.send(" ");
+    peakKb_ = std::max(peakKb_, p.peakKb());
+    p.quit();
+  }
+
+  void bandScan() {
+    bench::Pty com2;
+    Program p(com2.path, dir_ + "/none");
+    settle(p, com2);
+    p.click(kScanRow, kScanCol);
+    for (const char* answer : {"14\r", "14.35\r", ".0001\r"}) {
+      ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
+                     Clock::now() + std::chrono::seconds(2));
+      p.send(answer);
+    }
+    // Count whole blocks for a few seconds once the sweep has begun.
+    ReadUntil(com2.master, Clock::now() + std::chrono::seconds(3));
+    const double cpuBefore = p.cpuMs();
+    const auto from = Clock::now();
+    std::size_t bytes = 0;
+    while (Clock::now() - from < std::chrono::seconds(4)) {
+      char buffer[4096];
+      pollfd fds[2] = {{com2.master, POLLIN, 0}, {p.terminal(), POLLIN, 0}};
+      if (::poll(fds, 2, 50) <= 0) continue;
+      if (fds[0].revents) {
+        ssize_t n = ::read(com2.master, buffer, sizeof buffer);
+        if (n > 0) bytes += size_t(n);
+      }
+      if (fds[1].revents) (void)::read(p.terminal(), buffer, sizeof buffer);
+    }
+    const double seconds = Ms(Clock::now() - from) / 1000;
+    const double cpuMs = p.cpuMs() - cpuBefore;
+    const double blocks = double(bytes) / 6;
+    const double perSecond = blocks / seconds;
+    const double ownMs = cpuMs / blocks;
+    bench::Row("band scan on a pty: the program's own time per step, less the wire",
+               bench::Format("%.3f ms", ownMs), "under 0.35 ms", ownMs < 0.35);
+    bench::Row("band scan on a pty: blocks a second, against the line's 80",
+               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
+               "at least 97 %", perSecond >= 0.97 * 80);
+    p.send(" ");
+    ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
+                   Clock::now() + std::chrono::seconds(2));
+    p.send("s");
+    peakKb_ = std::max(peakKb_, p.peakKb());
+    p.quit();
+  }
+
+  void memory() const {
+    const double mb = double(peakKb_) / 1024;
+    bench::Row("peak resident memory", bench::Format("%.1f MB", mb), "under 8 MB",
+               peakKb_ > 0 && mb < 8);
+  }
+
+ private:
+  // Start-up done: both blocks on the line and the terminal quiet.
+  static void settle(Program& p, bench::Pty& com2) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    std::string line;
+    while (line.size() < 12 && ReadUntil(com2.master, deadline, &line)) {
+    }
+    if (line.size() < 12) throw std::runtime_error("no start-up blocks");
+    ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100), deadline);
+  }
+
+  template <typename Act>
+  static void press(Program& p, bench::Pty& com2, Act act, std::vector<double>& toBlock,
+                    std::vector<double>& toFrame) {
+    const auto at = Clock::now();
+    act();
+    auto block = ReadUntil(com2.master, at + std::chrono::seconds(2));
+    auto frame =
+        ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(40), at + std::chrono::seconds(2));
+    if (!block || !frame)
+      throw std::runtime_error(std::string("a press sent no ") + (block ? "frame" : "block"));
+    toBlock.push_back(Ms(*block - at));
+    toFrame.push_back(Ms(*frame - at) - kBlockWireMs);
+    com2.drain();
+  }
+
+  void openStick() {
+    // Opened for reading and writing, so that it never blocks and never ends.
+    if (stick_ < 0) stick_ = ::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  }
+  void stickTo(int value) const {
+    js_event e{};
+    e.type = JS_EVENT_AXIS;
+    e.number = 0;
+    e.value = static_cast<__s16>(std::clamp(value, -32768, 32767));
+    if (::write(stick_, &e, sizeof e) != ssize_t(sizeof e))
+      throw std::runtime_error("cannot write the game port");
+  }
+
+  std::string dir_, fifo_;
+  int stick_ = -1;
+  long peakKb_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  try {
+    Figures f;
+    f.startUp();
+    f.mainWindow();
+    f.signalMeter();
+    f.bandScan();
+    f.memory();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_program_figures: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+// One row of the benchmark table: what was measured against its budget.
+// scripts/bench gathers the rows of every benchmark program into one table.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+inline void Row(const std::string& figure, const std::string& measured, const std::string& budget,
+                bool holds) {
+  std::printf("ROW\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), budget.c_str(),
+              holds ? "holds" : "falls short");
+  std::fflush(stdout);
+}
+
+inline std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace bench

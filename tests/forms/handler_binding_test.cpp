@@ -1,0 +1,73 @@
+// Binding handlers: one handler per event of a control, refused a second time.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms_driver.h"
+
+namespace {
+
+using forms::ControlKind;
+using forms::Event;
+using forms::Form;
+using testing_support::FormsDriver;
+
+forms::FormLayout panel(const std::string& name) {
+  forms::FormLayout f{name, name, 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  f.menu = {{"menGO", "Go", {{"menRUN", "Run", 'R'}}}};
+  f.controls = {
+      {"Box", ControlKind::PictureBox, "", "", 0, 0, 5, 20, 1, 15, 0, true},
+      {"Go", ControlKind::CommandButton, "Go", "", 10, 0, 1, 8, 2, 0, 1, true},
+  };
+  return f;
+}
+
+TEST(HandlerBinding, SecondBindingOfAnEventIsRefusedNamingFormTargetAndEvent) {
+  struct Case {
+    const char* target;
+    Event event;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Panel", Event::Load, "form Panel: Load of Panel is bound twice"},
+      {"Go", Event::Click, "form Panel: Click of Go is bound twice"},
+      {"Box", Event::Paint, "form Panel: Paint of Box is bound twice"},
+      {"Go", Event::GotFocus, "form Panel: GotFocus of Go is bound twice"},
+      {"menRUN", Event::Click, "form Panel: Click of menRUN is bound twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Form form{panel("Panel")};
+    form.on(c.target, c.event, [] {});
+    try {
+      form.on(c.target, c.event, [] {});
+      ADD_FAILURE() << "the second binding was taken";
+    } catch (const std::logic_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(HandlerBinding, TheFirstHandlerStaysAfterARefusal) {
+  FormsDriver driver;
+  Form form{panel("Panel")};
+  std::vector<std::string> clicks;
+  form.on("Go", Event::Click, [&] { clicks.push_back("first"); });
+  EXPECT_THROW(form.on("Go", Event::Click, [&] { clicks.push_back("second"); }), std::logic_error);
+  driver.start(form);
+  driver.click(form, "Go");
+  driver.run();
+  EXPECT_EQ(clicks, std::vector<std::string>{"first"});
+}
+
+TEST(HandlerBinding, OtherEventsAndOtherFormsAreSeparateBindings) {
+  Form one{panel("One")}, two{panel("Two")};
+  EXPECT_NO_THROW(one.on("Go", Event::Click, [] {}));
+  EXPECT_NO_THROW(one.on("Go", Event::GotFocus, [] {}));
+  EXPECT_NO_THROW(one.on("Box", Event::Click, [] {}));
+  EXPECT_NO_THROW(two.on("Go", Event::Click, [] {}));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Each named call must fail with the same standard message.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace testing_support {
+
+using NamedCalls = std::vector<std::pair<const char*, std::function<void()>>>;
+
+inline void ExpectEachFails(const NamedCalls& calls, const char* message) {
+  for (const auto& [name, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << name << " did not fail";
+    } catch (const platform::Failure& f) {
+      EXPECT_STREQ(f.what(), message) << name;
+    }
+  }
+}
+
+}  // namespace testing_support
