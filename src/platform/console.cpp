@@ -76,6 +76,7 @@ std::optional<InputEvent> Console::waitWithSources(int timeoutMs) {
       return terminal_.readEvent(timeoutMs);
     }
     serveSources(wait, true, terminalReady);
+    flush();  // what a source changed (a frequency set over the network) shows at once
     if (terminalReady) {
       // A hang-up or error shows here too; reading reports it.
       if (auto event = terminal_.readEvent(0)) return event;

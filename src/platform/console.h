@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class Console {
+class Console : public InputSources {
  public:
   explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
@@ -46,8 +46,8 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
   // Sources served by every wait until removed.
-  void addSource(InputSource& source);
-  void removeSource(InputSource& source);
+  void addSource(InputSource& source) override;
+  void removeSource(InputSource& source) override;
 
   // Set by the window layer: while forms show, the text screen may not print.
   bool formsShowing() const { return formsShowing_; }

@@ -2,8 +2,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -29,14 +28,7 @@ std::string FailureOf(const std::function<void()>& action) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -45,7 +37,7 @@ class FilesTest : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_{"files"};
 };
 
 TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
@@ -80,7 +72,7 @@ TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
 
 TEST_F(FilesTest, RelativeNamesAreInTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
+  std::filesystem::current_path(dir_.path());
   {
     OutputFile out("BANK1");
     out.write("1\r\n");
@@ -105,7 +97,7 @@ TEST_F(FilesTest, OpenFailuresGiveTheStandardMessages) {
       {"", "Bad file name", "Bad file name"},
       {std::string("bank\0x", 6), "Bad file name", "Bad file name"},
       {Path(std::string(300, 'x')), "Bad file name", "Bad file name"},
-      {dir_, "Path/File access error", "Path/File access error"},
+      {dir_.str(), "Path/File access error", "Path/File access error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureOf([&] { InputFile file(c.name); }), c.reading) << c.name;
