@@ -309,8 +309,15 @@ TEST_F(RadioProcessTest, HelpDescribesTheFlags) {
   RadioProcess radio({"--help"}, dir_.path());
   EXPECT_EQ(radio.end(), 0);
   const std::string out = radio.out();
-  for (const char* flag : {"--link PATH", "--log FILE", "--json FILE", "--help"}) {
+  for (const char* flag :
+       {"--link PATH", "--log FILE", "--json FILE", "--gameport PATH", "--help"}) {
     EXPECT_NE(out.find(flag), std::string::npos) << flag;
+  }
+  // Where the S-meter shows a signal.
+  for (const char* station : {"14.25200 MHz  S9 +20 dB", "14.25550 MHz  S6", "14.24600 MHz  S2",
+                              " 7.04800 MHz  S9 +40 dB", " 7.05300 MHz  S8",
+                              " 3.70200 MHz  S9 +10 dB", " 3.69750 MHz  S4"}) {
+    EXPECT_NE(out.find(station), std::string::npos) << station;
   }
   EXPECT_EQ(radio.err(), "");
 }
