@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expected_panels.h"
+#include "golden_screen.h"
 #include "help_panel_fixture.h"
 
 namespace {
@@ -23,20 +24,11 @@ class CloseHelp : public HelpPanelTest {
 };
 
 TEST_F(CloseHelp, BringsBackTheMainPanelAsItWasAtStartUp) {
-  const platform::CellBuffer atStartUp = driver_.terminal().shown();
   choose("memTOGGLEHLP");
   closeHelp();
 
   EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
-  // The main panel's frame reaches past where the help panel's ended.
-  EXPECT_EQ(driver_.text(2, 40, 5), "-----");
-  EXPECT_EQ(driver_.text(4, 4, 34), std::string(34, ' '));
-  EXPECT_EQ(display(), displayOf("14.25"));
-  EXPECT_EQ(driver_.text(6, 41, 34), "   UP 10 Hz          DOWN 10 Hz   ");
-  EXPECT_EQ(driver_.text(22, 3, 18), "  RETURN TO DOS   ");
-  for (int r = 0; r < platform::kScreenRows; ++r)
-    for (int c = 0; c < platform::kScreenColumns; ++c)
-      ASSERT_EQ(driver_.cell(r, c), atStartUp.at(r, c)) << "row " << r << ", column " << c;
+  EXPECT_TRUE(testing_support::MatchesGolden(driver_.terminal().shown(), "main_window"));
 
   // The buttons work again.
   EXPECT_EQ(press("Command15"), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "expected_panels.h"
+#include "golden_screen.h"
 #include "help_panel_fixture.h"
 
 namespace {
@@ -58,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(OnAFreshPanel, EachTopic,
                                            TopicCase{"memGENNRALHLP", help_test::kGeneral},
                                            TopicCase{"menABOUT", help_test::kAbout}),
                          [](const auto& info) { return std::string(info.param.item); });
+
+TEST_F(HelpPanelTest, TheWholeScreenWithGeneralShowing) {
+  choose("memGENNRALHLP");
+  EXPECT_TRUE(testing_support::MatchesGolden(driver_.terminal().shown(), "help_general"));
+}
 
 // A topic printed over another: the second topic's panel, except for the rows
 // where the first one's last columns still show.
