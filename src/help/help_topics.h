@@ -17,15 +17,13 @@ class HelpTopics {
   // and prints `HelpLines` into the panel from row 1 without clearing it.
   void ShowHelpPanel();
 
-  // The last topic chosen; fifteen empty texts before the first.
-  const HelpLineTable& HelpLines() const { return helpLines_; }
-
  private:
   void showTopic(const HelpTopic& topic);
   void closeHelp();
 
   forms::WindowLayer& ui_;
   forms::Form& form_;
+  // `HelpLines`: the last topic chosen; fifteen empty texts before the first.
   HelpLineTable helpLines_{};
 };
 
