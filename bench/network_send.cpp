@@ -27,6 +27,7 @@
 
 #include "bench_pty.h"
 #include "cat/cat_command.h"
+#include "loopback.h"
 #include "platform/failure.h"
 #include "platform/serial.h"
 
@@ -34,35 +35,14 @@ extern char** environ;
 
 namespace {
 
+using testing_support::FreePort;
+using testing_support::Listening;
+
 using Clock = std::chrono::steady_clock;
 
 double WireSeconds() {
   const platform::SerialSettings line = platform::ParseOpenString(cat::kCom2OpenString);
   return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
-}
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  socklen_t length = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), length);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-bool Listening(int port) {
-  char local[32];
-  std::snprintf(local, sizeof local, "0100007F:%04X", port);
-  std::ifstream in("/proc/net/tcp");
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // A pty whose master is read empty all the time, so ser2net never waits on it.

@@ -31,9 +31,12 @@
 #include <vector>
 
 #include "bench_pty.h"
+#include "loopback.h"
 #include "report.h"
 
 namespace {
+
+using testing_support::FreePort;
 
 using Clock = std::chrono::steady_clock;
 constexpr double kBlockWireMs = 12.5;  // six bytes at 4800 bit/s, 10 bits each
@@ -173,46 +176,6 @@ class Program {
   pid_t pid_ = -1;
   Clock::time_point started_;
 };
-
-// A loopback port nobody listens on now, and a connection to one.
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-int Connect(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(std::uint16_t(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int tries = 0; tries < 100; ++tries) {
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      int on = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      return fd;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ::close(fd);
-  return -1;
-}
-
-// One request and its one-line answer.
-std::string Ask(int fd, const std::string& request) {
-  if (::write(fd, request.data(), request.size()) != ssize_t(request.size())) return "";
-  std::string answer;
-  char c;
-  while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
-  return answer;
-}
 
 // Screen places of the main window's buttons (row, column of their middle).
 // Steps of 1 kHz, so that every press changes what the display shows.
@@ -394,12 +357,12 @@ class Figures {
     bench::Pty com2;
     Program p(com2.path, dir_ + "/none", "--rigctld", "127.0.0.1:" + std::to_string(port));
     settle(p, com2);
-    int fd = Connect(port);
+    int fd = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
     if (fd < 0) throw std::runtime_error("cannot reach the rig daemon");
     std::vector<double> trips;
     for (int i = 0; i < 200; ++i) {
       const auto at = Clock::now();
-      if (Ask(fd, "f\n").empty()) throw std::runtime_error("no answer to f");
+      if (testing_support::AskLine(fd, "f\n").empty()) throw std::runtime_error("no answer to f");
       trips.push_back(Ms(Clock::now() - at));
     }
     ::close(fd);
@@ -413,10 +376,10 @@ class Figures {
     std::vector<std::thread> clients;
     for (int c = 0; c < 8; ++c) {
       clients.emplace_back([&] {
-        int client = Connect(port);
+        int client = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
         while (client >= 0 && !stop) {
           const auto at = Clock::now();
-          if (Ask(client, "f\n").empty()) break;
+          if (testing_support::AskLine(client, "f\n").empty()) break;
           const long us = long(Ms(Clock::now() - at) * 1000);
           for (long seen = slowestUs; us > seen && !slowestUs.compare_exchange_weak(seen, us);) {
           }

@@ -14,41 +14,17 @@
 #include <vector>
 
 #include "frequency_display.h"
+#include "loopback.h"
 #include "pty_line.h"
 #include "tmux_session.h"
 
 namespace {
 
+using testing_support::FreePort;
+
 using testing_support::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
-
-// A loopback port nobody listens on now.
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-// A raw client for what the real one never sends.
-int Connect(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(std::uint16_t(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 class RigctldInTerminal : public ::testing::Test {
  protected:
@@ -115,7 +91,7 @@ TEST_F(RigctldInTerminal, RejectsASetWhileAnInputBoxIsOpen) {
 }
 
 TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
-  int junk = Connect(port_);
+  int junk = testing_support::ConnectLoopback(port_);
   ASSERT_GE(junk, 0);
   const std::string binary = std::string("\x01\x02\xff\xfe\x00zz\n", 8);
   ASSERT_EQ(::write(junk, binary.data(), binary.size()), ssize_t(binary.size()));
@@ -125,7 +101,7 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   ::close(junk);
 
   // 100 KiB without a line end: the connection is dropped, not the program.
-  int flood = Connect(port_);
+  int flood = testing_support::ConnectLoopback(port_);
   ASSERT_GE(flood, 0);
   const std::string long_line(100 * 1024, 'f');
   (void)::send(flood, long_line.data(), long_line.size(), MSG_NOSIGNAL);
@@ -134,7 +110,7 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   ::close(flood);
 
   for (int i = 0; i < 100; ++i) {
-    int fd = Connect(port_);
+    int fd = testing_support::ConnectLoopback(port_);
     ASSERT_GE(fd, 0);
     if (i % 2) (void)::write(fd, "f", 1);  // dropped mid-line
     ::close(fd);
@@ -142,15 +118,6 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   EXPECT_EQ(rigctl("f"), "14250000\n");
   tmux_->click(6, 45);  // the screen still works
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
-}
-
-// One request on a raw connection and its one-line answer.
-std::string Ask(int fd, const std::string& request) {
-  if (::write(fd, request.data(), request.size()) != ssize_t(request.size())) return "";
-  std::string answer;
-  char c;
-  while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
-  return answer;
 }
 
 // The frequency in Hz of a set-frequency block, or -1 for anything else.
@@ -182,10 +149,10 @@ TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep
   std::vector<std::thread> clients;
   for (int c = 0; c < 8; ++c) {
     clients.emplace_back([&] {
-      int fd = Connect(port_);
+      int fd = testing_support::ConnectLoopback(port_);
       long last = 0;
       for (int i = 0; i < 10 && fd >= 0; ++i) {
-        const long hz = std::atol(Ask(fd, "f\n").c_str());
+        const long hz = std::atol(testing_support::AskLine(fd, "f\n").c_str());
         if (hz < 14000000 || hz > 14500000 || hz < last) ++bad;
         last = hz;
         ++answered;

@@ -25,11 +25,15 @@
 #include <gtest/gtest.h>
 
 #include "glyphs.h"
+#include "loopback.h"
 #include "tmux_session.h"
 
 extern char** environ;
 
 namespace {
+
+using testing_support::FreePort;
+using testing_support::Listening;
 
 namespace fs = std::filesystem;
 using testing_support::TmuxSession;
@@ -109,33 +113,6 @@ class Radio {
   fs::path link_, json_;
   Process process_;
 };
-
-// A loopback port nobody listens on as the test starts.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  socklen_t length = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), length);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-// Whether something listens on 127.0.0.1:port, read from the kernel's table
-// (a probing connect would take ser2net's one connection).
-bool Listening(int port) {
-  char local[32];
-  std::snprintf(local, sizeof local, "0100007F:%04X", port);
-  std::ifstream in("/proc/net/tcp");
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
 
 enum class Accepter { Rfc2217At9600, TcpAt4800 };
 

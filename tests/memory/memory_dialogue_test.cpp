@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "memory_window_fixture.h"
 #include "permission_checks.h"
 #include "platform/failure.h"
@@ -255,25 +256,7 @@ TEST_F(MemoryDialogue, ANameThatCannotBeWrittenShowsItsMessageAtOnce) {
   EXPECT_EQ(recall(5), setFrequency(0x00, 0x00, 0x05, 0x00));
 }
 
-// A file-size limit stands in for a disk that fills up part of the way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing us
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t previous_;
-};
+using testing_support::FileSizeLimit;
 
 TEST_F(MemoryDialogue, ADiskThatFillsHalfWayShowsDiskFullAndKeepsTheOldBank) {
   putFile("BANK", exampleBank());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "platform/failure.h"
 #include "temp_dir.h"
 
@@ -219,25 +220,7 @@ TEST(FileErrors, ADeviceIsWrittenInPlace) {
   EXPECT_EQ(FailureOf([&] { full.write("14.25\r\n"); }), "Disk full");
 }
 
-// A file-size limit stands in for a disk that fills up part of the way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing us
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t previous_;
-};
+using testing_support::FileSizeLimit;
 
 TEST_F(FilesTest, ADiskThatFillsHalfWayLeavesTheOldFileWhole) {
   const std::string old(100, 'x');
