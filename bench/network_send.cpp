@@ -30,6 +30,7 @@
 #include "loopback.h"
 #include "platform/failure.h"
 #include "platform/serial.h"
+#include "report.h"
 
 extern char** environ;
 
@@ -215,28 +216,28 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Ser2net ser2net;
   if (!ser2net.ready()) {
-    std::printf("ser2net did not start (is it installed?): nothing measured\n");
-    return 0;
+    std::fprintf(stderr, "ser2net did not start (is it installed?): nothing measured\n");
+    return 1;
   }
   server = &ser2net;
   try {
     benchmark::RunSpecifiedBenchmarks();
   } catch (const platform::Failure& failure) {
     // Caught, so that ser2net is stopped on the way out.
-    std::printf("a send failed: %s\n", failure.what());
+    std::fprintf(stderr, "a send failed: %s\n", failure.what());
     return 1;
   }
   benchmark::Shutdown();
   const double wire = WireSeconds();
   for (int which = 0; which < 2; ++which) {
-    std::printf(
-        "SendCatCommand through ser2net (%s, loopback), less the wire: median %.1f us = %.2f%% "
-        "of the %.1f ms wire time (target: under 250 us)\n",
-        kNames[which], sendMedianUs[which], sendMedianUs[which] / 1e4 / wire, wire * 1e3);
-    std::printf(
-        "Band scan through ser2net (%s, loopback): %.1f blocks/s = %.1f%% of the line's %.0f "
-        "(target: at least 97%%)\n",
-        kNames[which], scanBlocksPerSecond[which], 100.0 * scanBlocksPerSecond[which] * wire,
-        1.0 / wire);
+    const std::string through = std::string(" through ser2net (") + kNames[which] + ", loopback)";
+    bench::Row("one SendCatCommand" + through + ", less the wire (median)",
+               bench::Format("%.1f us", sendMedianUs[which]), "under 250 us",
+               sendMedianUs[which] < 250);
+    const double share = 100.0 * scanBlocksPerSecond[which] * wire;
+    bench::Row(
+        "band scan" + through + ": blocks a second, against the line's 80",
+        bench::Format("%.1f", scanBlocksPerSecond[which]) + bench::Format(" (%.1f %%)", share),
+        "at least 97 %", share >= 97);
   }
 }
