@@ -27,8 +27,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["shell"] = {"cat", "forms", "platform"};
     for (const char* module : {"memory", "help", "smeter", "scan", "rigctl"})
       t[module] = {"shell", "cat", "forms", "platform"};
-    t["program"] = {"memory", "help",  "smeter", "scan",    "rigctl",
-                    "shell",  "cat",   "forms",  "platform"};
+    t["program"] = {"memory", "help", "smeter", "scan",    "rigctl",
+                    "shell",  "cat",  "forms",  "platform"};
     t["."] = {"program", "platform"};  // main.cpp
     return t;
   }();
