@@ -4,17 +4,22 @@
 // to their block and frame, the idle CPU, the signal meter and the band scan,
 // and the peak resident memory. Prints rows of the benchmark table; a figure
 // that could not be measured ends it with a non-zero status.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/joystick.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +27,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_pty.h"
+#include "loopback.h"
 #include "report.h"
 
 namespace {
+
+using testing_support::FreePort;
 
 using Clock = std::chrono::steady_clock;
 constexpr double kBlockWireMs = 12.5;  // six bytes at 4800 bit/s, 10 bits each
@@ -81,7 +90,8 @@ std::optional<Clock::time_point> ReadUntilQuiet(int fd, std::chrono::millisecond
 // The program on a terminal of its own.
 class Program {
  public:
-  Program(const std::string& com2, const std::string& gamePort) {
+  Program(const std::string& com2, const std::string& gamePort, const std::string& option = "",
+          const std::string& value = "") {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128];
     if (master_ < 0 || ::grantpt(master_) || ::unlockpt(master_) ||
@@ -102,7 +112,12 @@ class Program {
       ::setenv("GAMEPORT", gamePort.c_str(), 1);
       ::setenv("TERM", "xterm-256color", 1);
       ::setenv("LANG", "C.UTF-8", 1);
-      ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
+      if (option.empty()) {
+        ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
+      } else {
+        ::execl(FT757_BINARY, FT757_BINARY, option.c_str(), value.c_str(),
+                static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
   }
@@ -284,13 +299,31 @@ class Figures {
     bench::Pty com2;
     Program p(com2.path, dir_ + "/none");
     settle(p, com2);
+    startScan(p);
+    double cpuMsPerBlock = 0;
+    const double perSecond = sweepRate(p, com2, &cpuMsPerBlock);
+    bench::Row("band scan on a pty: the program's own time (CPU) per step, less the wire",
+               bench::Format("%.3f ms", cpuMsPerBlock), "under 0.35 ms", cpuMsPerBlock < 0.35);
+    bench::Row("band scan on a pty: blocks a second, against the line's 80",
+               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
+               "at least 97 %", perSecond >= 0.97 * 80);
+    leaveScan(p);
+    peakKb_ = std::max(peakKb_, p.peakKb());
+    p.quit();
+  }
+
+  static void startScan(Program& p) {
     p.click(kScanRow, kScanCol);
     for (const char* answer : {"14\r", "14.35\r", ".0001\r"}) {
       ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
                      Clock::now() + std::chrono::seconds(2));
       p.send(answer);
     }
-    // Count whole blocks for a few seconds once the sweep has begun.
+  }
+
+  // Whole blocks a second over a few seconds of the sweep, and the CPU time
+  // the program took for each.
+  static double sweepRate(Program& p, bench::Pty& com2, double* cpuMsPerBlock) {
     ReadUntil(com2.master, Clock::now() + std::chrono::seconds(3));
     const double cpuBefore = p.cpuMs();
     const auto from = Clock::now();
@@ -306,20 +339,67 @@ class Figures {
       if (fds[1].revents) (void)::read(p.terminal(), buffer, sizeof buffer);
     }
     const double seconds = Ms(Clock::now() - from) / 1000;
-    const double cpuMs = p.cpuMs() - cpuBefore;
     const double blocks = double(bytes) / 6;
-    const double perSecond = blocks / seconds;
-    const double ownMs = cpuMs / blocks;
-    bench::Row("band scan on a pty: the program's own time per step, less the wire",
-               bench::Format("%.3f ms", ownMs), "under 0.35 ms", ownMs < 0.35);
-    bench::Row("band scan on a pty: blocks a second, against the line's 80",
-               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
-               "at least 97 %", perSecond >= 0.97 * 80);
+    if (blocks < 1) throw std::runtime_error("the band scan sent nothing");
+    if (cpuMsPerBlock) *cpuMsPerBlock = (p.cpuMs() - cpuBefore) / blocks;
+    return blocks / seconds;
+  }
+
+  static void leaveScan(Program& p) {
     p.send(" ");
     ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
                    Clock::now() + std::chrono::seconds(2));
     p.send("s");
-    peakKb_ = std::max(peakKb_, p.peakKb());
+  }
+
+  void rigDaemon() {
+    const int port = FreePort();
+    bench::Pty com2;
+    Program p(com2.path, dir_ + "/none", "--rigctld", "127.0.0.1:" + std::to_string(port));
+    settle(p, com2);
+    int fd = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
+    if (fd < 0) throw std::runtime_error("cannot reach the rig daemon");
+    std::vector<double> trips;
+    for (int i = 0; i < 200; ++i) {
+      const auto at = Clock::now();
+      if (testing_support::AskLine(fd, "f\n").empty()) throw std::runtime_error("no answer to f");
+      trips.push_back(Ms(Clock::now() - at));
+    }
+    ::close(fd);
+    const double trip = Median(trips);
+    bench::Row("rig daemon: the round trip of f on loopback (median)",
+               bench::Format("%.3f ms", trip), "under 1 ms", trip < 1);
+
+    startScan(p);
+    std::atomic<bool> stop{false};
+    std::atomic<long> slowestUs{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+      clients.emplace_back([&] {
+        int client = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
+        while (client >= 0 && !stop) {
+          const auto at = Clock::now();
+          if (testing_support::AskLine(client, "f\n").empty()) break;
+          const long us = long(Ms(Clock::now() - at) * 1000);
+          for (long seen = slowestUs; us > seen && !slowestUs.compare_exchange_weak(seen, us);) {
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (client >= 0) ::close(client);
+      });
+    }
+    const double perSecond = sweepRate(p, com2, nullptr);
+    stop = true;
+    for (auto& t : clients) t.join();
+    const double slowest = double(slowestUs) / 1000;
+    bench::Row(
+        "rig daemon, eight clients polling f 10 times a second during a band scan: the "
+        "slowest answer",
+        bench::Format("%.2f ms", slowest), "under 50 ms", slowest < 50);
+    bench::Row("rig daemon, the same: the sweep's blocks a second, against the line's 80",
+               bench::Format("%.1f", perSecond) + bench::Format(" (%.1f %%)", perSecond / 0.8),
+               "at least 97 %", perSecond >= 0.97 * 80);
+    leaveScan(p);
     p.quit();
   }
 
@@ -382,6 +462,7 @@ int main() {
     f.mainWindow();
     f.signalMeter();
     f.bandScan();
+    f.rigDaemon();
     f.memory();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_program_figures: %s\n", e.what());

@@ -1,12 +1,47 @@
 // ft757: drives an FT-757 over its C.A.T. line from the text screen.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
 #include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
+#include "program/command_line.h"
 #include "program/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // In this order, so that nothing that fails leaves the radio's dial lock
+  // toggled: the options, the terminal, the listener, then the program.
+  auto parsed = program::ParseCommandLine(argc, argv);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::Usage().c_str());
+    return 2;
+  }
+  const auto& options = std::get<program::CommandLine>(parsed);
+  if (options.help) {
+    std::fputs(program::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("ft757: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  std::unique_ptr<platform::TcpListener> listener;
+  if (options.rigctld) {
+    try {
+      listener =
+          std::make_unique<platform::TcpListener>(options.rigctld->host, options.rigctld->port);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "ft757: cannot listen on %s port %d: %s\n",
+                   options.rigctld->host.c_str(), options.rigctld->port, e.what());
+      return 1;
+    }
+  }
   try {
     platform::NcursesTerminal terminal;
-    program::Program ft757(terminal, program::Devices::FromDeviceMap());
+    program::Program ft757(terminal, program::Devices::FromDeviceMap(), std::move(listener));
     return ft757.run();
   } catch (const platform::Failure& failure) {
     // The terminal could not be taken over, so there is no screen to show it on.

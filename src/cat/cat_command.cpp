@@ -48,6 +48,7 @@ void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
   const std::array<std::uint8_t, 6> line = {block[0], block[1], block[2],
                                             block[3], block[4], kCarriageReturn};
   port_.send(line);
+  if (opcode == kSetFrequency) lastSetHz_ = std::stol(EightDigits(frequency)) * 10;
 }
 
 }  // namespace cat

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,8 +65,13 @@ class CatLink {
   // returns when the bytes are out and the port is closed.
   void SendCatCommand(float& frequency, std::uint8_t opcode);
 
+  // The frequency in Hz that the last set-frequency block carried (a
+  // multiple of 10), once one has been sent.
+  std::optional<long> lastSetFrequencyHz() const { return lastSetHz_; }
+
  private:
   platform::SerialPort port_;
+  std::optional<long> lastSetHz_;
 };
 
 }  // namespace cat

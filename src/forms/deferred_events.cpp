@@ -60,6 +60,11 @@ void WindowLayerImpl::raise(FormState& form, const std::string& target, Event ev
   const Handler* h = form.handler(target, event);
   if (!h) return;
   Handler run = *h;  // a copy: the form may be rebuilt while its handler runs
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } guard(running);
   run();
   render();
 }

@@ -77,6 +77,7 @@ struct WindowLayerImpl {
   MenuState menu;  // the active form's
   bool screenShown = true;
   bool dirty = true;
+  int running = 0;  // handlers running now (one inside another while a box is open)
 
   // A mouse press waiting for its release.
   struct Press {

@@ -2,7 +2,44 @@
 
 namespace help {
 
+using forms::Event;
+
+namespace {
+constexpr const char* kMainPanel = "Picture1";
+constexpr const char* kHelpPanel = "Picture4";
+constexpr const char* kCloseHelp = "Command28";
+constexpr int kFirstRow = 1;  // row 0 of the panel is never written
+}  // namespace
+
 HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main)
-    : services_(services), main_(main) {}
+    : ui_(services.ui), form_(main.form()) {
+  for (const HelpTopic& topic : HelpTopicTable())
+    form_.on(topic.item, Event::Click, [this, &topic] { showTopic(topic); });
+  form_.on(kHelpPanel, Event::GotFocus, [this] { ShowHelpPanel(); });
+  form_.on(kCloseHelp, Event::Click, [this] { closeHelp(); });
+}
+
+void HelpTopics::showTopic(const HelpTopic& topic) {
+  helpLines_ = topic.lines;
+  ShowHelpPanel();
+}
+
+void HelpTopics::ShowHelpPanel() {
+  ui_.setVisible(form_, kMainPanel, false);
+  ui_.setVisible(form_, kHelpPanel, true);
+  ui_.setVisible(form_, kCloseHelp, true);
+  ui_.setPrintPosition(form_, kHelpPanel, 0, kFirstRow);
+  for (const std::string& line : helpLines_) ui_.print(form_, kHelpPanel, {line});
+}
+
+// Without this the main panel, and with it the frequency display and every
+// button, would stay hidden for the rest of the run once any topic was read.
+// Showing it again repaints the display; the help panel, once hidden, starts
+// cleared when a topic next shows it.
+void HelpTopics::closeHelp() {
+  ui_.setVisible(form_, kHelpPanel, false);
+  ui_.setVisible(form_, kCloseHelp, false);
+  ui_.setVisible(form_, kMainPanel, true);
+}
 
 }  // namespace help

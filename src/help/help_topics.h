@@ -1,7 +1,9 @@
 // The help topics of the main window: the five items of its "Help" menu and
-// "About", shown in the help panel `Picture4`, and "CLOSE HELP".
+// the menu-bar title "About" each fill `HelpLines` with their topic and show
+// it in the help panel `Picture4`; "CLOSE HELP" gives the main panel back.
 #pragma once
 
+#include "help/topic_texts.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -11,9 +13,18 @@ class HelpTopics {
  public:
   HelpTopics(shell::Services& services, shell::Ft757& main);
 
+  // Hides the main panel `Picture1`, shows the help panel and "CLOSE HELP",
+  // and prints `HelpLines` into the panel from row 1 without clearing it.
+  void ShowHelpPanel();
+
  private:
-  shell::Services& services_;
-  shell::Ft757& main_;
+  void showTopic(const HelpTopic& topic);
+  void closeHelp();
+
+  forms::WindowLayer& ui_;
+  forms::Form& form_;
+  // `HelpLines`: the last topic chosen; fifteen empty texts before the first.
+  HelpLineTable helpLines_{};
 };
 
 }  // namespace help

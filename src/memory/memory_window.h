@@ -1,8 +1,13 @@
 // The memory window `Memory`: 27 memory channels recalled to the radio, and the
 // dialogues that make and load memory files. Opened from the main window's
-// `Command1` and "Create Memory File" (Ctrl+C).
+// `Command1` and "Create Memory File" (Ctrl+C). It keeps its own frequencies
+// and never touches the main window's.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "forms/window_layer.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -13,8 +18,23 @@ class MemoryWindow {
   MemoryWindow(shell::Services& services, shell::Ft757& main);
 
  private:
+  void bindEvents();
+  void open();
+  void returnToMain();
+  void recall(int memory);
+  // Sends the memory that `MemIndex` selects with `MemOpcode` (clamped in
+  // place), then prints the list again.
+  void commandStep();
+  void paintList();
+  void loadFile();
+
   shell::Services& services_;
+  forms::WindowLayer& ui_;
   shell::Ft757& main_;
+  forms::Form form_;
+  std::array<float, 28> memFreq_{};  // MemFreq: entries 1 to 27; 0 is never used
+  float memIndex_ = 0;               // MemIndex
+  std::string memOpcode_;            // MemOpcode
 };
 
 }  // namespace memory

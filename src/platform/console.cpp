@@ -38,7 +38,7 @@ std::optional<InputEvent> Console::waitEvent(int timeoutMs) {
   return waitWithSources(timeoutMs);
 }
 
-void Console::serveSources(int timeoutMs, bool withTerminal, bool& terminalReady) {
+bool Console::serveSources(int timeoutMs, bool withTerminal, bool& terminalReady) {
   std::vector<pollfd> fds;
   // A source may remove itself (or another) while served: serve a copy.
   std::vector<InputSource*> sources = sources_;
@@ -47,15 +47,18 @@ void Console::serveSources(int timeoutMs, bool withTerminal, bool& terminalReady
   int n = ::poll(fds.data(), fds.size(), timeoutMs);
   terminalReady = false;
   if (n < 0) {
-    if (errno == EINTR) return;
+    if (errno == EINTR) return false;
     throw Failure(message::kDeviceIoError);
   }
+  bool served = false;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (fds[i].revents == 0) continue;
     if (std::find(sources_.begin(), sources_.end(), sources[i]) == sources_.end()) continue;
     sources[i]->serve(fds[i].revents);
+    served = true;
   }
   if (withTerminal) terminalReady = fds.back().revents != 0;
+  return served;
 }
 
 std::optional<InputEvent> Console::waitWithSources(int timeoutMs) {
@@ -75,7 +78,8 @@ std::optional<InputEvent> Console::waitWithSources(int timeoutMs) {
       serveSources(0, false, terminalReady);
       return terminal_.readEvent(timeoutMs);
     }
-    serveSources(wait, true, terminalReady);
+    // What a source changed (a frequency set over the network) shows at once.
+    if (serveSources(wait, true, terminalReady)) flush();
     if (terminalReady) {
       // A hang-up or error shows here too; reading reports it.
       if (auto event = terminal_.readEvent(0)) return event;

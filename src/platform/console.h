@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class Console {
+class Console : public InputSources {
  public:
   explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
@@ -46,8 +46,8 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
   // Sources served by every wait until removed.
-  void addSource(InputSource& source);
-  void removeSource(InputSource& source);
+  void addSource(InputSource& source) override;
+  void removeSource(InputSource& source) override;
 
   // Set by the window layer: while forms show, the text screen may not print.
   bool formsShowing() const { return formsShowing_; }
@@ -59,7 +59,8 @@ class Console {
 
   // Waits for the terminal and the sources; serves ready sources.
   std::optional<InputEvent> waitWithSources(int timeoutMs);
-  void serveSources(int timeoutMs, bool withTerminal, bool& terminalReady);
+  // Returns whether any source was served.
+  bool serveSources(int timeoutMs, bool withTerminal, bool& terminalReady);
 
   Terminal& terminal_;
   std::function<void()> compose_;

@@ -10,7 +10,11 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 }
 }  // namespace
 
-std::string Com2DevicePath() { return fromEnvironment("COM2", "/dev/ttyS1"); }
-std::string GamePortDevicePath() { return fromEnvironment("GAMEPORT", "/dev/input/js0"); }
+std::string Com2DevicePath() {
+  return fromEnvironment("COM2", "/dev/ttyS1");
+}
+std::string GamePortDevicePath() {
+  return fromEnvironment("GAMEPORT", "/dev/input/js0");
+}
 
 }  // namespace platform

@@ -7,7 +7,10 @@
 
 namespace platform {
 
-std::string Com2DevicePath();      // $COM2, else /dev/ttyS1
+// $COM2, else /dev/ttyS1. COM2 may also name a port served over the network,
+// "rfc2217:HOST:PORT" or "tcp:HOST:PORT"; the serial port tells them apart.
+std::string Com2DevicePath();
+
 std::string GamePortDevicePath();  // $GAMEPORT, else /dev/input/js0
 
 }  // namespace platform

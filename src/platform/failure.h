@@ -46,8 +46,8 @@ struct ProgramEnd {
   int code = 0;
 };
 
-// Thrown when the terminal can deliver no more input (end of input, a read
-// error, a terminal gone away): the program ends as a hang-up would end it.
+// Thrown when the terminal's input has ended (end of file, a read error, the
+// terminal gone): the program ends as on a hang-up.
 struct InputEnded {};
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/failure.h"
 
@@ -51,6 +52,37 @@ int CloseDescriptor(int& fd) {
   const int result = ::close(fd);
   fd = -1;
   return result < 0 && errno != EINTR ? errno : 0;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  if (fd < 0) throw Failure(message::kPathFileAccessError);  // written after close
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    // A write that takes nothing would loop for ever; a full medium is the
+    // usual reason for it.
+    if (put == 0) throw Failure(message::kDiskFull);
+    if (put < 0) throwErrno(errno, ErrnoContext::FileWrite);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// The owner and group of the old file, where we may give them (a user may
+// give only a group of their own); a refusal leaves the file ours, which is
+// no failure.
+void KeepOwner(int fd, const struct stat& old) {
+  const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  (void)kept;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
 }
 
 }  // namespace
@@ -104,20 +136,91 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (fd_ < 0) throw Failure(message::kPathFileAccessError);  // written after close
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    // A write that takes nothing would loop for ever; a full medium is the
-    // usual reason for it.
-    if (put == 0) throw Failure(message::kDiskFull);
-    if (put < 0) throwErrno(errno, ErrnoContext::FileWrite);
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  WriteAll(fd_, bytes);
 }
 
 void OutputFile::close() {
   if (const int err = CloseDescriptor(fd_)) throwErrno(err, ErrnoContext::FileWrite);
+}
+
+ReplacementFile::ReplacementFile(const std::string& name)
+    : target_(OpenOrFail(name, O_WRONLY | O_CREAT, true)) {
+  try {
+    struct stat st;
+    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileOpen);
+    if (S_ISREG(st.st_mode)) openTemporary();
+    if (temporary_ < 0 && S_ISREG(st.st_mode) && ::ftruncate(target_, 0) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+  } catch (...) {
+    CloseDescriptor(temporary_);
+    CloseDescriptor(target_);
+    throw;
+  }
+}
+
+// The file exists now, so its real path can be taken, symlinks and all.
+void ReplacementFile::openTemporary() {
+  char* real = ::realpath(("/proc/self/fd/" + std::to_string(target_)).c_str(), nullptr);
+  if (!real) return;  // no way to find its directory: written in place
+  path_ = real;
+  std::free(real);
+  const std::string dir = DirectoryOf(path_);
+  do {
+    temporary_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  } while (temporary_ < 0 && errno == EINTR);
+  if (temporary_ >= 0) return;
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    // No unnamed files here: a named one, removed on every way out but a fatal signal.
+    std::string pattern = dir + "/." + BaseOf(path_) + ".XXXXXX";
+    temporary_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (temporary_ >= 0) temporaryName_ = pattern;
+  }
+  // A directory that takes no new file (not writable, full) leaves the file
+  // to be written in place, as a plain create would.
+}
+
+ReplacementFile::~ReplacementFile() {
+  CloseDescriptor(temporary_);
+  if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  CloseDescriptor(target_);
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+  WriteAll(temporary_ >= 0 ? temporary_ : target_, bytes);
+}
+
+// An unnamed temporary file gets a name beside the target just before it
+// takes the target's place.
+void ReplacementFile::nameTemporary() {
+  if (!temporaryName_.empty()) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary_);
+  const std::string stem =
+      DirectoryOf(path_) + "/." + BaseOf(path_) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0;; ++attempt) {
+    std::string name = stem + std::to_string(attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporaryName_ = name;
+      return;
+    }
+    if (errno != EEXIST || attempt == 100) throwErrno(errno, ErrnoContext::FileWrite);
+  }
+}
+
+void ReplacementFile::commit() {
+  if (target_ < 0) throw Failure(message::kPathFileAccessError);  // committed before
+  if (temporary_ >= 0) {
+    struct stat st;
+    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileWrite);
+    KeepOwner(temporary_, st);
+    if (::fchmod(temporary_, st.st_mode & 07777) != 0 || ::fsync(temporary_) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+    nameTemporary();
+    if (::rename(temporaryName_.c_str(), path_.c_str()) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+    temporaryName_.clear();
+    if (const int err = CloseDescriptor(temporary_)) throwErrno(err, ErrnoContext::FileWrite);
+  }
+  if (const int err = CloseDescriptor(target_)) throwErrno(err, ErrnoContext::FileWrite);
 }
 
 }  // namespace platform

@@ -46,4 +46,35 @@ class OutputFile {
   int fd_ = -1;
 };
 
+// A file written whole or not at all. The named file is opened for writing
+// without being emptied (created when missing), so a name that cannot be
+// written fails at once; the new bytes go to a temporary file beside the file
+// the name resolves to (a symlink followed) and take its place on commit().
+// Until then the named file keeps its old bytes, whatever ends the writing:
+// the temporary file has no name while it is written (where the file system
+// allows), so not even a fatal signal leaves it behind. A name that is no
+// regular file (a device, a FIFO), or a file whose directory takes no new
+// file, is written in place, emptied first.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const std::string& name);
+  ~ReplacementFile();  // uncommitted: the temporary file goes, the named file stays as it was
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Gives the new bytes the named file's permission bits, puts them in its
+  // place, and closes; reports a failure with its message.
+  void commit();
+
+ private:
+  void openTemporary();
+  void nameTemporary();
+
+  int target_ = -1;            // the named file, held open
+  int temporary_ = -1;         // -1 when writing in place
+  std::string path_;           // what the name resolves to
+  std::string temporaryName_;  // empty while the temporary file has no name
+};
+
 }  // namespace platform

@@ -2,9 +2,10 @@
 //
 // The device (a joystick, or a FIFO carrying the same js_event records) is
 // opened on the first read and kept open; after it fails, ends or goes away it
-// is opened again on a later read. Each read drains what the device has queued
-// and keeps the latest value of each axis, so a reading is never older than
-// the last event, and an input that never answers keeps its last value.
+// is opened again on a later read. Each read takes the hardware's whole timing
+// window, reads every event that arrives in it and what is queued when it
+// closes, and keeps the latest value of each axis: a reading is never older
+// than the window's end, and an input that never answers keeps its last value.
 #pragma once
 
 #include <array>
@@ -21,17 +22,22 @@ class GamePort {
   GamePort& operator=(const GamePort&) = delete;
 
   // The count 0..255 of input 0..3 (axis n of the device). Like the hardware's
-  // timing window, it takes up to about 2 ms, so a polling loop never spins.
+  // timing window it takes about 2 ms, with or without a device and however
+  // fast events arrive, so a polling loop runs at the hardware's pace.
   // An input outside 0..3 fails with "Illegal function call".
   int read(int input);
 
  private:
   static constexpr int kInputs = 4;
   static constexpr std::size_t kRecordSize = 8;  // sizeof(struct js_event)
+  static constexpr std::size_t kBufferSize = 512 * kRecordSize;
 
   void open();
   void close();
-  void drain();  // reads every queued record; closes the device on end or error
+  // One read of at most `limit` bytes; the bytes read, 0 when nothing was
+  // waiting. Closes the device on end or error.
+  std::size_t readSome(std::size_t limit);
+  void drainQueued();  // what waits now, not what a busy writer adds meanwhile
   void take(const unsigned char* record);
 
   std::string path_;

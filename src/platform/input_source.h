@@ -18,4 +18,12 @@ class InputSource {
   virtual void serve(short revents) = 0;
 };
 
+// Where sources join the wait (the console).
+class InputSources {
+ public:
+  virtual ~InputSources() = default;
+  virtual void addSource(InputSource& source) = 0;
+  virtual void removeSource(InputSource& source) = 0;
+};
+
 }  // namespace platform

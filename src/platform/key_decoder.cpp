@@ -207,11 +207,54 @@ KeyDecoder::Escape ss3(std::string_view after, bool final) {
 
 }  // namespace
 
-std::optional<KeyEvent> KeyDecoder::character(char32_t ch) const {
-  if (ch == 0x7f || ch == 0x08) return plain(keys::kBackspace);
-  if (ch == 0) return ext(0x03);  // Ctrl+@ (Ctrl+2) on the PC
-  if (ch > 0x7f) return std::nullopt;
-  return plain(char(ch));
+std::optional<KeyEvent> KeyDecoder::character(std::string_view bytes) const {
+  if (bytes.empty()) return std::nullopt;
+  if (bytes.size() == 1) {
+    char ch = bytes[0];
+    if (ch == 0x7f || ch == 0x08) return plain(keys::kBackspace);
+    if (ch == 0) return ext(0x03);  // Ctrl+@ (Ctrl+2) on the PC
+  }
+  return KeyEvent{std::string(bytes)};
+}
+
+std::size_t KeyDecoder::characterLength(std::string_view bytes) const {
+  auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80 || encoding_ == Encoding::SingleByte) return 1;
+  // UTF-8: the first byte tells the length; C0, C1 and F5-FF begin nothing.
+  std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                       : lead >= 0xe0 && lead <= 0xef ? 3
+                       : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                      : 0;
+  for (std::size_t i = 1; i < length && i < bytes.size(); ++i)
+    if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) return 0;
+  return length;
+}
+
+KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool final) {
+  Decoded out;
+  std::size_t& at = out.consumed;
+  while (at < bytes.size()) {
+    std::string_view rest = bytes.substr(at);
+    if (rest[0] == keys::kEsc) {
+      Escape e = escape(rest.substr(1), final);
+      if (!e.complete) break;
+      at += 1 + e.consumed;
+      for (auto& ev : e.events) out.events.push_back(std::move(ev));
+      continue;
+    }
+    std::size_t length = characterLength(rest);
+    if (length > rest.size()) {
+      if (!final) break;  // the rest of the character may still come
+      length = 0;         // it never will: the bytes are no character
+    }
+    if (length == 0) {
+      ++at;  // a byte that begins no character
+      continue;
+    }
+    if (auto k = character(rest.substr(0, length))) out.events.push_back(*k);
+    at += length;
+  }
+  return out;
 }
 
 std::optional<KeyEvent> KeyDecoder::keyCode(int code) const {

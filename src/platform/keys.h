@@ -5,7 +5,9 @@
 
 namespace platform::keys {
 
-inline std::string extended(unsigned char scan) { return std::string(1, '\0') + char(scan); }
+inline std::string extended(unsigned char scan) {
+  return std::string(1, '\0') + char(scan);
+}
 
 inline constexpr char kEnter = '\r';
 inline constexpr char kEsc = 0x1b;
@@ -32,6 +34,8 @@ inline constexpr unsigned char kScanShiftTab = 0x0f;
 unsigned char altScan(char letter);  // 0 when the letter has none
 char altLetter(unsigned char scan);  // 0 when the scan code is no Alt+letter
 
-inline std::string ctrl(char letter) { return std::string(1, char(letter & 0x1f)); }
+inline std::string ctrl(char letter) {
+  return std::string(1, char(letter & 0x1f));
+}
 
 }  // namespace platform::keys

@@ -3,9 +3,14 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +30,8 @@
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kTooSmallNotice = "Please enlarge the terminal to 80 x 25";
 
 // Leaves the alternate screen, resets attributes, shows the cursor and turns
@@ -32,10 +39,9 @@ constexpr const char* kTooSmallNotice = "Please enlarge the terminal to 80 x 25"
 constexpr const char* kLeaveScreen =
     "\x1b[?1049l\x1b[0m\x1b[?25h"
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l";
-constexpr const char* kMouseOn = "\x1b[?1000h";
-// SGR reports: what tmux and xterm send once asked, and decoded here when
-// the terminfo knows only X10 reports.
-constexpr const char* kSgrMouseOn = "\x1b[?1006h";
+// Presses and releases, reported as SGR sequences (any column, and the
+// released button) by the terminals that know them, as X10 by the others.
+constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1006h";
 
 // Bytes of an escape sequence that arrive later than this are not part of it.
 constexpr int kSequenceGapMs = 25;
@@ -55,11 +61,43 @@ void writeRaw(int fd, const std::string& bytes) {
   }
 }
 
+int msUntil(Clock::time_point t) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+  return left > 0 ? int(std::min<long long>(left, INT_MAX)) : 0;
+}
+
 // One unit of input from curses: a key code it decoded, or a character.
 struct Unit {
   bool isKey = false;
   int value = 0;
 };
+
+// Set by SIGWINCH. The size is read again at the next look for input, not
+// inside the handler; the handler is ours rather than curses' so that a
+// resize can be seen without asking curses for input.
+volatile sig_atomic_t gResized = 0;
+
+void onResize(int) {
+  gResized = 1;
+}
+
+void catchResize(bool on) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on ? onResize : SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a read that waits must end and let the resize in
+  sigaction(SIGWINCH, &sa, nullptr);
+}
+
+bool isPress(const InputEvent& ev) {
+  if (std::holds_alternative<KeyEvent>(ev)) return true;
+  auto* m = std::get_if<MouseEvent>(&ev);
+  return m != nullptr && m->action == MouseEvent::Action::Press;
+}
+
+// What a wait for bytes of input ended with.
+enum class Wait { Input, Interrupted, TimedOut };
 
 }  // namespace
 
@@ -67,12 +105,15 @@ struct NcursesTerminal::Impl {
   SCREEN* screen = nullptr;
   WINDOW* input = nullptr;  // never drawn, so that reading never refreshes the screen
   int fd = STDOUT_FILENO;
+  int inFd = STDIN_FILENO;
   bool utf8 = false;
   bool linuxConsole = false;
+  bool ownInput = false;  // bytes read and decoded here (everywhere but the console)
   bool restored = false;
-  bool sgrMouse = false;
   ColourMap colours{0, 0};
   KeyDecoder decoder;
+  std::string pendingBytes;  // read, but the start of a sequence or character not yet whole
+  Clock::time_point lastByte;
   std::deque<Unit> pendingUnits;  // read ahead while looking at an escape sequence
   std::deque<InputEvent> pendingEvents;
 
@@ -87,13 +128,25 @@ struct NcursesTerminal::Impl {
 
   void setUp();
   void setUpColours();
-  void setUpMouse(std::string& reenter);
+  void setUpCursesMouse();
   void drawCell(int row, int col, const Cell& cell);
   void draw();
   void showNotice();
   void redrawAll();
 
+  std::optional<InputEvent> nextEvent();
+  void takeResize();
+  void dropTypedAhead();
+  bool readMore(int timeoutMs);
+
+  // Input read here: bytes, decoded by the KeyDecoder.
+  Wait waitForBytes(int timeoutMs);
+  bool readBytes(int timeoutMs);
+  void decodeBytes(bool final);
+
+  // Input read by curses (the console).
   std::optional<Unit> readUnit(int timeoutMs);
+  void throwIfHungUp() const;
   void decodeEscape();
   void decodeUnit(const Unit& u);
 };
@@ -104,32 +157,45 @@ void NcursesTerminal::Impl::setUp() {
   // (a decimal comma would change how the program reads and writes them).
   std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  decoder = KeyDecoder(utf8 ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::SingleByte);
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  ownInput = !linuxConsole;
   fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   terminal_restore::saveModes(fd);
 
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) throw Failure(message::kDeviceUnavailable);
+  inFd = fileno(stdin);
   // raw: Ctrl+C, Ctrl+Z, Ctrl+Q and Ctrl+S are keys, not signals or flow control.
   raw();
   noecho();
   nonl();
-  set_escdelay(kSequenceGapMs);
+  // A refresh always finishes: input waiting must not leave half a screen drawn.
+  typeahead(-1);
   input = newpad(1, 1);
-  keypad(input, TRUE);
-  meta(input, TRUE);
+  if (!ownInput) {
+    set_escdelay(kSequenceGapMs);
+    keypad(input, TRUE);
+    meta(input, TRUE);
+  }
   intrflush(stdscr, FALSE);
   leaveok(stdscr, TRUE);
   curs_set(0);
   setUpColours();
 
-  std::string reenter = capability("smcup") + capability("smkx");
-  setUpMouse(reenter);
+  std::string reenter = capability("smcup");
+  if (ownInput) {
+    reenter += kMouseReportsOn;
+  } else {
+    reenter += capability("smkx");
+    setUpCursesMouse();
+  }
   terminal_restore::prepare(kLeaveScreen + capability("rmkx"), reenter);
   terminal_restore::arm();
+  catchResize(true);
   wrefresh(stdscr);  // takes up the alternate screen and clears it
-  if (sgrMouse) writeRaw(fd, kSgrMouseOn);
+  if (ownInput) writeRaw(fd, kMouseReportsOn);
 }
 
 void NcursesTerminal::Impl::setUpColours() {
@@ -139,18 +205,11 @@ void NcursesTerminal::Impl::setUpColours() {
   for (const ColourMap::PairDef& p : colours.pairs()) init_pair(p.pair, p.fg, p.bg);
 }
 
-void NcursesTerminal::Impl::setUpMouse(std::string& reenter) {
+void NcursesTerminal::Impl::setUpCursesMouse() {
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
                 BUTTON3_PRESSED | BUTTON3_RELEASED,
             nullptr);
   mouseinterval(0);  // presses and releases at once, never held back to make clicks
-  // Where curses speaks the xterm protocol (not gpm on the console), ask for
-  // SGR reports too: they carry the released button and any column.
-  if (!linuxConsole && capability("kmous").rfind("\x1b[", 0) == 0) {
-    sgrMouse = true;
-    reenter += kMouseOn;
-    reenter += kSgrMouseOn;
-  }
 }
 
 void NcursesTerminal::Impl::drawCell(int row, int col, const Cell& cell) {
@@ -220,6 +279,113 @@ void NcursesTerminal::Impl::redrawAll() {
   draw();
 }
 
+std::optional<InputEvent> NcursesTerminal::Impl::nextEvent() {
+  while (!pendingEvents.empty()) {
+    InputEvent ev = std::move(pendingEvents.front());
+    pendingEvents.pop_front();
+    if (!tooSmall() || std::holds_alternative<ResizeEvent>(ev)) return ev;
+    if (isPress(ev)) beep();  // meant for a screen the notice stands in for
+  }
+  return std::nullopt;
+}
+
+void NcursesTerminal::Impl::takeResize() {
+  gResized = 0;
+  bool wasTooSmall = tooSmall();
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  if (wasTooSmall) dropTypedAhead();
+  redrawAll();
+  pendingEvents.push_back(ResizeEvent{LINES, COLS});
+}
+
+// Input that arrived while the notice showed was typed at it, even when it is
+// read only once the terminal is large again: none of it may reach the screen
+// that comes back.
+void NcursesTerminal::Impl::dropTypedAhead() {
+  if (ownInput) {
+    while (waitForBytes(0) == Wait::Input) {
+    }
+    decodeBytes(true);
+  } else {
+    while (std::optional<Unit> u = readUnit(0)) decodeUnit(*u);
+  }
+  bool rang = false;
+  std::deque<InputEvent> kept;
+  for (InputEvent& ev : pendingEvents) {
+    if (std::holds_alternative<ResizeEvent>(ev)) {
+      kept.push_back(std::move(ev));
+    } else if (isPress(ev) && !rang) {
+      beep();
+      rang = true;
+    }
+  }
+  pendingEvents.swap(kept);
+}
+
+// Reads what input there is, waiting up to timeoutMs (-1: no limit) for it.
+// False when that time passed with nothing read.
+bool NcursesTerminal::Impl::readMore(int timeoutMs) {
+  if (ownInput) return readBytes(timeoutMs);
+  std::optional<Unit> u = readUnit(timeoutMs);
+  if (!u) return timeoutMs < 0 || gResized;
+  decodeUnit(*u);
+  return true;
+}
+
+Wait NcursesTerminal::Impl::waitForBytes(int timeoutMs) {
+  // SIGWINCH is let in only inside the wait, so that one arriving just before
+  // it still ends it.
+  sigset_t winch, others;
+  sigemptyset(&winch);
+  sigaddset(&winch, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &winch, &others);
+  pollfd p{inFd, POLLIN, 0};
+  int ready = -1;
+  int err = EINTR;
+  if (!gResized) {
+    timespec limit{timeoutMs / 1000, long(timeoutMs % 1000) * 1'000'000};
+    ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &others);
+    err = errno;
+  }
+  sigprocmask(SIG_SETMASK, &others, nullptr);
+  if (ready < 0 && (err == EINTR || err == EAGAIN)) return Wait::Interrupted;
+  if (ready < 0) throw InputEnded{};
+  if (ready == 0) return Wait::TimedOut;
+  // Hung up, failed or closed with nothing left to read: no input will come.
+  if (!(p.revents & POLLIN)) throw InputEnded{};
+  char buf[4096];
+  ssize_t n = read(inFd, buf, sizeof buf);
+  if (n > 0) {
+    pendingBytes.append(buf, std::size_t(n));
+    lastByte = Clock::now();
+    return Wait::Input;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Wait::Interrupted;
+  throw InputEnded{};  // end of file, or EIO once the terminal has gone
+}
+
+bool NcursesTerminal::Impl::readBytes(int timeoutMs) {
+  if (!pendingBytes.empty()) {
+    // The start of a sequence or a character: its rest comes at once or not at all.
+    int gap = msUntil(lastByte + std::chrono::milliseconds(kSequenceGapMs));
+    Wait w = gap == 0 ? Wait::TimedOut : waitForBytes(gap);
+    decodeBytes(w == Wait::TimedOut);
+    return true;
+  }
+  Wait w = waitForBytes(timeoutMs);
+  if (w == Wait::TimedOut) return false;
+  if (w == Wait::Input) decodeBytes(false);
+  return true;
+}
+
+void NcursesTerminal::Impl::decodeBytes(bool final) {
+  KeyDecoder::Decoded d = decoder.decode(pendingBytes, final);
+  pendingBytes.erase(0, d.consumed);
+  for (auto& ev : d.events) pendingEvents.push_back(std::move(ev));
+}
+
 std::optional<Unit> NcursesTerminal::Impl::readUnit(int timeoutMs) {
   if (!pendingUnits.empty()) {
     Unit u = pendingUnits.front();
@@ -229,8 +395,17 @@ std::optional<Unit> NcursesTerminal::Impl::readUnit(int timeoutMs) {
   wtimeout(input, timeoutMs);
   wint_t ch = 0;
   int r = wget_wch(input, &ch);
-  if (r == ERR) return std::nullopt;
+  if (r == ERR) {
+    // Curses tells a timeout from a terminal that has gone by neither.
+    throwIfHungUp();
+    return std::nullopt;
+  }
   return Unit{r == KEY_CODE_YES, int(ch)};
+}
+
+void NcursesTerminal::Impl::throwIfHungUp() const {
+  pollfd p{inFd, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) throw InputEnded{};
 }
 
 void NcursesTerminal::Impl::decodeEscape() {
@@ -263,12 +438,16 @@ void NcursesTerminal::Impl::decodeEscape() {
 void NcursesTerminal::Impl::decodeUnit(const Unit& u) {
   if (!u.isKey) {
     if (u.value == 0x1b) return decodeEscape();
-    if (auto k = decoder.character(char32_t(u.value))) pendingEvents.push_back(*k);
+    // The character's bytes in the locale's encoding, as the program keeps them.
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t n = std::wcrtomb(bytes, wchar_t(u.value), &state);
+    if (n == std::size_t(-1)) return;  // not a character of this locale
+    if (auto k = decoder.character(std::string_view(bytes, n))) pendingEvents.push_back(*k);
     return;
   }
   if (u.value == KEY_RESIZE) {
-    redrawAll();
-    pendingEvents.push_back(ResizeEvent{LINES, COLS});
+    gResized = 1;
   } else if (u.value == KEY_MOUSE) {
     // Reports that arrive together come with one KEY_MOUSE, and curses hands
     // them out newest first: take them all and put them back in order.
@@ -301,24 +480,26 @@ void NcursesTerminal::present(const CellBuffer& cells, const Cursor& cursor) {
 
 std::optional<InputEvent> NcursesTerminal::readEvent(int timeoutMs) {
   Impl& d = *impl_;
-  if (d.restored) return std::nullopt;
-  using Clock = std::chrono::steady_clock;
+  if (d.restored) throw InputEnded{};  // given back: no input will come here again
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
-    if (!d.pendingEvents.empty()) {
-      InputEvent ev = std::move(d.pendingEvents.front());
-      d.pendingEvents.pop_front();
-      return ev;
+    if (auto ev = d.nextEvent()) return ev;
+    if (gResized) {
+      d.takeResize();
+      continue;
     }
-    int wait = -1;
-    if (timeoutMs >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      wait = left.count() > 0 ? int(left.count()) : 0;
-    }
-    std::optional<Unit> u = d.readUnit(wait);
-    if (!u) return std::nullopt;
-    d.decodeUnit(*u);  // input that means nothing here is dropped and we read on
+    if (!d.readMore(timeoutMs < 0 ? -1 : msUntil(deadline))) return std::nullopt;
   }
+}
+
+int NcursesTerminal::inputFd() const {
+  return impl_->restored ? -1 : impl_->inFd;
+}
+
+bool NcursesTerminal::inputPending() const {
+  const Impl& d = *impl_;
+  if (d.restored) return false;
+  return !d.pendingEvents.empty() || !d.pendingUnits.empty() || !d.pendingBytes.empty() || gResized;
 }
 
 int NcursesTerminal::rows() const {
@@ -357,6 +538,7 @@ void NcursesTerminal::restore() {
   // The handlers stay until then, so that a signal meanwhile still restores.
   terminal_restore::restoreNow();
   terminal_restore::disarm();
+  catchResize(false);
   delscreen(d.screen);
   d.screen = nullptr;
 }

@@ -1,5 +1,8 @@
 // The terminal back end: presents the cell buffer on a real terminal through
 // ncursesw and turns the terminal's input into PC keys and mouse events.
+// Away from the Linux console it reads and decodes the input itself (keys and
+// mouse reports alike), so that nothing is held in a queue of fixed size; on
+// the console curses reads it, for the mouse of gpm.
 //
 // Only one may exist per process (curses and the signal handlers are
 // process-wide). It takes the terminal over in raw mode on the alternate
@@ -22,7 +25,11 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void present(const CellBuffer& cells, const Cursor& cursor) override;
+  // While the terminal is too small for the screen, keys and mouse reports
+  // are dropped with the bell: they were meant for a screen not on show.
   std::optional<InputEvent> readEvent(int timeoutMs) override;
+  int inputFd() const override;
+  bool inputPending() const override;
   int rows() const override;
   int columns() const override;
   void bell() override;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "platform/failure.h"
+#include "platform/network_line.h"
 
 namespace platform {
 namespace {
@@ -41,17 +44,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-void SleepUntil(Clock::time_point when) {
-  const auto sinceEpoch = when.time_since_epoch();
-  timespec ts{};
-  ts.tv_sec =
-      static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
-  ts.tv_nsec = static_cast<long>((sinceEpoch - std::chrono::seconds(ts.tv_sec)).count());
-  // steady_clock is CLOCK_MONOTONIC on Linux.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
-}
 
 int OpenDevice(const std::string& path) {
   // O_NONBLOCK so that the open never waits for a carrier line (and a FIFO
@@ -160,6 +152,17 @@ void Drain(int fd) {
 
 }  // namespace
 
+void SleepUntil(Clock::time_point when) {
+  const auto sinceEpoch = when.time_since_epoch();
+  timespec ts{};
+  ts.tv_sec =
+      static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+  ts.tv_nsec = static_cast<long>((sinceEpoch - std::chrono::seconds(ts.tv_sec)).count());
+  // steady_clock is CLOCK_MONOTONIC on Linux.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
 SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace)
     : devicePath_(std::move(devicePath)), settings_(ParseOpenString(openString)), pace_(pace) {
   // No handshake line is ever looked at, so a string that asks to wait for
@@ -167,11 +170,29 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
     throw Failure(message::kBadFileName);
   }
+  if (std::optional<NetEndpoint> endpoint = ParseNetEndpoint(devicePath_)) {
+    network_ = std::make_unique<NetworkLine>(std::move(*endpoint), settings_, pace_);
+  }
   // A reader that goes away must give "Device I/O error", not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // Wire waits end when the wire time does, not up to the default 50 us
+  // later: over a band scan of thousands of blocks that slack adds up.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
 }
 
+SerialPort::~SerialPort() = default;
+SerialPort::SerialPort(SerialPort&&) noexcept = default;
+SerialPort& SerialPort::operator=(SerialPort&&) noexcept = default;
+
 void SerialPort::send(std::span<const std::uint8_t> bytes) {
+  if (network_) {
+    network_->send(bytes);
+  } else {
+    sendToDevice(bytes);
+  }
+}
+
+void SerialPort::sendToDevice(std::span<const std::uint8_t> bytes) {
   Descriptor device(OpenDevice(devicePath_));
   const int fd = device.get();
   const bool tty = ::isatty(fd) == 1;

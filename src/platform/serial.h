@@ -1,9 +1,11 @@
 // A DOS-style serial port: the "COMn:speed,parity,data,stop,options" open
-// string, and a port that is opened, written, drained and closed per send.
+// string, and a port that is opened, written, drained and closed per send
+// (or, for a port served over the network, written on one kept connection).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,18 +38,30 @@ SerialSettings ParseOpenString(std::string_view openString);
 // The time `byteCount` characters take on the wire at the settings' speed.
 std::chrono::nanoseconds WireTime(const SerialSettings& settings, std::size_t byteCount);
 
+// Sleeps until `when`, whatever signals arrive meanwhile.
+void SleepUntil(std::chrono::steady_clock::time_point when);
+
 // Whether a send also waits out the wire time on devices that have no wire
-// (pty, FIFO, plain file). Only a benchmark of the send itself skips it.
+// (pty, FIFO, plain file, network). Only a benchmark of the send itself skips it.
 enum class WirePace { Wait, Skip };
 
-// One serial port, output only. Nothing stays open between sends: each send
-// opens the device, locks it, sets the line, writes, drains and closes.
-// The device may be a serial tty, a pseudo-terminal, a FIFO, or an existing
-// regular file (bytes appended raw, no line settings). A missing path is an
-// unavailable device, never a new file; so is any other character device.
+class NetworkLine;
+
+// One serial port, output only. On a device nothing stays open between
+// sends: each send opens it, locks it, sets the line, writes, drains and
+// closes. The device may be a serial tty, a pseudo-terminal, a FIFO, or an
+// existing regular file (bytes appended raw, no line settings). A missing
+// path is an unavailable device, never a new file; so is any other
+// character device.
+//
+// A path "rfc2217:HOST:PORT" or "tcp:HOST:PORT" names a port served over the
+// network instead (see network_line.h); a malformed one is "Bad file name".
 class SerialPort {
  public:
   SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait);
+  ~SerialPort();
+  SerialPort(SerialPort&&) noexcept;
+  SerialPort& operator=(SerialPort&&) noexcept;
 
   // Returns once every byte is out and the device is closed. Failures:
   // "Device unavailable" (missing, no reader, no device, locked for about a
@@ -58,9 +72,12 @@ class SerialPort {
   const std::string& devicePath() const { return devicePath_; }
 
  private:
+  void sendToDevice(std::span<const std::uint8_t> bytes);
+
   std::string devicePath_;
   SerialSettings settings_;
   WirePace pace_;
+  std::unique_ptr<NetworkLine> network_;  // set for a network endpoint
 };
 
 }  // namespace platform

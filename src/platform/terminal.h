@@ -17,10 +17,12 @@ class Terminal {
   virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
 
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
+  // Throws InputEnded (failure.h) once the terminal can deliver no more input.
   virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
 
-  // The descriptor to poll for input, -1 when none; and whether input is
-  // already buffered, so that a poll of the descriptor would not show it.
+  // For a wait on several sources at once: the descriptor that becomes
+  // readable when input arrives (-1: none), and whether input is already
+  // buffered here, where a poll of that descriptor would not show it.
   virtual int inputFd() const { return -1; }
   virtual bool inputPending() const { return false; }
 

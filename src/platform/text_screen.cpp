@@ -106,12 +106,16 @@ std::string TextScreen::pollKey() {
     drawnSincePoll_ = false;
     return std::string();
   }
-  // Nothing drawn since the last poll: the caller only waits for a key (the
-  // paused band scan). Wait a moment for one, so that loop does not spin a
-  // core; a key that comes is still returned at once.
+  // Nothing drawn since the last poll: the caller only waits for a key (one
+  // that means to should call waitKey). Wait a moment for one, so that such a
+  // loop does not spin a core; a key that comes is still returned at once.
   auto event = console_.waitEvent(kIdlePollMs);
   const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr;
   return key ? key->code : std::string();
+}
+
+std::string TextScreen::waitKey() {
+  return console_.waitKey().code;
 }
 
 float TextScreen::askNumber(std::string_view prompt) {

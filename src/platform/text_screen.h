@@ -38,6 +38,10 @@ class TextScreen {
   // except that a poll with nothing drawn since the last one waits a few
   // milliseconds for a key, so that a loop doing nothing else does not spin.
   std::string pollKey();
+  // Presents what was drawn, then waits for the next key (coded as pollKey
+  // codes it), dropping mouse reports and resizes. No processor time is spent
+  // while it waits.
+  std::string waitKey();
 
   // The prompt, "? ", a line edited with Backspace and ended with Enter, then
   // the next row. Asks again after "Redo from start" until the reply is empty

@@ -15,6 +15,7 @@
 #include "platform/game_port.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
+#include "rigctl/rig_daemon.h"
 #include "scan/band_scan.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -36,7 +37,7 @@ struct Program::Parts {
         speaker(console),
         gamePort(devices.gamePort),
         link(devices.com2, devices.pace),
-        services{ui, screen, speaker, gamePort, link},
+        services{ui, screen, speaker, gamePort, link, console},
         mainWindow(services),
         memoryWindow(services, mainWindow),
         helpTopics(services, mainWindow),
@@ -55,6 +56,7 @@ struct Program::Parts {
   help::HelpTopics helpTopics;
   smeter::SignalMeter signalMeter;
   scan::BandScan bandScan;
+  std::unique_ptr<rigctl::RigDaemon> rigDaemon;
   bool started = false;
 };
 
@@ -86,8 +88,14 @@ void ReportOnStandardError(const std::string& message) {
   (void)ignored;  // nowhere left to report a failed report
 }
 
-Program::Program(platform::Terminal& terminal, Devices devices)
-    : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {}
+Program::Program(platform::Terminal& terminal, Devices devices,
+                 std::unique_ptr<platform::TcpListener> rigListener)
+    : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {
+  if (rigListener) {
+    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(parts_->services, parts_->mainWindow,
+                                                            std::move(rigListener));
+  }
+}
 
 Program::~Program() = default;
 

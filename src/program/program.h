@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/serial.h"
+#include "platform/tcp_listener.h"
 #include "platform/terminal.h"
 
 namespace shell {
@@ -35,7 +36,9 @@ struct Devices {
 
 class Program {
  public:
-  Program(platform::Terminal& terminal, Devices devices);
+  // With a listener, the rig daemon's protocol is served on it.
+  Program(platform::Terminal& terminal, Devices devices,
+          std::unique_ptr<platform::TcpListener> rigListener = nullptr);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

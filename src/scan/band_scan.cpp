@@ -1,8 +1,27 @@
 #include "scan/band_scan.h"
 
+#include "cat/cat_command.h"
+#include "scan/scan_dialogue.h"
+#include "scan/scan_texts.h"
+#include "scan/sweep.h"
+
 namespace scan {
 
 BandScan::BandScan(shell::Services& services, shell::Ft757& main)
-    : services_(services), main_(main) {}
+    : services_(services), main_(main) {
+  main_.form().on("Command6", forms::Event::Click, [this] { open(); });
+}
+
+void BandScan::SCAN() {
+  const ScanRange range = AskScanRange(services_.screen, services_.speaker);
+  services_.screen.color(kSweepForeground, kSweepBackground);
+  SweepUntilLeft(services_.screen, services_.link, range);
+}
+
+void BandScan::open() {
+  shell::RunWithTextScreen(services_.ui, [this] { SCAN(); });
+  // Whatever the sweep left the radio on, it goes back to what the main window shows.
+  main_.SendMainCommand(cat::kSetFrequency);
+}
 
 }  // namespace scan

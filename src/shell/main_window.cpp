@@ -59,8 +59,12 @@ void Ft757::exit() {
 void Ft757::directEntry() {
   auto value = cat::RunDirectEntry(ui_, services_.speaker);
   if (!value) return;  // the file could not be passed through; nothing is sent
+  TuneDirect(*value);
+}
+
+void Ft757::TuneDirect(float frequency) {
   freqIndex_ = kDirectEntrySlot;
-  current() = *value;
+  current() = frequency;
   SendMainCommand(cat::kSetFrequency);
 }
 

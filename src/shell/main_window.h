@@ -24,6 +24,9 @@ class Ft757 {
   // Stores the opcode, then sends.
   void SendMainCommand(std::uint8_t opcode);
   void ShowFrequency();
+  // Makes the direct-entry slot current with this frequency and sends it, as
+  // an accepted typed entry does.
+  void TuneDirect(float frequency);
 
   // The current frequency: the slot of `Freq` that `FreqIndex` selects.
   float& current();

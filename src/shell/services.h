@@ -1,6 +1,6 @@
 // The services that the program object owns and lends to every window and
-// screen: the window layer, the text screen, the speaker, the game port and
-// the radio's line.
+// screen: the window layer, the text screen, the speaker, the game port, the
+// radio's line, and the wait that network services join.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include "cat/cat_command.h"
 #include "forms/window_layer.h"
 #include "platform/game_port.h"
+#include "platform/input_source.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
 
@@ -19,6 +20,7 @@ struct Services {
   platform::Speaker& speaker;
   platform::GamePort& gamePort;
   cat::CatLink& link;
+  platform::InputSources& sources;
 };
 
 // Hands the whole text screen to `run` and takes it back for the forms, which

@@ -1,8 +1,16 @@
 #include "smeter/signal_meter.h"
 
+#include "smeter/smeter.h"
+
 namespace smeter {
 
-SignalMeter::SignalMeter(shell::Services& services, shell::Ft757& main)
-    : services_(services), main_(main) {}
+SignalMeter::SignalMeter(shell::Services& services, shell::Ft757& main) : services_(services) {
+  main.form().on("Command5", forms::Event::Click, [this] { run(); });
+}
+
+// Sends nothing: the meter only listens.
+void SignalMeter::run() {
+  shell::RunWithTextScreen(services_.ui, [this] { SMETER(services_.screen, services_.gamePort); });
+}
 
 }  // namespace smeter

@@ -1,4 +1,5 @@
-// The signal meter screen `SMETER`, opened by the main window's `Command5`.
+// The signal meter as the main window opens it: `Command5` hands the whole
+// text screen to `SMETER` and takes it back when a key has been pressed.
 #pragma once
 
 #include "shell/main_window.h"
@@ -11,8 +12,9 @@ class SignalMeter {
   SignalMeter(shell::Services& services, shell::Ft757& main);
 
  private:
+  void run();
+
   shell::Services& services_;
-  shell::Ft757& main_;
 };
 
 }  // namespace smeter

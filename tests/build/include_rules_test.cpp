@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each module may include besides itself. The four screens above the
-// main window use the layers below and the shell, never one another.
+// What each module may include besides itself. The modules above the main
+// window use the layers below and the shell, never one another.
 const std::map<std::string, std::set<std::string>>& Allowed() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     std::map<std::string, std::set<std::string>> t;
@@ -25,9 +25,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["forms"] = {"platform"};
     t["cat"] = {"forms", "platform"};
     t["shell"] = {"cat", "forms", "platform"};
-    for (const char* screen : {"memory", "help", "smeter", "scan"})
-      t[screen] = {"shell", "cat", "forms", "platform"};
-    t["program"] = {"memory", "help", "smeter", "scan", "shell", "cat", "forms", "platform"};
+    for (const char* module : {"memory", "help", "smeter", "scan", "rigctl"})
+      t[module] = {"shell", "cat", "forms", "platform"};
+    t["program"] = {"memory", "help", "smeter", "scan",    "rigctl",
+                    "shell",  "cat",  "forms",  "platform"};
     t["."] = {"program", "platform"};  // main.cpp
     return t;
   }();

@@ -20,6 +20,7 @@
 #include "platform/failure.h"
 #include "platform/serial.h"
 #include "pty_line.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -46,14 +47,7 @@ Bytes FileBytes(const fs::path& path) {
 
 class SerialPortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "serial_port_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  testing_support::TempDir dir_{"serial-port"};
 };
 
 TEST_F(SerialPortTest, FifoWithAReaderGetsTheBytes) {
@@ -88,7 +82,7 @@ TEST_F(SerialPortTest, MissingOrReaderlessDevicesAreUnavailable) {
       fifo,
       dir_ / "ttyUSB9",  // a missing path is not made into a file
       dir_ / "no_dir" / "ttyS1",
-      dir_,  // a directory is no port
+      dir_.path(),  // a directory is no port
   };
   for (const fs::path& path : cases) {
     EXPECT_EQ(SendMessage(path), "Device unavailable") << path;
@@ -100,7 +94,7 @@ TEST_F(SerialPortTest, DeviceNotOpenableForWritingIsPermissionDenied) {
   const fs::path locked = dir_ / "read_only";
   std::ofstream(locked) << "";
   ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   if (::geteuid() != 0) {
     EXPECT_EQ(SendMessage(locked), "Permission denied");
     return;

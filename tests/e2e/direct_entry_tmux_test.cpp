@@ -1,7 +1,6 @@
 // Direct entry in a real terminal: Ctrl+D, a typed frequency, Enter; then the
 // line, the display and "QSY.DAT" in the program's current directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -19,11 +19,10 @@ using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
-  fs::path dir = fs::temp_directory_path() / ("ft757-e2e-qsy-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  testing_support::TempDir dir("e2e-qsy");
   {
     PtyLine line;
-    TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir.string());
+    TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir.str());
     ASSERT_EQ(line.read(12).size(), 12u);
     ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
 
@@ -43,7 +42,6 @@ TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
     EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x04, 0x0D}));
     EXPECT_EQ(tmux.waitExit(), 0);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,79 +2,57 @@
 // a few clicks and Ctrl+Q, then the radio's record checked block by block.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "json.h"
+#include "process.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Json;
 using testing_support::TmuxSession;
 
 class Radio {
  public:
-  explicit Radio(const fs::path& dir) : link_(dir / "com2"), json_(dir / "radio.json") {
-    std::vector<std::string> args = {
-        FT757_RADIO_BINARY,          "--link", link_.string(), "--json", json_.string(), "--log",
-        (dir / "radio.log").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-  ~Radio() { stop(); }
+  explicit Radio(const fs::path& dir)
+      : link_(dir / "com2"),
+        json_(dir / "radio.json"),
+        process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
+                           "--log", (dir / "radio.log").string()}}) {}
 
   bool waitForLink() {
-    for (int i = 0; i < 500 && pid_ > 0; ++i) {
+    for (int i = 0; i < 500 && process_.running(); ++i) {
       if (fs::exists(link_)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   }
-  int stop() {
-    if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  std::vector<std::string> jsonLines(const std::string& event) const {
-    std::vector<std::string> lines;
-    std::ifstream in(json_);
-    for (std::string line; std::getline(in, line);)
-      if (line.find("\"event\":\"" + event + "\"") != std::string::npos) lines.push_back(line);
-    return lines;
+  std::optional<int> stop() { return process_.kill(SIGTERM); }
+  std::vector<Json> records(const std::string& event) const {
+    return testing_support::readJsonEvents(json_, event);
   }
   const fs::path& link() const { return link_; }
 
  private:
   fs::path link_, json_;
-  pid_t pid_ = -1;
+  testing_support::Process process_;
 };
 
-bool has(const std::string& line, const std::string& part) {
-  return line.find(part) != std::string::npos;
-}
-
 TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
-  fs::path dir = fs::temp_directory_path() / ("ft757-e2e-radio-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  testing_support::TempDir dir("e2e-radio");
   {
-    Radio radio(dir);
+    Radio radio(dir.path());
     ASSERT_TRUE(radio.waitForLink());
-    TmuxSession tmux(FT757_BINARY, {{"COM2", radio.link().string()}}, dir.string());
+    TmuxSession tmux(FT757_BINARY, {{"COM2", radio.link().string()}}, dir.str());
     ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
 
     tmux.click(22, 46);  // "SPLIT ON/OFF"
@@ -93,23 +71,22 @@ TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
         {"00 50 42 01 01 0D", "split toggle"},     {"00 50 52 01 0A 0D", "set frequency"},
         {"00 50 52 01 04 0D", "dial lock toggle"},
     };
-    auto blocks = radio.jsonLines("block");
+    auto blocks = radio.records("block");
     ASSERT_EQ(blocks.size(), std::size(expected));
     for (size_t i = 0; i < blocks.size(); ++i) {
-      SCOPED_TRACE(blocks[i]);
-      EXPECT_TRUE(has(blocks[i], std::string("\"bytes\":\"") + expected[i].bytes + "\""));
-      EXPECT_TRUE(has(blocks[i], std::string("\"command\":\"") + expected[i].command + "\""));
-      EXPECT_TRUE(has(blocks[i], "\"fault\":null"));
-      EXPECT_TRUE(has(blocks[i], "\"line\":\"4800 8N1\""));
+      SCOPED_TRACE(blocks[i].dump());
+      EXPECT_EQ(blocks[i]["bytes"], expected[i].bytes);
+      EXPECT_EQ(blocks[i]["command"], expected[i].command);
+      EXPECT_EQ(blocks[i]["fault"], nullptr);
+      EXPECT_EQ(blocks[i]["line"], "4800 8N1");
     }
-    auto exits = radio.jsonLines("exit");
+    auto exits = radio.records("exit");
     ASSERT_EQ(exits.size(), 1u);
-    EXPECT_TRUE(has(exits[0], "\"vfo_a_hz\":15250000"));
-    EXPECT_TRUE(has(exits[0], "\"split\":true"));
-    EXPECT_TRUE(has(exits[0], "\"dial_lock\":false"));  // toggled twice
-    EXPECT_TRUE(has(exits[0], "\"faults\":0"));
+    EXPECT_EQ(exits[0]["state"]["vfo_a_hz"], 15250000);
+    EXPECT_EQ(exits[0]["state"]["split"], true);
+    EXPECT_EQ(exits[0]["state"]["dial_lock"], false);  // toggled twice
+    EXPECT_EQ(exits[0]["faults"], 0);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

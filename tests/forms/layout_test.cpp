@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "memory/memory_layout.h"
 #include "shell/ft757_layout.h"
 
 namespace {
@@ -14,31 +15,10 @@ using forms::Form;
 using forms::FormLayout;
 using testing_support::FormsDriver;
 
-// The memory window's layout: three buttons on top and 27 memory buttons in
-// three columns, in one picture box, no menu bar.
-FormLayout memoryLayout() {
-  FormLayout f;
-  f.name = "Memory";
-  f.caption = "Memory";
-  f.back = 7;
-  f.fore = 0;
-  f.restored = {3, 15, 20, 63};
-  f.maximised = true;
-  const auto button = ControlKind::CommandButton;
-  f.controls = {
-      {"Picture1", ControlKind::PictureBox, "", "", 0, 0, 23, 78, 3, 0, 0, true},
-      {"Command1", button, "Make New Memory File", "Picture1", 0, 1, 3, 22, 9, 0, 1, true},
-      {"Command2", button, "Return to main window", "Picture1", 0, 25, 3, 24, 12, 0, 2, true},
-      {"Command3", button, "Load File To Memories", "Picture1", 0, 52, 3, 23, 14, 0, 3, true},
-  };
-  constexpr int kColumnLeft[] = {1, 25, 51};
-  for (int k = 1; k <= 27; ++k) {
-    int column = (k - 1) / 9, place = (k - 1) % 9;
-    f.controls.push_back({"Command" + std::to_string(k + 3), button, "Memory " + std::to_string(k),
-                          "Picture1", 4 + 2 * place, kColumnLeft[column], 1, column == 0 ? 12 : 13,
-                          7, 0, k + 3, true});
-  }
-  return f;
+// A row of `count` fill characters between two edges (g++ 12 warns falsely on
+// the same built with operator+).
+std::string edged(const char* edge, int count, char fill) {
+  return std::string(edge).append(size_t(count), fill).append(edge);
 }
 
 std::string centredIn(const std::string& s, int width) {
@@ -78,7 +58,7 @@ TEST_F(Ft757Layout, TitleLineCarriesTheCaptionBetweenItsButtons) {
   EXPECT_EQ(top.substr(4, 69), caption);
   EXPECT_EQ(top.substr(0, 4), "+[-]");
   EXPECT_EQ(top.substr(73), "[v][^]+");
-  EXPECT_EQ(driver.row(24), "+" + std::string(78, '-') + "+");
+  EXPECT_EQ(driver.row(24), edged("+", 78, '-'));
   EXPECT_EQ(driver.cell(0, 10).bg, 7);
   EXPECT_EQ(driver.cell(0, 10).fg, 0);
 }
@@ -111,7 +91,7 @@ TEST_F(Ft757Layout, PictureBoxesHaveBordersAndClearedInteriors) {
   EXPECT_EQ(driver.cell(2, 1).bg, 1);
   EXPECT_EQ(driver.cell(2, 1).fg, 15);
   // Picture2: Picture1's interior starts at row 3, column 2.
-  EXPECT_EQ(driver.row(3).substr(41, 34), "+" + std::string(32, '-') + "+");
+  EXPECT_EQ(driver.row(3).substr(41, 34), edged("+", 32, '-'));
   EXPECT_EQ(driver.row(4).substr(42, 32), std::string(32, ' '));
   for (int col = 42; col < 74; ++col) EXPECT_EQ(driver.cell(4, col).bg, 3);
   // Picture3, yellow.
@@ -139,8 +119,8 @@ TEST_F(Ft757Layout, HelpPanelIsCutAtTheInteriorAndItsButtonAtThePanel) {
   driver.ui().setVisible(form, "Command28", true);
   driver.run();
   // Picture4 (28 rows) stops at the interior's last row: no bottom border.
-  EXPECT_EQ(driver.row(2).substr(1, 41), "+" + std::string(39, '-') + "+");
-  EXPECT_EQ(driver.row(23).substr(1, 41), "|" + std::string(39, ' ') + "|");
+  EXPECT_EQ(driver.row(2).substr(1, 41), edged("+", 39, '-'));
+  EXPECT_EQ(driver.row(23).substr(1, 41), edged("|", 39, ' '));
   // Command28 at interior (17, 32): rows 20 to 22 from column 34, cut at column 40.
   EXPECT_EQ(driver.row(20).substr(34, 8), "+------|");
   EXPECT_EQ(driver.row(21).substr(34, 8), "|CLOSE |");
@@ -176,12 +156,12 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
 
 TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   FormsDriver driver;
-  Form form(memoryLayout());
+  Form form(memory::MemoryLayout());
   driver.start(form);
   // The caption centred on the frame line, between the title line's buttons.
   EXPECT_EQ(driver.row(0).substr(4, 69), std::string(31, '-') + "Memory" + std::string(32, '-'));
   // Picture1 starts right under the title line.
-  EXPECT_EQ(driver.row(1).substr(1, 78), "+" + std::string(76, '-') + "+");
+  EXPECT_EQ(driver.row(1).substr(1, 78), edged("+", 76, '-'));
   EXPECT_EQ(driver.cell(1, 1).bg, 3);
   for (const auto& c : form.layout().controls) {
     if (c.kind == ControlKind::CommandButton) expectButton(driver, c, c.top + 2, c.left + 2);
@@ -202,7 +182,7 @@ namespace {
 
 TEST(MemoryLayout, TabRunsFromTheTopButtonsThroughTheMemoriesInNumberOrder) {
   FormsDriver driver;
-  Form form(memoryLayout());
+  Form form(memory::MemoryLayout());
   std::vector<std::string> focused;
   for (const auto& c : form.layout().controls)
     form.on(c.name, forms::Event::GotFocus, [&, n = c.name] { focused.push_back(n); });

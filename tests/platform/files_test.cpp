@@ -2,17 +2,23 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "file_size_limit.h"
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -29,14 +35,7 @@ std::string FailureOf(const std::function<void()>& action) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -45,7 +44,20 @@ class FilesTest : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  std::string dir_;
+  // The names in the directory, so that a temporary file left behind shows.
+  std::vector<std::string> Names(const std::string& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / sub))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  unsigned Mode(const std::string& name) const {
+    struct stat st;
+    return ::stat(Path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+  }
+
+  testing_support::TempDir dir_{"files"};
 };
 
 TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
@@ -80,7 +92,7 @@ TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
 
 TEST_F(FilesTest, RelativeNamesAreInTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
+  std::filesystem::current_path(dir_.path());
   {
     OutputFile out("BANK1");
     out.write("1\r\n");
@@ -105,12 +117,125 @@ TEST_F(FilesTest, OpenFailuresGiveTheStandardMessages) {
       {"", "Bad file name", "Bad file name"},
       {std::string("bank\0x", 6), "Bad file name", "Bad file name"},
       {Path(std::string(300, 'x')), "Bad file name", "Bad file name"},
-      {dir_, "Path/File access error", "Path/File access error"},
+      {dir_.str(), "Path/File access error", "Path/File access error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureOf([&] { InputFile file(c.name); }), c.reading) << c.name;
     EXPECT_EQ(FailureOf([&] { OutputFile file(c.name); }), c.creating) << c.name;
   }
+}
+
+using NameList = std::vector<std::string>;
+
+TEST_F(FilesTest, AReplacementTakesThePlaceOfTheOldFileOnlyWhenCommitted) {
+  Put("bank", "old\r\n");
+  ReplacementFile file(Path("bank"));
+  file.write("new\r\n");
+  file.write("more\r\n");
+  // Written aside, where no name shows it.
+  EXPECT_EQ(Contents("bank"), "old\r\n");
+  EXPECT_EQ(Names(), NameList{"bank"});
+  file.commit();
+  EXPECT_EQ(Contents("bank"), "new\r\nmore\r\n");
+  EXPECT_EQ(Names(), NameList{"bank"});
+}
+
+TEST_F(FilesTest, AnUncommittedReplacementLeavesTheOldFileAndNoOther) {
+  Put("bank", "old\r\n");
+  {
+    ReplacementFile file(Path("bank"));
+    file.write("new\r\n");
+  }
+  EXPECT_EQ(Contents("bank"), "old\r\n");
+  EXPECT_EQ(Names(), NameList{"bank"});
+}
+
+TEST_F(FilesTest, AMissingFileIsCreatedAtOnceAndEmpty) {
+  {
+    ReplacementFile file(Path("bank"));
+    file.write("new\r\n");
+    EXPECT_EQ(Names(), NameList{"bank"});
+    EXPECT_EQ(Contents("bank"), "");
+  }
+  EXPECT_EQ(Contents("bank"), "");
+}
+
+TEST_F(FilesTest, TheReplacementKeepsThePermissionBitsAndOwner) {
+  Put("bank", "old\r\n");
+  ASSERT_EQ(::chmod(Path("bank").c_str(), 0640), 0);
+  // Only root may give a file away; for anyone else the bank stays their own.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(Path("bank").c_str(), 65534, 65534), 0);
+  }
+  ReplacementFile file(Path("bank"));
+  file.write("new\r\n");
+  file.commit();
+  EXPECT_EQ(Mode("bank"), 0640u);
+  struct stat st;
+  ASSERT_EQ(::stat(Path("bank").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, root ? 65534u : ::geteuid());
+  EXPECT_EQ(st.st_gid, root ? 65534u : ::getegid());
+
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ReplacementFile fresh(Path("fresh"));
+  fresh.commit();
+  EXPECT_EQ(Mode("fresh"), 0666u & ~unsigned(mask));
+}
+
+TEST_F(FilesTest, ASymlinkIsFollowedAndStaysASymlink) {
+  std::filesystem::create_directory(Path("real"));
+  Put("real/bank", "old\r\n");
+  std::filesystem::create_symlink("real/bank", Path("link"));
+  ReplacementFile file(Path("link"));
+  file.write("new\r\n");
+  file.commit();
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link")));
+  EXPECT_EQ(Contents("real/bank"), "new\r\n");
+  EXPECT_EQ(Names("real"), NameList{"bank"});
+  EXPECT_EQ(Names(), (NameList{"link", "real"}));
+}
+
+TEST_F(FilesTest, ANameThatCannotBeWrittenFailsAtOnce) {
+  Put("plain", "1");
+  const struct {
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {dir_.str(), "Path/File access error"},
+      {Path("nodir/bank"), "Path not found"},
+      {Path("plain/bank"), "Path not found"},
+      {"", "Bad file name"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FailureOf([&] { ReplacementFile file(c.name); }), c.message) << c.name;
+}
+
+TEST(FileErrors, ADeviceIsWrittenInPlace) {
+  ReplacementFile sink("/dev/null");
+  sink.write("14.25\r\n");
+  sink.commit();
+  ReplacementFile full("/dev/full");
+  EXPECT_EQ(FailureOf([&] { full.write("14.25\r\n"); }), "Disk full");
+}
+
+using testing_support::FileSizeLimit;
+
+TEST_F(FilesTest, ADiskThatFillsHalfWayLeavesTheOldFileWhole) {
+  const std::string old(100, 'x');
+  Put("bank", old);
+  std::string message;
+  {
+    FileSizeLimit limit(20);
+    ReplacementFile file(Path("bank"));
+    message = FailureOf([&] {
+      for (int k = 0; k < 10; ++k) file.write("28.5\r\n");
+    });
+  }
+  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(Contents("bank"), old);
+  EXPECT_EQ(Names(), NameList{"bank"});
 }
 
 TEST(FileErrors, FullDiskIsReportedNoLaterThanClose) {

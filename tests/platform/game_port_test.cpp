@@ -3,21 +3,33 @@
 
 #include <fcntl.h>
 #include <linux/joystick.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace {
 
 using platform::GamePort;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The hardware's timing window, which every read must take.
+constexpr auto kWindow = 2ms;
 
 js_event Event(int number, int value, unsigned char type = JS_EVENT_AXIS) {
   js_event e{};
@@ -28,20 +40,74 @@ js_event Event(int number, int value, unsigned char type = JS_EVENT_AXIS) {
   return e;
 }
 
+// Keeps a FIFO full of axis-0 events from a thread of its own, in whole
+// records of 4096 bytes (a pipe takes those in one piece). The count it writes
+// grows with time, one step every 250 us up to 255, so a later write never
+// carries a lower count. Each write is logged with the moment it was in the
+// FIFO.
+class Flood {
+ public:
+  struct Write {
+    int count;
+    Clock::time_point done;
+  };
+
+  explicit Flood(int fd) : fd_(fd), start_(Clock::now()), thread_([this] { run(); }) {}
+  ~Flood() { stop(); }
+
+  // The writer goes away: its end of the FIFO is closed.
+  void stop() {
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  // Both after stop().
+  int lastCount() const { return log_.empty() ? 0 : log_.back().count; }
+  // The count of the last write that was in the FIFO before `t`, or 0.
+  int countBefore(Clock::time_point t) const {
+    int count = 0;
+    for (const Write& w : log_) {
+      if (w.done < t) count = w.count;
+    }
+    return count;
+  }
+  std::size_t writes() const { return log_.size(); }
+
+ private:
+  void run() {
+    constexpr std::size_t kRecords = 4096 / sizeof(js_event);
+    js_event chunk[kRecords];
+    while (!stopping_) {
+      const int count = int(std::min<Clock::rep>(255, (Clock::now() - start_) / 250us));
+      for (js_event& e : chunk) e = Event(0, (count << 8) - 32768);
+      // Non-blocking, so that stop() is seen while the FIFO is full.
+      if (::write(fd_, chunk, sizeof chunk) == ssize_t(sizeof chunk)) {
+        log_.push_back({count, Clock::now()});
+      } else {
+        pollfd p{fd_, POLLOUT, 0};
+        ::poll(&p, 1, 1);
+      }
+    }
+  }
+
+  int fd_;
+  Clock::time_point start_;
+  std::atomic<bool> stopping_{false};
+  std::vector<Write> log_;  // read only after the thread has ended
+  std::thread thread_;
+};
+
 class GamePortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A write to a FIFO that lost its reader must fail, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
-    char pattern[] = "/tmp/gameport_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/js0";
+    path_ = (dir_ / "js0").string();
   }
   void TearDown() override {
     closeWriter();
     if (keeper_ >= 0) ::close(keeper_);
-    std::filesystem::remove_all(dir_);
   }
 
   void makeFifo() { ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0); }
@@ -65,7 +131,8 @@ class GamePortTest : public ::testing::Test {
     openWriter();
   }
 
-  std::string dir_, path_;
+  testing_support::TempDir dir_{"gameport"};
+  std::string path_;
   int keeper_ = -1;
   int writer_ = -1;
 };
@@ -168,6 +235,53 @@ TEST_F(GamePortTest, MissingDeviceReadsZeroThenKeepsTheLastValue) {
   std::filesystem::remove(path_);
   EXPECT_EQ(port.read(0), 128);
   EXPECT_EQ(port.read(0), 128);
+}
+
+TEST_F(GamePortTest, UnderAFloodEachReadTakesItsWindowAndEndsOnTheLatestEvent) {
+  connect();
+  GamePort port(path_);
+  Flood flood(writer_);
+  writer_ = -1;  // the flood owns it now
+
+  constexpr int kReads = 10;
+  struct Reading {
+    Clock::time_point start;
+    int count;
+  };
+  std::vector<Reading> readings;
+  const auto begin = Clock::now();
+  for (int i = 0; i < kReads; ++i) {
+    const auto start = Clock::now();
+    readings.push_back({start, port.read(0)});
+  }
+  const auto elapsed = Clock::now() - begin;
+  flood.stop();
+
+  ASSERT_GT(flood.writes(), 0u);
+  EXPECT_GE(elapsed, kReads * kWindow);
+  // Whatever was in the FIFO before the window closed was read.
+  for (int i = 0; i < kReads; ++i) {
+    EXPECT_GE(readings[i].count, flood.countBefore(readings[i].start + kWindow)) << "read " << i;
+  }
+  // The writer has gone: its last value stands.
+  EXPECT_EQ(port.read(0), flood.lastCount());
+  EXPECT_EQ(port.read(0), flood.lastCount());
+}
+
+TEST_F(GamePortTest, EveryReadTakesItsWindowWithoutEvents) {
+  const struct {
+    const char* name;
+    bool fifo;
+  } cases[] = {{"no device", false}, {"a quiet device", true}};
+  constexpr int kReads = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fifo && writer_ < 0) connect();
+    GamePort port(path_);
+    const auto begin = Clock::now();
+    for (int i = 0; i < kReads; ++i) EXPECT_EQ(port.read(0), 0);
+    EXPECT_GE(Clock::now() - begin, kReads * kWindow);
+  }
 }
 
 TEST_F(GamePortTest, InputOutsideZeroToThreeIsIllegal) {

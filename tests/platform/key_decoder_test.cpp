@@ -27,22 +27,148 @@ InputEvent release(int row, int col, int button = 1) {
 
 TEST(KeyDecoder, Characters) {
   struct Case {
-    char32_t ch;
+    std::string bytes;
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {U'a', "a"},    {U' ', " "},    {U'~', "~"},    {U'\r', "\r"},        {U'\t', "\t"},
-      {0x03, "\x03"},                                  // Ctrl+C
-      {0x11, "\x11"}, {0x13, "\x13"}, {0x1a, "\x1a"},  // Ctrl+Q, S, Z
-      {0x7f, "\x08"}, {0x08, "\x08"}, {0, ext(0x03)}, {U'é', std::nullopt}, {U'─', std::nullopt},
+      {"a", "a"},
+      {" ", " "},
+      {"~", "~"},
+      {"\r", "\r"},
+      {"\t", "\t"},
+      {"\x03", "\x03"},  // Ctrl+C
+      {"\x11", "\x11"},  // Ctrl+Q
+      {"\x13", "\x13"},  // Ctrl+S
+      {"\x1a", "\x1a"},  // Ctrl+Z
+      {"\x7f", "\x08"},
+      {"\x08", "\x08"},
+      {std::string(1, '\0'), ext(0x03)},
+      // Above 0x7F: the character's bytes, as typed.
+      {"\xc3\xa9", "\xc3\xa9"},          // é in UTF-8
+      {"\xe2\x82\xac", "\xe2\x82\xac"},  // €
+      {"\xe9", "\xe9"},                  // é in Latin-1
+      {"", std::nullopt},
   };
   KeyDecoder d;
   for (const Case& c : cases) {
-    auto got = d.character(c.ch);
-    ASSERT_EQ(got.has_value(), c.code.has_value()) << std::hex << unsigned(c.ch);
+    auto got = d.character(c.bytes);
+    ASSERT_EQ(got.has_value(), c.code.has_value()) << testing::PrintToString(c.bytes);
     if (got) {
-      EXPECT_EQ(got->code, *c.code) << std::hex << unsigned(c.ch);
+      EXPECT_EQ(got->code, *c.code) << testing::PrintToString(c.bytes);
     }
+  }
+}
+
+struct DecodeCase {
+  std::string bytes;
+  bool final;
+  std::size_t consumed;
+  std::vector<InputEvent> events;
+};
+
+void expectDecodes(KeyDecoder::Encoding encoding, const std::vector<DecodeCase>& cases) {
+  for (const DecodeCase& c : cases) {
+    KeyDecoder d(encoding);
+    SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.final ? " (final)" : ""));
+    KeyDecoder::Decoded got = d.decode(c.bytes, c.final);
+    EXPECT_EQ(got.consumed, c.consumed);
+    EXPECT_EQ(got.events, c.events);
+  }
+}
+
+TEST(KeyDecoder, DecodesUtf8BytesAsTheTerminalSendsThem) {
+  expectDecodes(KeyDecoder::Encoding::Utf8,
+                {
+                    {"ab\r", false, 3, {key("a"), key("b"), key("\r")}},
+                    {"\xe2\x82\xac"
+                     "14",
+                     false,
+                     5,
+                     {key("\xe2\x82\xac"), key("1"), key("4")}},
+                    {"\xf0\x9f\x93\xbb", false, 4, {key("\xf0\x9f\x93\xbb")}},
+                    // A character cut short waits for its rest, and is dropped when none comes.
+                    {"a\xe2\x82", false, 1, {key("a")}},
+                    {"\xe2\x82", true, 2, {}},
+                    // Bytes that begin no character are dropped; what follows them is kept.
+                    {"\x80"
+                     "a",
+                     false,
+                     2,
+                     {key("a")}},
+                    {"\xc3"
+                     "A",
+                     false,
+                     2,
+                     {key("A")}},
+                    {"\xc0\xaf\xff", false, 3, {}},
+                    {"\xc3\x1b[A", false, 4, {key(ext(0x48))}},
+                    // Escape sequences among them.
+                    {"\x1b", false, 0, {}},
+                    {"\x1b", true, 1, {key("\x1b")}},
+                    {"\x1b"
+                     "f",
+                     false,
+                     2,
+                     {key(ext(0x21))}},
+                    {"\x1b\x1b"
+                     "f",
+                     false,
+                     3,
+                     {key("\x1b"), key(ext(0x21))}},
+                    {"\x1b\xc3\xa9", false, 3, {key("\x1b"), key("\xc3\xa9")}},
+                    {"\x1b[A\r", false, 4, {key(ext(0x48)), key("\r")}},
+                    {"\x1b[<0;11;6M\x1b[<0;11;6m", false, 20, {press(5, 10), release(5, 10)}},
+                    {"\x1b[<0;11;6M\x1b[<0;1", false, 10, {press(5, 10)}},
+                    {"x\x1b[M +&q", false, 8, {key("x"), press(5, 10), key("q")}},
+                    {std::string(1, '\0'), false, 1, {key(ext(0x03))}},
+                });
+}
+
+TEST(KeyDecoder, DecodesSingleByteCharactersOneByOne) {
+  expectDecodes(KeyDecoder::Encoding::SingleByte,
+                {
+                    {"\xe9"
+                     "a",
+                     false,
+                     2,
+                     {key("\xe9"), key("a")}},
+                    {"\xc3\xa9", false, 2, {key("\xc3"), key("\xa9")}},
+                    {"\x1b[M +\xe9", false, 6, {press(200, 10)}},
+                });
+}
+
+// However the bytes are cut into reads, the same events come out, in order.
+TEST(KeyDecoder, InputSplitAnywhereDecodesTheSame) {
+  const std::string input = "\x1b[<0;48;7M\x1b[<0;48;7mk\xc3\xa9\x1b[M +&\x1b[M#+&\x1b[15~\x1bOP";
+  const std::vector<InputEvent> expected = {
+      press(6, 47), release(6, 47), key("k"),       key("\xc3\xa9"),
+      press(5, 10), release(5, 10), key(ext(0x3f)), key(ext(0x3b)),
+  };
+  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+    KeyDecoder d;
+    std::string pending = input.substr(0, cut);
+    KeyDecoder::Decoded first = d.decode(pending, false);
+    pending.erase(0, first.consumed);
+    pending += input.substr(cut);
+    KeyDecoder::Decoded second = d.decode(pending, true);
+    std::vector<InputEvent> got = first.events;
+    got.insert(got.end(), second.events.begin(), second.events.end());
+    EXPECT_EQ(got, expected) << "cut after " << cut << " bytes";
+    EXPECT_EQ(second.consumed, pending.size());
+  }
+}
+
+// A burst of clicks in one read: every press and release, none lost.
+TEST(KeyDecoder, ABurstOfMouseReportsKeepsEveryOne) {
+  std::string burst;
+  for (int i = 0; i < 200; ++i) burst += "\x1b[<0;48;7M\x1b[<0;48;7m";
+  KeyDecoder d;
+  KeyDecoder::Decoded got = d.decode(burst, false);
+  EXPECT_EQ(got.consumed, burst.size());
+  ASSERT_EQ(got.events.size(), 400u);
+  for (std::size_t i = 0; i < got.events.size(); i += 2) {
+    EXPECT_EQ(got.events[i], press(6, 47)) << i;
+    EXPECT_EQ(got.events[i + 1], release(6, 47)) << i;
   }
 }
 

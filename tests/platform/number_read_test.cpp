@@ -2,7 +2,6 @@
 #include "platform/number_read.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cfloat>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -197,20 +197,13 @@ const FieldCase kFieldCases[] = {
 
 class ReadNumberFieldTest : public testing::TestWithParam<FieldCase> {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ft757-fields-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string WriteFile(const std::string& bytes) {
-    const std::string path = dir_ + "/fields";
+    const std::string path = (dir_ / "fields").string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_{"fields"};
 };
 
 TEST_P(ReadNumberFieldTest, ReadsEachFieldThenFailsAtTheEnd) {

@@ -127,6 +127,51 @@ TEST(Terminal, KeysArriveAsPcCodes) {
     EXPECT_TRUE(shows(rows, logLine(i + 1, cases[i].shown) + " ")) << cases[i].tmuxKey;
 }
 
+// Beyond ASCII a key is the character's bytes in the locale's encoding (UTF-8 here).
+TEST(Terminal, CharactersBeyondAsciiArriveAsTheirBytes) {
+  Probe probe;
+  ASSERT_GT(probe.pid(), 0);
+  probe.session().sendText("\xc3\xa9");            // é
+  probe.session().sendText("\xe2\x82\xac");        // €
+  probe.session().sendBytes("\xf0\x9f\x93\xbbz");  // 📻 and z, in one write
+  ASSERT_TRUE(probe.session().waitForText(logLine(4, "KEY 7A")));
+  auto rows = probe.session().screen();
+  EXPECT_TRUE(shows(rows, logLine(1, "KEY C3 A9 ")));
+  EXPECT_TRUE(shows(rows, logLine(2, "KEY E2 82 AC ")));
+  EXPECT_TRUE(shows(rows, logLine(3, "KEY F0 9F 93 BB ")));
+}
+
+// Reports gathered into one write all arrive, in order: no queue of fixed size drops any.
+TEST(Terminal, ABurstOfClicksArrivesWhole) {
+  Probe probe("TERM=xterm-256color");
+  ASSERT_GT(probe.pid(), 0);
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += "\x1b[<0;48;7M\x1b[<0;48;7m";
+  probe.session().sendBytes(burst);
+  ASSERT_TRUE(probe.session().waitForText(logLine(120, "MOUSE RELEASE 1 R6 C47 ")))
+      << testing_support::joinRows(probe.session().screen());
+  // The log keeps the latest 18 events: they alternate as sent.
+  auto rows = probe.session().screen();
+  for (int n = 103; n <= 120; ++n)
+    EXPECT_TRUE(
+        shows(rows, logLine(n, n % 2 ? "MOUSE PRESS 1 R6 C47 " : "MOUSE RELEASE 1 R6 C47 ")))
+        << n;
+}
+
+// What a wait on several sources needs: the descriptor to poll, and whether
+// input already read is waiting where a poll would not see it.
+TEST(Terminal, TellsWhereInputArrivesAndWhatIsBuffered) {
+  Probe probe;
+  ASSERT_GT(probe.pid(), 0);
+  probe.session().sendKeys({"i"});
+  ASSERT_TRUE(probe.session().waitForText(logLine(1, "KEY 69")));
+  probe.session().sendBytes("iz");  // one read: z is buffered while i is handled
+  ASSERT_TRUE(probe.session().waitForText(logLine(3, "KEY 7A")));
+  auto rows = probe.session().screen();
+  EXPECT_TRUE(shows(rows, logLine(1, "KEY 69 FD 0 PENDING 0 ")));
+  EXPECT_TRUE(shows(rows, logLine(2, "KEY 69 FD 0 PENDING 1 ")));
+}
+
 TEST(Terminal, EscFollowedAtOnceByALetterIsAlt) {
   Probe probe;
   ASSERT_GT(probe.pid(), 0);
@@ -245,20 +290,27 @@ TEST(Terminal, ClickThroughAnAttachedClientReachesItsCell) {
   EXPECT_TRUE(shows(probe.session().screen(), logLine(1, "MOUSE PRESS 1 R7 C20 ")));
 }
 
-TEST(Terminal, TooSmallShowsANoticeAndEnlargingRedraws) {
+TEST(Terminal, TooSmallShowsANoticeDropsInputAndEnlargingRedraws) {
   Probe probe;
   ASSERT_GT(probe.pid(), 0);
+  ASSERT_EQ(probe.format("#{window_bell_flag}"), "0");
   probe.tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
   ASSERT_TRUE(probe.session().waitForText("Please enlarge the terminal to 80 x 25"));
   EXPECT_FALSE(shows(probe.session().screen(), "PROBE READY"));
-  // The program keeps running: a key typed now is there once the screen is back.
+  // A key and a click now were meant for a screen not on show: dropped, with the bell.
   probe.session().sendKeys({"k"});
+  probe.session().click(2, 2);
+  ASSERT_TRUE(probe.session().waitFor(
+      [&](const std::vector<std::string>&) { return probe.format("#{window_bell_flag}") == "1"; }));
   probe.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
-  ASSERT_TRUE(probe.session().waitForText("RESIZE 80x25"));
+  ASSERT_TRUE(probe.session().waitForText(logLine(2, "RESIZE 80x25")));
+  probe.session().sendKeys({"m"});
+  ASSERT_TRUE(probe.session().waitForText(logLine(3, "KEY 6D")));
   auto rows = probe.session().screen();
   EXPECT_TRUE(shows(rows, "PROBE READY"));
-  EXPECT_TRUE(shows(rows, "RESIZE 60x20"));
-  EXPECT_TRUE(shows(rows, "KEY 6B"));
+  EXPECT_TRUE(shows(rows, logLine(1, "RESIZE 60x20")));
+  EXPECT_FALSE(shows(rows, "KEY 6B"));
+  EXPECT_FALSE(shows(rows, "MOUSE"));
   EXPECT_FALSE(shows(rows, "Please enlarge"));
   EXPECT_EQ(rows[3].substr(0, 5 * 3), "┌─┬─┐");
 }

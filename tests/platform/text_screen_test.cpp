@@ -254,6 +254,23 @@ TEST_F(TextScreenTest, PollingWithNothingDrawnWaitsForAKeyInsteadOfSpinning) {
   EXPECT_EQ(term.timeouts.back(), 0);
 }
 
+TEST_F(TextScreenTest, WaitKeyShowsWhatWasDrawnThenWaitsWithoutATimeLimit) {
+  screen.locate(10, 1);
+  screen.print({"paused"}, false);
+  term.whenWaiting([&] {
+    EXPECT_EQ(term.row(9), RowWith(1, "paused"));  // on the terminal before the wait
+    term.click(2, 2);
+    term.event(platform::ResizeEvent{30, 100});
+    term.key(platform::keys::extended(platform::keys::kScanDown));
+    term.key("s");
+  });
+  EXPECT_EQ(screen.waitKey(), std::string("\0P", 2));
+  EXPECT_EQ(screen.waitKey(), "s");
+  // Only waits with no time limit: the loop above it never spins.
+  EXPECT_EQ(term.timeouts, std::vector<int>(term.timeouts.size(), -1));
+  EXPECT_GE(term.timeouts.size(), 2u);
+}
+
 // ---- asking for a number ----
 
 struct Reply {

@@ -30,9 +30,12 @@ const CommandLineCase kCases[] = {
     {"AllValues",
      {"--link", "/tmp/r", "--log", "r.log", "--json", "r.json"},
      Action::Run,
-     {"/tmp/r", "r.log", "r.json"},
+     {"/tmp/r", "r.log", "r.json", ""},
      ""},
-    {"EqualsForm", {"--link=/tmp/r", "--json=j"}, Action::Run, {"/tmp/r", "", "j"}, ""},
+    {"EqualsForm", {"--link=/tmp/r", "--json=j"}, Action::Run, {"/tmp/r", "", "j", ""}, ""},
+    {"GamePort", {"--gameport", "/tmp/js0"}, Action::Run, {"", "", "", "/tmp/js0"}, ""},
+    {"GamePortEquals", {"--gameport=js"}, Action::Run, {"", "", "", "js"}, ""},
+    {"GamePortMissing", {"--gameport"}, Action::Error, {}, "option '--gameport' needs a value"},
     {"Help", {"--help"}, Action::Help, {}, ""},
     {"ShortHelp", {"-h"}, Action::Help, {}, ""},
     {"HelpWinsOverLaterMistakes", {"--help", "--bogus"}, Action::Help, {}, ""},
@@ -54,6 +57,7 @@ TEST_P(CommandLineTest, Parses) {
     EXPECT_EQ(parsed.options.linkPath, c.options.linkPath);
     EXPECT_EQ(parsed.options.logPath, c.options.logPath);
     EXPECT_EQ(parsed.options.jsonPath, c.options.jsonPath);
+    EXPECT_EQ(parsed.options.gamePortPath, c.options.gamePortPath);
   }
 }
 

@@ -3,9 +3,6 @@
 // back as they grow.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,11 +19,16 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "json.h"
+#include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Json;
+using testing_support::readJsonEvents;
+using testing_support::readJsonLines;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -56,24 +58,6 @@ bool WaitUntil(const std::function<bool()>& ready) {
   return true;
 }
 
-// The raw text of a value in a JSON line: strings without their quotes,
-// numbers, true, false, null. Keys of this log are unique within a line.
-std::string Field(const std::string& line, const std::string& key) {
-  const std::string tag = "\"" + key + "\":";
-  const std::size_t at = line.find(tag);
-  if (at == std::string::npos) return "<no " + key + ">";
-  std::size_t i = at + tag.size();
-  if (line[i] == '"') {
-    std::string value;
-    for (++i; i < line.size() && line[i] != '"'; ++i) {
-      if (line[i] == '\\') ++i;
-      value += line[i];
-    }
-    return value;
-  }
-  return line.substr(i, line.find_first_of(",}", i) - i);
-}
-
 // Sends like the program: open for output, set the line, write, drain, close.
 void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
   const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -96,92 +80,61 @@ void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
 class RadioProcess {
  public:
   RadioProcess(const std::vector<std::string>& args, const fs::path& dir)
-      : out_(dir / "stdout"), err_(dir / "stderr") {
-    std::vector<std::string> argv = {FT757_RADIO_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (::posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-
-  ~RadioProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool started() const { return pid_ > 0; }
+      : out_(dir / "stdout"), err_(dir / "stderr"), process_(options(args)) {}
 
   // Sends `sig` (0: none) and waits for the end; the exit code, or -1 when
   // it did not end on its own in time or ended by a signal.
   int end(int sig = 0) {
-    if (sig != 0) ::kill(pid_, sig);
-    int status = 0;
-    const bool ended = WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
-    if (!ended) return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> code =
+        sig != 0 ? process_.kill(sig, kPatience) : process_.wait(kPatience);
+    return code && *code < 128 ? *code : -1;
   }
 
   std::string out() const { return ReadFile(out_); }
   std::string err() const { return ReadFile(err_); }
 
  private:
-  pid_t pid_ = -1;
+  testing_support::ProcessOptions options(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {FT757_RADIO_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return {.argv = argv, .stdoutPath = out_, .stderrPath = err_};
+  }
+
   fs::path out_;
   fs::path err_;
+  testing_support::Process process_;
 };
 
 class RadioProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "radio_process_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The JSON log's block records so far.
-  std::vector<std::string> blocks() const {
-    std::vector<std::string> found;
-    for (const std::string& line : Lines(ReadFile(json()))) {
-      if (Field(line, "event") == "block") found.push_back(line);
-    }
-    return found;
-  }
+  std::vector<Json> blocks() const { return readJsonEvents(json(), "block"); }
   bool waitForBlocks(std::size_t n) const {
     return WaitUntil([&] { return blocks().size() >= n; });
   }
   bool waitForStart() const {
-    return WaitUntil(
-        [&] { return ReadFile(json()).find("\"event\":\"start\"") != std::string::npos; });
+    return WaitUntil([&] { return !readJsonEvents(json(), "start").empty(); });
   }
 
   fs::path link() const { return dir_ / "radio"; }
   fs::path json() const { return dir_ / "radio.json"; }
   fs::path log() const { return dir_ / "radio.log"; }
 
-  fs::path dir_;
+  testing_support::TempDir dir_{"radio-process"};
 };
 
+// A block record's fields; null where the log must say null.
 struct ExpectedRecord {
   const char* bytes;
-  const char* opcode;
-  const char* frequencyHz;
-  const char* fault;
+  Json opcode;
+  Json frequencyHz;
+  Json fault;
 };
 
 // The state after a record, as the JSON log gives it.
 struct ExpectedState {
-  const char* vfoA;
-  const char* vfoB;
+  long vfoA;
+  long vfoB;
   const char* active;
   bool split;
   bool clarifier;
@@ -197,73 +150,65 @@ struct Step {
   ExpectedState state;  // after the step's last record
 };
 
-const char* Bool(bool b) {
-  return b ? "true" : "false";
-}
-
-void ExpectState(const std::string& line, const ExpectedState& s) {
-  EXPECT_EQ(Field(line, "vfo_a_hz"), s.vfoA) << line;
-  EXPECT_EQ(Field(line, "vfo_b_hz"), s.vfoB) << line;
-  EXPECT_EQ(Field(line, "active_vfo"), s.active) << line;
-  EXPECT_EQ(Field(line, "split"), Bool(s.split)) << line;
-  EXPECT_EQ(Field(line, "clarifier"), Bool(s.clarifier)) << line;
-  EXPECT_EQ(Field(line, "dial_lock"), Bool(s.dialLock)) << line;
-  EXPECT_EQ(Field(line, "memory_mode"), Bool(s.memoryMode)) << line;
+void ExpectState(const Json& record, const ExpectedState& s) {
+  const Json want = {{"vfo_a_hz", s.vfoA},         {"vfo_b_hz", s.vfoB},
+                     {"active_vfo", s.active},     {"split", s.split},
+                     {"clarifier", s.clarifier},   {"dial_lock", s.dialLock},
+                     {"memory_mode", s.memoryMode}};
+  EXPECT_EQ(record.value("state", Json()), want) << record.dump();
 }
 
 const Step kSession[] = {
     {"good block",
      {{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}},
      B4800,
-     {{"00 50 42 01 0A 0D", "0A", "14250000", "null"}},
-     {"14250000", "0", "A", false, false, false, false}},
+     {{"00 50 42 01 0A 0D", "0A", 14250000, nullptr}},
+     {14250000, 0, "A", false, false, false, false}},
     {"dial lock on",
      {{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}},
      B4800,
-     {{"00 50 42 01 04 0D", "04", "14250000", "null"}},
-     {"14250000", "0", "A", false, false, true, false}},
+     {{"00 50 42 01 04 0D", "04", 14250000, nullptr}},
+     {14250000, 0, "A", false, false, true, false}},
     {"missing carriage return, then a good block",
      {{0x00, 0x50, 0x42, 0x01, 0x0A}, {0x00, 0x00, 0x10, 0x02, 0x0A, 0x0D}},
      B4800,
-     {{"00 50 42 01 0A", "null", "null", "missing carriage return"},
-      {"00 00 10 02 0A 0D", "0A", "21000000", "null"}},
-     {"21000000", "0", "A", false, false, true, false}},
+     {{"00 50 42 01 0A", nullptr, nullptr, "missing carriage return"},
+      {"00 00 10 02 0A 0D", "0A", 21000000, nullptr}},
+     {21000000, 0, "A", false, false, true, false}},
     {"bad BCD",
      {{0x00, 0x5A, 0x70, 0x00, 0x0A, 0x0D}},
      B4800,
-     {{"00 5A 70 00 0A 0D", "0A", "null", "bad BCD in byte 2"}},
-     {"21000000", "0", "A", false, false, true, false}},
+     {{"00 5A 70 00 0A 0D", "0A", nullptr, "bad BCD in byte 2"}},
+     {21000000, 0, "A", false, false, true, false}},
     {"block split across two opens",
      {{0x00, 0x50}, {0x70, 0x00, 0x0A, 0x0D}},
      B4800,
-     {{"00 50 70 00 0A 0D", "0A", "7050000", "null"}},
-     {"7050000", "0", "A", false, false, true, false}},
+     {{"00 50 70 00 0A 0D", "0A", 7050000, nullptr}},
+     {7050000, 0, "A", false, false, true, false}},
     {"unknown opcode",
      {{0x00, 0x50, 0x70, 0x00, 0x07, 0x0D}},
      B4800,
-     {{"00 50 70 00 07 0D", "07", "7050000", "unknown opcode"}},
-     {"7050000", "0", "A", false, false, true, false}},
+     {{"00 50 70 00 07 0D", "07", 7050000, "unknown opcode"}},
+     {7050000, 0, "A", false, false, true, false}},
     {"clarifier at 9600 bit/s",
      {{0x00, 0x50, 0x70, 0x00, 0x09, 0x0D}},
      B9600,
-     {{"00 50 70 00 09 0D", "09", "7050000", "line settings 9600 8N1 (expected 4800 8N1)"}},
-     {"7050000", "0", "A", false, false, true, false}},
+     {{"00 50 70 00 09 0D", "09", 7050000, "line settings 9600 8N1 (expected 4800 8N1)"}},
+     {7050000, 0, "A", false, false, true, false}},
     {"VFO swap, then tune VFO B",
      {{0x00, 0x50, 0x70, 0x00, 0x05, 0x0D}, {0x00, 0x00, 0x35, 0x00, 0x0A, 0x0D}},
      B4800,
-     {{"00 50 70 00 05 0D", "05", "7050000", "null"},
-      {"00 00 35 00 0A 0D", "0A", "3500000", "null"}},
-     {"7050000", "3500000", "B", false, false, true, false}},
+     {{"00 50 70 00 05 0D", "05", 7050000, nullptr}, {"00 00 35 00 0A 0D", "0A", 3500000, nullptr}},
+     {7050000, 3500000, "B", false, false, true, false}},
     {"clarifier back at 4800 bit/s",
      {{0x00, 0x00, 0x35, 0x00, 0x09, 0x0D}},
      B4800,
-     {{"00 00 35 00 09 0D", "09", "3500000", "null"}},
-     {"7050000", "3500000", "B", false, true, true, false}},
+     {{"00 00 35 00 09 0D", "09", 3500000, nullptr}},
+     {7050000, 3500000, "B", false, true, true, false}},
 };
 
 TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
-  RadioProcess radio({"--link", link(), "--log", log(), "--json", json()}, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio({"--link", link(), "--log", log(), "--json", json()}, dir_.path());
   ASSERT_TRUE(waitForStart()) << radio.err();
   ASSERT_TRUE(fs::is_symlink(link()));
 
@@ -274,15 +219,16 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
     // Wait before the next step: the radio reads the line settings when a
     // block arrives, and the next sender may change them.
     ASSERT_TRUE(waitForBlocks(seen + step.records.size())) << ReadFile(json());
-    const std::vector<std::string> got = blocks();
+    const std::vector<Json> got = blocks();
     ASSERT_EQ(got.size(), seen + step.records.size()) << ReadFile(json());
     for (const ExpectedRecord& want : step.records) {
-      const std::string& line = got[seen++];
-      EXPECT_EQ(Field(line, "seq"), std::to_string(seen)) << line;
-      EXPECT_EQ(Field(line, "bytes"), want.bytes) << line;
-      EXPECT_EQ(Field(line, "opcode"), want.opcode) << line;
-      EXPECT_EQ(Field(line, "frequency_hz"), want.frequencyHz) << line;
-      EXPECT_EQ(Field(line, "fault"), want.fault) << line;
+      const Json& record = got[seen++];
+      SCOPED_TRACE(record.dump());
+      EXPECT_EQ(record["seq"], seen);
+      EXPECT_EQ(record["bytes"], want.bytes);
+      EXPECT_EQ(record["opcode"], want.opcode);
+      EXPECT_EQ(record["frequency_hz"], want.frequencyHz);
+      EXPECT_EQ(record["fault"], want.fault);
     }
     ExpectState(got.back(), step.state);
   }
@@ -295,18 +241,18 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
   EXPECT_EQ(radio.end(SIGTERM), 0) << radio.err();
   EXPECT_FALSE(fs::exists(fs::symlink_status(link()))) << "link removed at exit";
 
-  const std::vector<std::string> got = blocks();
+  const std::vector<Json> got = blocks();
   ASSERT_EQ(got.size(), seen + 2);
-  EXPECT_EQ(Field(got[seen], "fault"), "null");
-  EXPECT_EQ(Field(got[seen], "dial_lock"), "false");
-  EXPECT_EQ(Field(got[seen + 1], "bytes"), "00 00");
-  EXPECT_EQ(Field(got[seen + 1], "fault"), "missing carriage return");
+  EXPECT_EQ(got[seen]["fault"], nullptr);
+  EXPECT_EQ(got[seen]["state"]["dial_lock"], false);
+  EXPECT_EQ(got[seen + 1]["bytes"], "00 00");
+  EXPECT_EQ(got[seen + 1]["fault"], "missing carriage return");
 
-  const std::string last = Lines(ReadFile(json())).back();
-  EXPECT_EQ(Field(last, "event"), "exit");
-  EXPECT_EQ(Field(last, "received"), std::to_string(seen + 2));
-  EXPECT_EQ(Field(last, "faults"), "5");
-  ExpectState(last, {"7050000", "3500000", "B", false, true, false, false});
+  const Json last = readJsonLines(json()).back();
+  EXPECT_EQ(last["event"], "exit");
+  EXPECT_EQ(last["received"], seen + 2);
+  EXPECT_EQ(last["faults"], 5);
+  ExpectState(last, {7050000, 3500000, "B", false, true, false, false});
 
   const std::vector<std::string> readable = Lines(ReadFile(log()));
   ASSERT_EQ(readable.size(), 1 + seen + 2 + 1);
@@ -322,12 +268,12 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
 
 TEST_F(RadioProcessTest, ReplacesAnOldLinkAndEndsOnSigint) {
   fs::create_symlink("/nonexistent/pts", link());
-  RadioProcess radio({"--link", link(), "--json", json(), "--log", log()}, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio({"--link", link(), "--json", json(), "--log", log()}, dir_.path());
   ASSERT_TRUE(waitForStart()) << radio.err();
-  const std::string start = Lines(ReadFile(json())).front();
-  EXPECT_EQ(fs::read_symlink(link()).string(), Field(start, "slave"));
-  EXPECT_EQ(Field(start, "link"), link().string());
+  const Json start = readJsonLines(json()).front();
+  EXPECT_EQ(start["event"], "start");
+  EXPECT_EQ(start["slave"], fs::read_symlink(link()).string());
+  EXPECT_EQ(start["link"], link().string());
 
   Send(link(), {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D});
   ASSERT_TRUE(waitForBlocks(1));
@@ -336,8 +282,7 @@ TEST_F(RadioProcessTest, ReplacesAnOldLinkAndEndsOnSigint) {
 }
 
 TEST_F(RadioProcessTest, WithoutALinkPrintsTheSlavePathAndLogsToStandardOutput) {
-  RadioProcess radio({}, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio({}, dir_.path());
   ASSERT_TRUE(WaitUntil([&] { return Lines(radio.out()).size() >= 2; })) << radio.err();
   const std::string slave = Lines(radio.out()).front();
   ASSERT_EQ(slave.rfind("/dev/pts/", 0), 0u) << slave;
@@ -354,20 +299,25 @@ TEST_F(RadioProcessTest, WithoutALinkPrintsTheSlavePathAndLogsToStandardOutput) 
 
 TEST_F(RadioProcessTest, RefusesToReplaceAFileThatIsNoLink) {
   std::ofstream(link()) << "keep me";
-  RadioProcess radio({"--link", link()}, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio({"--link", link()}, dir_.path());
   EXPECT_EQ(radio.end(), 1);
   EXPECT_NE(radio.err().find("not a symbolic link"), std::string::npos) << radio.err();
   EXPECT_EQ(ReadFile(link()), "keep me");
 }
 
 TEST_F(RadioProcessTest, HelpDescribesTheFlags) {
-  RadioProcess radio({"--help"}, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio({"--help"}, dir_.path());
   EXPECT_EQ(radio.end(), 0);
   const std::string out = radio.out();
-  for (const char* flag : {"--link PATH", "--log FILE", "--json FILE", "--help"}) {
+  for (const char* flag :
+       {"--link PATH", "--log FILE", "--json FILE", "--gameport PATH", "--help"}) {
     EXPECT_NE(out.find(flag), std::string::npos) << flag;
+  }
+  // Where the S-meter shows a signal.
+  for (const char* station : {"14.25200 MHz  S9 +20 dB", "14.25550 MHz  S6", "14.24600 MHz  S2",
+                              " 7.04800 MHz  S9 +40 dB", " 7.05300 MHz  S8",
+                              " 3.70200 MHz  S9 +10 dB", " 3.69750 MHz  S4"}) {
+    EXPECT_NE(out.find(station), std::string::npos) << station;
   }
   EXPECT_EQ(radio.err(), "");
 }
@@ -381,8 +331,7 @@ class RadioBadCommandLineTest : public RadioProcessTest,
                                 public ::testing::WithParamInterface<BadCommandLine> {};
 
 TEST_P(RadioBadCommandLineTest, ExitsWithCode2AndSaysWhy) {
-  RadioProcess radio(GetParam().args, dir_);
-  ASSERT_TRUE(radio.started());
+  RadioProcess radio(GetParam().args, dir_.path());
   EXPECT_EQ(radio.end(), 2);
   EXPECT_NE(radio.err().find(std::string("ft757-radio: ") + GetParam().message), std::string::npos)
       << radio.err();

@@ -1,25 +1,12 @@
 #include "program_driver.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <stdexcept>
 
 #include "forms/window_layer.h"
 
 namespace testing_support {
 
-namespace {
-std::filesystem::path freshDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ft757-program-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-}  // namespace
-
-ProgramDriver::ProgramDriver(const std::string& gamePort)
-    : ScreenDriver(terminal_), previous_(std::filesystem::current_path()), dir_(freshDirectory()) {
-  std::filesystem::current_path(dir_);
+ProgramDriver::ProgramDriver(const std::string& gamePort) : ScreenDriver(terminal_) {
   program::Devices devices{line_.slavePath(),
                            gamePort.empty() ? (dir_ / "no-joystick").string() : gamePort,
                            platform::WirePace::Skip};
@@ -27,10 +14,7 @@ ProgramDriver::ProgramDriver(const std::string& gamePort)
 }
 
 ProgramDriver::~ProgramDriver() {
-  program_.reset();
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(dir_, ignored);
+  program_.reset();  // before the directory it works in goes
 }
 
 std::optional<int> ProgramDriver::start() {

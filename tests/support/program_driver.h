@@ -12,6 +12,7 @@
 #include "pty_line.h"
 #include "screen_driver.h"
 #include "scripted_terminal.h"
+#include "temp_dir.h"
 
 namespace shell {
 class Ft757;
@@ -29,7 +30,7 @@ class ProgramDriver : public ScreenDriver {
   program::Program& program() { return *program_; }
   shell::Ft757& mainWindow() { return program_->mainWindow(); }
   PtyLine& line() { return line_; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
 
   // Start-up until idle; the exit code when the program ended on the way.
   std::optional<int> start();
@@ -37,7 +38,7 @@ class ProgramDriver : public ScreenDriver {
   std::optional<int> run() override;
 
  private:
-  std::filesystem::path previous_, dir_;
+  TempDir dir_{"program", TempDir::Current::Enter};
   PtyLine line_;
   ScriptedTerminal terminal_;
   std::unique_ptr<program::Program> program_;

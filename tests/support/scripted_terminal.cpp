@@ -39,6 +39,11 @@ std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
   return e;
 }
 
+// Out of line: inline, g++ 12 at -O3 warns falsely of an uninitialised variant.
+void ScriptedTerminal::key(const std::string& code) {
+  input_.push_back(platform::KeyEvent{code});
+}
+
 void ScriptedTerminal::type(const std::string& text) {
   for (char c : text) key(std::string(1, c));
 }

@@ -30,7 +30,7 @@ class ScriptedTerminal : public platform::Terminal {
   void restore() override { ++restores; }
 
   // Script.
-  void key(const std::string& code) { input_.push_back(platform::KeyEvent{code}); }
+  void key(const std::string& code);
   void type(const std::string& text);  // one key per character
   void click(int row, int col);        // press and release of the left button
   void event(const platform::InputEvent& e) { input_.push_back(e); }

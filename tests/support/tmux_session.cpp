@@ -2,20 +2,13 @@
 
 #include "glyphs.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -24,59 +17,6 @@ std::string joinRows(const std::vector<std::string>& rows) {
   for (const auto& r : rows) out += r + "\n";
   return out;
 }
-
-namespace {
-// Starts a program with stdin and stderr on /dev/null and stdout on `out`
-// (/dev/null when it is -1).
-pid_t spawn(const std::vector<std::string>& argv, int out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (out >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_addclose(&actions, out);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
-  return pid;
-}
-
-void reap(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-}  // namespace
-
-std::string runCapture(const std::vector<std::string>& argv) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  pid_t pid;
-  try {
-    pid = spawn(argv, fds[1]);
-  } catch (...) {
-    close(fds[0]);
-    close(fds[1]);
-    throw;
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-  close(fds[0]);
-  reap(pid);
-  return out;
-}
-
-void runDetached(const std::vector<std::string>& argv) { reap(spawn(argv, -1)); }
 
 namespace {
 std::vector<std::string> splitLines(const std::string& s) {
@@ -98,11 +38,8 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
                          const std::string& cwd) {
   static std::atomic<int> counter{0};
   socket_ = "ft757-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  char templ[] = "/tmp/ft757-tmux-XXXXXX";
-  if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-  dir_ = templ;
   {
-    std::ofstream conf(dir_ + "/tmux.conf");
+    std::ofstream conf(dir_ / "tmux.conf");
     conf << "set -g status off\n"
          << "set -g escape-time 0\n"
          << "set -g remain-on-exit on\n"
@@ -113,17 +50,18 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   // then keeps the pane open: tmux does not always collect a pane's status,
   // and it redraws a dead pane from its own state.
   {
-    std::ofstream script(dir_ + "/run.sh");
+    std::ofstream script(dir_ / "run.sh");
     script << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n";
     for (const auto& [k, v] : env) script << "export " << k << "=" << quote(v) << "\n";
     script << command << "\n"
-           << "echo $? > " << quote(dir_ + "/status.tmp") << "\n"
-           << "mv " << quote(dir_ + "/status.tmp") << " " << quote(dir_ + "/status") << "\n"
+           << "echo $? > " << quote((dir_ / "status.tmp").string()) << "\n"
+           << "mv " << quote((dir_ / "status.tmp").string()) << " "
+           << quote((dir_ / "status").string()) << "\n"
            << "exec sleep 100000\n";
   }
-  std::string full = "sh " + quote(dir_ + "/run.sh");
-  std::vector<std::string> args = {"-f", dir_ + "/tmux.conf", "new-session", "-d", "-x", "80", "-y",
-                                   "25"};
+  std::string full = "sh " + quote((dir_ / "run.sh").string());
+  std::vector<std::string> args = {
+      "-f", (dir_ / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y", "25"};
   if (!cwd.empty()) {
     args.push_back("-c");
     args.push_back(cwd);
@@ -132,15 +70,11 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   // The server that new-session forks keeps the descriptors it was given, so
   // its output goes to /dev/null rather than to a pipe that would never close.
   args.insert(args.begin(), {"tmux", "-L", socket_});
-  args.insert(args.begin(), {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-  runDetached(args);
+  Process({.argv = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}}).wait();
 }
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
-  for (const char* f : {"/tmux.conf", "/run.sh", "/status", "/status.tmp"})
-    std::remove((dir_ + f).c_str());
-  rmdir(dir_.c_str());
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {
@@ -228,7 +162,7 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 }
 
 std::optional<int> TmuxSession::exitStatus() {
-  std::ifstream in(dir_ + "/status");
+  std::ifstream in(dir_ / "status");
   int status = 0;
   if (in >> status) return status;
   return std::nullopt;

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+#include "temp_dir.h"
+
 namespace testing_support {
 
 // Rows one under the other, for a failing test's message.
 std::string joinRows(const std::vector<std::string>& rows);
-
-// Runs a program and returns what it wrote on stdout.
-std::string runCapture(const std::vector<std::string>& argv);
-// Runs a program with its output going nowhere, and waits for it.
-void runDetached(const std::vector<std::string>& argv);
 
 class TmuxSession {
  public:
@@ -59,7 +57,7 @@ class TmuxSession {
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
   std::string socket_;
-  std::string dir_;
+  TempDir dir_{"tmux"};
 };
 
 }  // namespace testing_support

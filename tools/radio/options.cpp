@@ -1,17 +1,21 @@
 #include "options.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
+
+#include "signal_model.h"
 
 namespace radio {
 namespace {
 
 using Field = std::string Options::*;
 
-constexpr std::array<std::pair<std::string_view, Field>, 3> kValueOptions = {{
+constexpr std::array<std::pair<std::string_view, Field>, 4> kValueOptions = {{
     {"--link", &Options::linkPath},
     {"--log", &Options::logPath},
     {"--json", &Options::jsonPath},
+    {"--gameport", &Options::gamePortPath},
 }};
 
 ParsedCommandLine Error(std::string message) {
@@ -53,26 +57,56 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   return parsed;
 }
 
+namespace {
+
+// "  14.25200 MHz  S9 +20 dB (reads 104)", one line per station.
+std::string StationLines() {
+  std::string lines;
+  for (const Station& s : Stations()) {
+    char line[80];
+    std::snprintf(line, sizeof line, "    %8.5f MHz  %-9s (reads %d)\n", double(s.hz) / 1e6,
+                  std::string(s.what).c_str(), s.reading);
+    lines += line;
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string_view HelpText() {
-  return "Usage: ft757-radio [--link PATH] [--log FILE] [--json FILE] [--help]\n"
-         "\n"
-         "A stand-in FT-757 transceiver on a pseudo-terminal. It checks every C.A.T.\n"
-         "block it receives (five bytes and a carriage return, packed BCD, a known\n"
-         "opcode, 4800 bit/s 8N1 without flow control), keeps the radio's state and\n"
-         "logs one line per block.\n"
-         "\n"
-         "  --link PATH   make the line reachable as PATH, a symbolic link to the\n"
-         "                pseudo-terminal (an existing symbolic link is replaced, any\n"
-         "                other file is left alone); removed at exit. Without it the\n"
-         "                pseudo-terminal's path is printed on standard output.\n"
-         "  --log FILE    write the readable log to FILE instead of standard output\n"
-         "  --json FILE   also write one JSON object per line to FILE\n"
-         "  --help        show this help and exit\n"
-         "\n"
-         "Example: ft757-radio --link /tmp/radio & COM2=/tmp/radio ft757\n"
-         "\n"
-         "SIGTERM, SIGINT or SIGHUP end it after a summary of the radio's state.\n"
-         "Exit status: 0 on a normal end, 1 if it cannot start, 2 for a bad command line.\n";
+  static const std::string text =
+      "Usage: ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH] [--help]\n"
+      "\n"
+      "A stand-in FT-757 transceiver on a pseudo-terminal. It checks every C.A.T.\n"
+      "block it receives (five bytes and a carriage return, packed BCD, a known\n"
+      "opcode, 4800 bit/s 8N1 without flow control), keeps the radio's state and\n"
+      "logs one line per block.\n"
+      "\n"
+      "  --link PATH   make the line reachable as PATH, a symbolic link to the\n"
+      "                pseudo-terminal (an existing symbolic link is replaced, any\n"
+      "                other file is left alone); removed at exit. Without it the\n"
+      "                pseudo-terminal's path is printed on standard output.\n"
+      "  --log FILE    write the readable log to FILE instead of standard output\n"
+      "  --json FILE   also write one JSON object per line to FILE\n"
+      "  --gameport PATH\n"
+      "                play the radio's S-meter as a game-port interface would:\n"
+      "                PATH becomes a FIFO of joystick events (struct js_event,\n"
+      "                axis 0, about 50 a second) carrying the reading for the\n"
+      "                frequency the radio is tuned to; give it to ft757 as\n"
+      "                GAMEPORT. An existing FIFO is used, any other file is left\n"
+      "                alone; a FIFO it made is removed at exit.\n"
+      "  --help        show this help and exit\n"
+      "\n"
+      "The S-meter reads the noise floor (about 150, no signal) except near these\n"
+      "steady signals, each full within 300 Hz and gone 1.5 kHz away:\n" +
+      StationLines() +
+      "\n"
+      "Example: ft757-radio --link /tmp/radio --gameport /tmp/js0 &\n"
+      "         COM2=/tmp/radio GAMEPORT=/tmp/js0 ft757\n"
+      "\n"
+      "SIGTERM, SIGINT or SIGHUP end it after a summary of the radio's state.\n"
+      "Exit status: 0 on a normal end, 1 if it cannot start, 2 for a bad command line.\n";
+  return text;
 }
 
 }  // namespace radio

@@ -1,5 +1,5 @@
 // The radio's command line:
-//   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--help]
+//   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH] [--help]
 // Values may follow as the next word or after "=" ("--link=PATH").
 #pragma once
 
@@ -10,9 +10,10 @@
 namespace radio {
 
 struct Options {
-  std::string linkPath;  // empty: print the slave's path instead
-  std::string logPath;   // empty: standard output
-  std::string jsonPath;  // empty: no JSON log
+  std::string linkPath;      // empty: print the slave's path instead
+  std::string logPath;       // empty: standard output
+  std::string jsonPath;      // empty: no JSON log
+  std::string gamePortPath;  // empty: no S-meter on a game port FIFO
 };
 
 struct ParsedCommandLine {

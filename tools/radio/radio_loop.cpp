@@ -17,6 +17,7 @@
 
 #include "json_log.h"
 #include "line_log.h"
+#include "meter_feed.h"
 #include "radio_pty.h"
 #include "readable_log.h"
 #include "receiver.h"
@@ -33,6 +34,9 @@ class Session {
   Session(const Options& options, int signalFd)
       : log_(options.logPath),
         json_(options.jsonPath.empty() ? nullptr : std::make_unique<LineLog>(options.jsonPath)),
+        // Before the line, so that once the link is there the FIFO is too.
+        meter_(options.gamePortPath.empty() ? nullptr
+                                            : std::make_unique<MeterFeed>(options.gamePortPath)),
         pty_(options.linkPath),
         signalFd_(signalFd) {}
 
@@ -55,15 +59,18 @@ class Session {
   }
 
  private:
-  // Waits for bytes or the stop signal and takes the bytes; true once the
-  // signal came.
+  // Waits for bytes, the meter's next record or the stop signal, and serves
+  // them; true once the signal came.
   bool serveOnce() {
-    pollfd fds[2] = {{pty_.master(), POLLIN, 0}, {signalFd_, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
+    pollfd fds[3] = {{pty_.master(), POLLIN, 0},
+                     {signalFd_, POLLIN, 0},
+                     {meter_ ? meter_->timer() : -1, POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0) {
       if (errno == EINTR) return false;
       throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readLine();
+    if (fds[2].revents & POLLIN) meter_->send(receiver_.state().activeHz());
     return fds[1].revents & POLLIN;
   }
 
@@ -109,6 +116,7 @@ class Session {
 
   LineLog log_;
   std::unique_ptr<LineLog> json_;
+  std::unique_ptr<MeterFeed> meter_;
   RadioPty pty_;
   int signalFd_;
   Receiver receiver_;

@@ -5,7 +5,7 @@
 // restoring (the exit backstop must do it), a aborts, r presents the same
 // frame again many times before echoing (which must send nothing), c shows
 // the cursor at row 4, column 5 (0-based) or hides it again, b rings the bell, t sounds a short
-// tone.
+// tone, i adds to its echo the descriptor input is polled on and whether more is buffered.
 #include <unistd.h>
 
 #include <cstdio>
@@ -95,7 +95,11 @@ int main() {
       if (k->code == "r")
         for (int i = 0; i < 20; ++i) console.flush();
     }
-    log.push_back(std::to_string(++count) + " " + describe(*ev));
+    std::string line = std::to_string(++count) + " " + describe(*ev);
+    if (auto* k = std::get_if<platform::KeyEvent>(&*ev); k && k->code == "i")
+      line += " FD " + std::to_string(terminal.inputFd()) + " PENDING " +
+              (terminal.inputPending() ? "1" : "0");
+    log.push_back(line);
     if (log.size() > kLogRows) log.pop_front();
     for (std::size_t i = 0; i < log.size(); ++i) {
       std::string line = log[i];

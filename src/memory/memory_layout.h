@@ -1,0 +1,26 @@
+// The memory window's layout: three buttons along the top and 27 memory
+// buttons in three columns, all inside one picture box, no menu bar; and the
+// field beside each memory button where its frequency is printed.
+#pragma once
+
+#include <string>
+
+#include "forms/layout.h"
+
+namespace memory {
+
+inline constexpr int kMemories = 27;
+
+const forms::FormLayout& MemoryLayout();
+
+// The button that recalls memory k (1 to 27): Command4 to Command30.
+std::string MemoryButton(int memory);
+
+// Where memory k's frequency stands inside Picture1: its print position and
+// the columns up to the next column of buttons or the edge.
+struct FrequencyField {
+  int currentX, currentY, width;
+};
+FrequencyField FrequencyFieldOf(int memory);
+
+}  // namespace memory

@@ -1,0 +1,27 @@
+// A COM2 that names a network endpoint instead of a device:
+//   rfc2217:HOST:PORT   telnet with the COM-PORT-OPTION (the line set from here)
+//   tcp:HOST:PORT       raw TCP (the line as the far end has it configured)
+// HOST is a name, an IPv4 address or a bracketed IPv6 address ("tcp:[::1]:3001").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class NetProtocol { Rfc2217, Tcp };
+
+struct NetEndpoint {
+  NetProtocol protocol = NetProtocol::Tcp;
+  std::string host;  // without brackets
+  std::string port;  // decimal, 1..65535
+
+  bool operator==(const NetEndpoint&) const = default;
+};
+
+// Nothing for a name without one of the two prefixes (a device path). A name
+// with a prefix but no usable host and port fails with "Bad file name".
+std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name);
+
+}  // namespace platform

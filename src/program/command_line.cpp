@@ -1,0 +1,84 @@
+#include "program/command_line.h"
+
+#include <arpa/inet.h>
+
+#include <cctype>
+
+namespace program {
+namespace {
+
+std::optional<int> Port(const std::string& text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  int port = std::stoi(text);
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+bool Address(const std::string& host, int family) {
+  unsigned char buffer[16];
+  return ::inet_pton(family, host.c_str(), buffer) == 1;
+}
+
+}  // namespace
+
+std::optional<Endpoint> ParseEndpoint(const std::string& text) {
+  std::string host = kRigctldHost, port = text;
+  if (!text.empty() && text[0] == '[') {
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      return std::nullopt;
+    host = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+    if (!Address(host, AF_INET6)) return std::nullopt;
+  } else if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (!Address(host, AF_INET)) return std::nullopt;
+  }
+  std::optional<int> number = Port(port);
+  if (!number) return std::nullopt;
+  return Endpoint{host, *number};
+}
+
+std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--rigctld" || arg.rfind("--rigctld=", 0) == 0) {
+      std::string value;
+      if (arg.size() > 9) {
+        value = arg.substr(10);
+      } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("-", 0) != 0) {
+        value = argv[++i];
+      }
+      if (value.empty()) {
+        line.rigctld = Endpoint{kRigctldHost, kRigctldPort};
+        continue;
+      }
+      line.rigctld = ParseEndpoint(value);
+      if (!line.rigctld) return "bad address for --rigctld: " + value;
+    } else {
+      return "unknown option: " + arg;
+    }
+  }
+  return line;
+}
+
+std::string Usage() {
+  return "usage: ft757 [--rigctld [ADDR:]PORT]\n"
+         "\n"
+         "Drives an FT-757 over its C.A.T. line (COM2) from the text screen.\n"
+         "\n"
+         "  --rigctld [ADDR:]PORT  serve station software the rig daemon's network\n"
+         "                         protocol (frequency only), on ADDR (default\n"
+         "                         127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
+         "  --help                 this text\n"
+         "\n"
+         "COM2 and the game port are mapped by the COM2 and GAMEPORT variables.\n";
+}
+
+}  // namespace program

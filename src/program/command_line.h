@@ -1,0 +1,32 @@
+// The program's few options. Without any it is the program as it always was;
+// `--rigctld` serves station software the rig daemon's protocol.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace program {
+
+struct Endpoint {
+  std::string host;  // an IPv4 or IPv6 address
+  int port = 0;
+};
+
+inline constexpr const char* kRigctldHost = "127.0.0.1";
+inline constexpr int kRigctldPort = 4532;
+
+struct CommandLine {
+  bool help = false;
+  std::optional<Endpoint> rigctld;
+};
+
+// The options, or what is wrong with them.
+std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv);
+
+// [ADDR:]PORT, ADDR an IPv4 address or a bracketed IPv6 one; nullopt when bad.
+std::optional<Endpoint> ParseEndpoint(const std::string& text);
+
+std::string Usage();
+
+}  // namespace program

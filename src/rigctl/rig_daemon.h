@@ -1,0 +1,32 @@
+// Station software follows the dial: the rig daemon's protocol served from
+// the program, so that a logger or a data-mode program can read and set the
+// frequency while the user keeps the screen and its buttons. A set frequency
+// tunes as an accepted typed entry does; the frequency read back is that of
+// the last set-frequency block any screen sent.
+#pragma once
+
+#include <memory>
+
+#include "platform/tcp_listener.h"
+#include "rigctl/rigctl_protocol.h"
+#include "rigctl/rigctl_server.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+
+namespace rigctl {
+
+class RigDaemon : public Station {
+ public:
+  RigDaemon(shell::Services& services, shell::Ft757& main,
+            std::unique_ptr<platform::TcpListener> listener);
+
+  std::optional<long> frequencyHz() override;
+  SetResult setFrequencyHz(double hz) override;
+
+ private:
+  shell::Services& services_;
+  shell::Ft757& main_;
+  Server server_;
+};
+
+}  // namespace rigctl

@@ -1,0 +1,185 @@
+#include "rigctl/rigctl_protocol.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace rigctl {
+namespace {
+
+// A request as it came: the command, its arguments, and how to answer.
+struct Request {
+  std::string command;  // "f", "F", or a long name without the backslash
+  std::vector<std::string> args;
+  bool extended = false;
+  char separator = '\n';  // between the lines of an extended answer
+};
+
+// Short commands and the long names they stand for.
+struct Name {
+  const char* letter;
+  const char* longName;
+};
+constexpr Name kNames[] = {
+    {"F", "set_freq"},      {"f", "get_freq"},      {"M", "set_mode"}, {"m", "get_mode"},
+    {"V", "set_vfo"},       {"v", "get_vfo"},       {"T", "set_ptt"},  {"t", "get_ptt"},
+    {"S", "set_split_vfo"}, {"s", "get_split_vfo"}, {"q", "quit"},     {"Q", "quit"},
+};
+
+std::string LongName(const std::string& command) {
+  for (const Name& n : kNames)
+    if (command == n.letter) return n.longName;
+  return command;
+}
+
+bool Junk(std::string_view line) {
+  for (unsigned char c : line)
+    if ((c < 0x20 && c != '\t') || c >= 0x7f) return true;
+  return false;
+}
+
+std::optional<Request> Parse(std::string_view line) {
+  Request r;
+  std::size_t at = 0;
+  if (!line.empty() && (line[0] == '+' || line[0] == ';' || line[0] == '|' || line[0] == ',')) {
+    r.extended = true;
+    r.separator = line[0] == '+' ? '\n' : line[0];
+    at = 1;
+  }
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = at; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ' ' || line[i] == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += line[i];
+    }
+  }
+  if (words.empty()) return std::nullopt;
+  r.command = words[0];
+  if (r.command.size() > 1 && r.command[0] == '\\') r.command = r.command.substr(1);
+  r.args.assign(words.begin() + 1, words.end());
+  return r;
+}
+
+std::string Report(int code) {
+  return "RPRT " + std::to_string(code) + "\n";
+}
+
+// An extended answer: the command's name, its value lines, then the code.
+std::string Extended(const Request& r, const std::string& echo,
+                     const std::vector<std::string>& values, int code) {
+  std::string text = LongName(r.command) + ":" + echo;
+  for (const std::string& v : values) text += r.separator + v;
+  text += r.separator;
+  return text + Report(code);
+}
+
+std::string GetFrequency(const Request& r, Station& station) {
+  std::optional<long> hz = station.frequencyHz();
+  if (!hz) return r.extended ? Extended(r, "", {}, kNotAvailable) : Report(kNotAvailable);
+  if (!r.extended) return std::to_string(*hz) + "\n";
+  return Extended(r, "", {"Frequency: " + std::to_string(*hz)}, kOk);
+}
+
+int SetFrequency(const Request& r, Station& station) {
+  if (r.args.empty()) return kInvalid;
+  const std::string& text = r.args[0];
+  char* end = nullptr;
+  errno = 0;
+  double hz = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(hz)) return kInvalid;
+  if (hz < kLowestHz || hz > kHighestHz) return kInvalid;
+  switch (station.setFrequencyHz(hz)) {
+    case Station::SetResult::Done:
+      return kOk;
+    case Station::SetResult::Rejected:
+      return kRejected;
+    case Station::SetResult::Invalid:
+      break;
+  }
+  return kInvalid;
+}
+
+// A fixed value that the radio's state does not change.
+std::string Fixed(const Request& r, const std::string& shortForm, const std::string& label,
+                  const std::string& value) {
+  if (!r.extended) return shortForm;
+  return Extended(r, "", {label + ": " + value}, kOk);
+}
+
+}  // namespace
+
+Answer Respond(std::string_view line, Station& station) {
+  if (Junk(line)) return {Report(kInvalid)};
+  std::optional<Request> parsed = Parse(line);
+  if (!parsed) return {};
+  const Request& r = *parsed;
+  const std::string& c = r.command;
+  if (c == "q" || c == "Q" || c == "quit") return {"", true};
+  if (c == "f" || c == "get_freq") return {GetFrequency(r, station)};
+  if (c == "F" || c == "set_freq") {
+    int code = SetFrequency(r, station);
+    std::string echo = r.args.empty() ? "" : " " + r.args[0];
+    return {r.extended ? Extended(r, echo, {}, code) : Report(code)};
+  }
+  // No command carries a VFO.
+  if (c == "chk_vfo") return {r.extended ? "ChkVFO: 0\n" : "0\n"};
+  if (c == "dump_state")
+    return {r.extended ? "dump_state:\n" + DumpState() + Report(kOk) : DumpState()};
+  if (c == "get_powerstat") return {Fixed(r, "1\n", "Power Status", "1")};
+  if (c == "get_lock_mode") return {Fixed(r, "0\n" + Report(kOk), "Locked", "0")};
+  // The mode, PTT, split, the VFO and everything else: the line cannot do them.
+  std::string echo;
+  for (const std::string& a : r.args) echo += " " + a;
+  return {r.extended ? Extended(r, echo, {}, kNotAvailable) : Report(kNotAvailable)};
+}
+
+std::string DumpState() {
+  // Protocol 1; the first model's number in Hamlib's list of rigs; ITU region
+  // unknown. One receive and one transmit range over the radio's coverage
+  // (modes AM, CW, USB, LSB and FM), the 10 Hz step of its blocks, no
+  // filters, no RIT, XIT or IF shift, no preamplifier or attenuator, and no
+  // function, level or parameter; of the calls, only the frequency's.
+  return "1\n"
+         "1006\n"
+         "0\n"
+         "500000.000000 29999990.000000 0x2f -1 -1 0x1 0x0\n"
+         "0 0 0 0 0 0 0\n"
+         "500000.000000 29999990.000000 0x2f -1 -1 0x1 0x0\n"
+         "0 0 0 0 0 0 0\n"
+         "0x2f 10\n"
+         "0 0\n"
+         "0 0\n"
+         "0\n"
+         "0\n"
+         "0\n"
+         "0\n"
+         "\n"
+         "\n"
+         "0x0\n"
+         "0x0\n"
+         "0x0\n"
+         "0x0\n"
+         "0x0\n"
+         "0x0\n"
+         "vfo_ops=0x0\n"
+         "ptt_type=0x0\n"
+         "targetable_vfo=0x0\n"
+         "has_set_vfo=0\n"
+         "has_get_vfo=0\n"
+         "has_set_freq=1\n"
+         "has_get_freq=1\n"
+         "has_set_conf=0\n"
+         "has_get_conf=0\n"
+         "has_power2mW=0\n"
+         "has_mW2power=0\n"
+         "timeout=0\n"
+         "rig_model=1006\n"
+         "done\n";
+}
+
+}  // namespace rigctl

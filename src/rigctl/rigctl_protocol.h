@@ -1,0 +1,47 @@
+// The network protocol of station software's rig daemon (one request a line,
+// short and extended answer forms), as far as this radio can take part: the
+// frequency can be set and read back; nothing else can be asked of a radio
+// whose line only listens. Pure: no I/O, so every answer can be checked.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rigctl {
+
+// What the protocol needs of the program.
+class Station {
+ public:
+  virtual ~Station() = default;
+  enum class SetResult { Done, Invalid, Rejected };
+  // The frequency in Hz of the last set-frequency block sent to the radio.
+  virtual std::optional<long> frequencyHz() = 0;
+  // Tunes the radio as a typed entry would; Invalid outside the radio's
+  // range, Rejected while the program cannot take it (a dialogue is open).
+  virtual SetResult setFrequencyHz(double hz) = 0;
+};
+
+// The radio's range in Hz, and the step of its blocks.
+inline constexpr long kLowestHz = 500'000;
+inline constexpr long kHighestHz = 29'999'990;
+inline constexpr long kStepHz = 10;
+
+// Hamlib's return codes as the protocol carries them.
+inline constexpr int kOk = 0;
+inline constexpr int kInvalid = -1;
+inline constexpr int kRejected = -9;
+inline constexpr int kNotAvailable = -11;
+
+struct Answer {
+  std::string text;    // what goes back, line ends included (may be empty)
+  bool close = false;  // the client asked to quit
+};
+
+// The answer to one request line (without its line end).
+Answer Respond(std::string_view line, Station& station);
+
+// The capabilities block that clients read when they open the rig.
+std::string DumpState();
+
+}  // namespace rigctl

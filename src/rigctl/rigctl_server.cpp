@@ -1,0 +1,107 @@
+#include "rigctl/rigctl_server.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <string>
+
+namespace rigctl {
+
+class Server::Listening : public platform::InputSource {
+ public:
+  explicit Listening(Server& server) : server_(server) {}
+  int fd() const override { return server_.listener_->fd(); }
+  short events() const override { return POLLIN; }
+  void serve(short) override { server_.accept(); }
+
+ private:
+  Server& server_;
+};
+
+class Server::Client : public platform::InputSource {
+ public:
+  Client(Server& server, platform::StreamSocket socket)
+      : server_(server), socket_(std::move(socket)) {}
+
+  int fd() const override { return socket_.fd(); }
+  short events() const override { return short(POLLIN | (pending_.empty() ? 0 : POLLOUT)); }
+  bool dead() const { return dead_; }
+
+  void serve(short revents) override {
+    if (dead_) return;
+    if (revents & (POLLIN | POLLHUP | POLLERR)) receive();
+    if (!dead_) flush();
+  }
+
+  void close() {
+    if (dead_) return;
+    dead_ = true;
+    server_.sources_.removeSource(*this);
+    socket_.close();
+  }
+
+ private:
+  void receive() {
+    std::optional<std::string> got = socket_.receive(4096);
+    if (!got) return;
+    if (got->empty()) return close();  // gone, mid-line or not
+    input_ += *got;
+    std::size_t start = 0;
+    for (std::size_t end; (end = input_.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string_view line(input_.data() + start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      Answer a = line.size() > kMaxLine ? Answer{"RPRT " + std::to_string(kInvalid) + "\n"}
+                                        : Respond(line, server_.station_);
+      pending_ += a.text;
+      if (a.close) {
+        flush();
+        return close();
+      }
+    }
+    input_.erase(0, start);
+    if (input_.size() > kMaxLine) close();  // no line end in sight
+  }
+
+  void flush() {
+    if (!pending_.empty()) {
+      long sent = socket_.send(pending_);
+      if (sent < 0) return close();
+      pending_.erase(0, std::size_t(sent));
+    }
+    if (pending_.size() > kMaxPending) close();  // it stopped reading
+  }
+
+  Server& server_;
+  platform::StreamSocket socket_;
+  std::string input_, pending_;
+  bool dead_ = false;
+};
+
+Server::Server(platform::InputSources& sources, std::unique_ptr<platform::TcpListener> listener,
+               Station& station)
+    : sources_(sources),
+      listener_(std::move(listener)),
+      station_(station),
+      listening_(std::make_unique<Listening>(*this)) {
+  sources_.addSource(*listening_);
+}
+
+Server::~Server() {
+  for (auto& c : clients_) c->close();
+  sources_.removeSource(*listening_);
+}
+
+void Server::reap() {
+  std::erase_if(clients_, [](const std::unique_ptr<Client>& c) { return c->dead(); });
+}
+
+void Server::accept() {
+  reap();
+  while (std::optional<platform::StreamSocket> socket = listener_->accept()) {
+    if (int(clients_.size()) >= kMaxClients) continue;  // refused: closed at once
+    clients_.push_back(std::make_unique<Client>(*this, std::move(*socket)));
+    sources_.addSource(*clients_.back());
+  }
+}
+
+}  // namespace rigctl

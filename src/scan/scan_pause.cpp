@@ -1,0 +1,15 @@
+#include "scan/scan_pause.h"
+
+#include <string>
+
+namespace scan {
+
+PauseChoice WaitInPause(platform::TextScreen& screen) {
+  for (;;) {
+    const std::string key = screen.waitKey();
+    if (key == "S" || key == "s") return PauseChoice::Leave;
+    if (key == " ") return PauseChoice::SweepAgain;
+  }
+}
+
+}  // namespace scan

@@ -1,0 +1,56 @@
+// The network names COM2 may be given, and the names that stay device paths.
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "platform/net_endpoint.h"
+
+namespace {
+
+using platform::NetEndpoint;
+using platform::NetProtocol;
+
+TEST(NetEndpoint, HostsByNameAndByAddress) {
+  const struct {
+    const char* name;
+    NetEndpoint expected;
+  } cases[] = {
+      {"rfc2217:shack-pi:3001", {NetProtocol::Rfc2217, "shack-pi", "3001"}},
+      {"tcp:127.0.0.1:3001", {NetProtocol::Tcp, "127.0.0.1", "3001"}},
+      {"tcp:[::1]:3001", {NetProtocol::Tcp, "::1", "3001"}},
+      {"rfc2217:[fe80::1%eth0]:65535", {NetProtocol::Rfc2217, "fe80::1%eth0", "65535"}},
+      {"tcp:radio.example.org:1", {NetProtocol::Tcp, "radio.example.org", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<NetEndpoint> parsed = platform::ParseNetEndpoint(c.name);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, c.expected);
+  }
+}
+
+TEST(NetEndpoint, DevicePathsAreNoEndpoints) {
+  for (const char* path : {"/dev/ttyUSB0", "/tmp/radio", "com2", "TCP:host:1", "./tcp:host:1",
+                           "rfc2217", "udp:host:1"}) {
+    EXPECT_FALSE(platform::ParseNetEndpoint(path).has_value()) << path;
+  }
+}
+
+TEST(NetEndpoint, MalformedEndpointsAreBadFileNames) {
+  for (const char* name :
+       {"tcp:", "tcp:host", "tcp:host:", "tcp::3001", "tcp:host:0", "tcp:host:65536",
+        "tcp:host:30x1", "tcp:host:-1", "tcp:::1:3001", "tcp:[::1]3001", "tcp:[::1:3001",
+        "tcp:[]:3001", "rfc2217:host:3001:4", "tcp:my host:3001", "tcp:a/b:3001"}) {
+    SCOPED_TRACE(name);
+    try {
+      platform::ParseNetEndpoint(name);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::Failure& f) {
+      EXPECT_STREQ(f.what(), "Bad file name");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// COM2 served over the network, against a far end on loopback played by the
+// test: the bytes each kind of endpoint puts on the connection, the kept
+// connection made again, and the failures.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cat/cat_command.h"
+#include "platform/failure.h"
+#include "platform/serial.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kOpenString = "COM2:4800,n,8,1,RS,DS,CD";
+constexpr auto kPatience = std::chrono::seconds(5);
+
+// "FF FA 2C" -> {0xFF, 0xFA, 0x2C}: pairs of hex digits, blanks ignored.
+Bytes Hex(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ' ') digits += c;
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+std::string HexText(const Bytes& bytes) {
+  std::string text;
+  char pair[4];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(pair, sizeof pair, "%02X ", b);
+    text += pair;
+  }
+  return text;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+bool Contains(const Bytes& haystack, const Bytes& needle) {
+  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+         haystack.end();
+}
+
+// The stream without its option negotiations (IAC WILL/WONT/DO/DONT option):
+// what is left are the sub-negotiations and the data, in order.
+Bytes WithoutNegotiation(const Bytes& stream) {
+  Bytes rest;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    if (stream[i] == 0xFF && i + 2 < stream.size() && stream[i + 1] >= 0xFB &&
+        stream[i + 1] <= 0xFE) {
+      i += 2;
+      continue;
+    }
+    rest.push_back(stream[i]);
+  }
+  return rest;
+}
+
+// A listening socket on loopback at a port of the system's choosing.
+class Listener {
+ public:
+  explicit Listener(bool listen = true, int backlog = 8, const char* address = "127.0.0.1") {
+    const bool v6 = std::string(address).find(':') != std::string::npos;
+    fd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage storage{};
+    socklen_t length;
+    if (v6) {
+      auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+      a->sin6_family = AF_INET6;
+      ::inet_pton(AF_INET6, address, &a->sin6_addr);
+      length = sizeof *a;
+    } else {
+      auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+      a->sin_family = AF_INET;
+      ::inet_pton(AF_INET, address, &a->sin_addr);
+      length = sizeof *a;
+    }
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
+      throw std::runtime_error("bind");
+    }
+    if (listen && ::listen(fd_, backlog) != 0) throw std::runtime_error("listen");
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&storage), &length);
+    port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                     : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
+  }
+  ~Listener() { close(); }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd() const { return fd_; }
+  std::string port() const { return std::to_string(port_); }
+
+  // The next connection, or -1 when none comes in time.
+  int accept() const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) != 1) {
+      return -1;
+    }
+    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// One accepted connection, seen from the far end.
+class Peer {
+ public:
+  explicit Peer(int fd) : fd_(fd) {}
+  ~Peer() { close(); }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  void write(const Bytes& bytes) const {
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
+  // Reads until `done` holds for what came, the connection ends, or time runs out.
+  const Bytes& readUntil(const std::function<bool(const Bytes&)>& done) {
+    const auto giveUp = Clock::now() + kPatience;
+    while (!done(got_) && Clock::now() < giveUp) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) != 1) continue;
+      std::uint8_t buf[512];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got_.insert(got_.end(), buf, buf + n);
+    }
+    return got_;
+  }
+  const Bytes& readToEnd() {
+    return readUntil([](const Bytes&) { return false; });
+  }
+  const Bytes& readUntilContains(const Bytes& needle) {
+    return readUntil([&](const Bytes& got) { return Contains(got, needle); });
+  }
+
+ private:
+  int fd_;
+  Bytes got_;
+};
+
+// What ser2net's telnet(rfc2217) accepter does first: offers binary both ways
+// and asks for the COM-PORT-OPTION, then answers each line setting once
+// it has been asked for (the last of them is the stop size).
+void AgreeComPort(Peer& peer) {
+  peer.write(Hex("FF FD 00 FF FB 00 FF FD 2C"));
+  peer.readUntilContains(Hex("FF FA 2C 04"));
+  peer.write(
+      Hex("FF FA 2C 65 00 00 12 C0 FF F0  FF FA 2C 66 08 FF F0  FF FA 2C 67 01 FF F0"
+          "FF FA 2C 68 01 FF F0  FF FA 2C 69 01 FF F0"));
+}
+
+// The telnet form of everything the port sends while it sets the line.
+const Bytes kLineSettings =
+    Hex("FF FA 2C 01 00 00 12 C0 FF F0"  // 4800 bit/s
+        "FF FA 2C 02 08 FF F0"           // 8 data bits
+        "FF FA 2C 03 01 FF F0"           // no parity
+        "FF FA 2C 04 01 FF F0"           // 1 stop bit
+        "FF FA 2C 05 01 FF F0"           // no flow control
+        "FF FA 2C 05 0C FF F0"           // RTS off
+        "FF FA 2C 05 09 FF F0");         // DTR off
+const Bytes kDtrOn = Hex("FF FA 2C 05 08 FF F0");
+const Bytes kDtrOff = Hex("FF FA 2C 05 09 FF F0");
+
+const Bytes kBlock = Hex("00 50 42 01 0A 0D");
+const Bytes kToggle = Hex("00 50 42 01 04 0D");
+
+std::string Endpoint(const char* protocol, const Listener& far, const char* host = "127.0.0.1") {
+  return std::string(protocol) + ":" + host + ":" + far.port();
+}
+
+// The failure message of what `act` does, or "" when it succeeded.
+std::string FailureOf(const std::function<void()>& act) {
+  try {
+    act();
+    return "";
+  } catch (const platform::Failure& f) {
+    return f.what();
+  }
+}
+
+TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
+  Listener far;
+  auto seen = std::async(std::launch::async, [&] {
+    Peer peer(far.accept());
+    AgreeComPort(peer);
+    return peer.readToEnd();
+  });
+  {
+    platform::SerialPort port(Endpoint("rfc2217", far), kOpenString);
+    port.send(kBlock);
+    port.send(Hex("99 FF 0D"));  // a data byte equal to IAC goes doubled
+  }
+  const Bytes stream = seen.get();
+  EXPECT_TRUE(Contains(stream, Hex("FF FB 2C"))) << "no WILL COM-PORT-OPTION: " << HexText(stream);
+  const Bytes expected =
+      Join({kLineSettings, kDtrOn, kBlock, kDtrOff, kDtrOn, Hex("99 FF FF 0D"), kDtrOff});
+  EXPECT_EQ(HexText(WithoutNegotiation(stream)), HexText(expected));
+}
+
+TEST(NetworkLine, TcpCarriesTheBlocksAloneOnOneConnection) {
+  for (const char* host : {"127.0.0.1", "[::1]", "localhost"}) {
+    SCOPED_TRACE(host);
+    Listener far(true, 8, std::string(host) == "[::1]" ? "::1" : "127.0.0.1");
+    auto seen = std::async(std::launch::async, [&] {
+      Peer peer(far.accept());
+      return peer.readToEnd();
+    });
+    {
+      // Through the command step, as the program's modules send.
+      cat::CatLink link(Endpoint("tcp", far, host));
+      float frequency = 14.25f;
+      link.SendCatCommand(frequency, cat::kSetFrequency);
+      link.SendCatCommand(frequency, cat::kDialLockToggle);
+    }
+    EXPECT_EQ(HexText(seen.get()), HexText(Join({kBlock, kToggle})));
+  }
+}
+
+// The far end closes between two commands (ser2net stopped and started):
+// the next command finds the connection closed before it writes, connects
+// again, and its block arrives whole.
+TEST(NetworkLine, AConnectionClosedBetweenCommandsIsMadeAgain) {
+  for (const char* protocol : {"rfc2217", "tcp"}) {
+    SCOPED_TRACE(protocol);
+    const bool telnet = std::string(protocol) == "rfc2217";
+    const Bytes first = telnet ? Join({kLineSettings, kDtrOn, kBlock, kDtrOff}) : kBlock;
+    const Bytes second = telnet ? Join({kLineSettings, kDtrOn, kToggle, kDtrOff}) : kToggle;
+    Listener far;
+    std::promise<void> firstSent, firstClosed;
+    auto seen = std::async(std::launch::async, [&] {
+      std::vector<Bytes> connections;
+      {
+        Peer peer(far.accept());
+        if (telnet) AgreeComPort(peer);
+        firstSent.get_future().wait();
+        connections.push_back(peer.readUntil(
+            [&](const Bytes& got) { return WithoutNegotiation(got).size() >= first.size(); }));
+      }
+      firstClosed.set_value();
+      Peer peer(far.accept());
+      if (telnet) AgreeComPort(peer);
+      connections.push_back(peer.readToEnd());
+      return connections;
+    });
+    {
+      platform::SerialPort port(Endpoint(protocol, far), kOpenString);
+      port.send(kBlock);
+      firstSent.set_value();
+      firstClosed.get_future().wait();
+      port.send(kToggle);
+    }
+    const std::vector<Bytes> connections = seen.get();
+    ASSERT_EQ(connections.size(), 2u);
+    EXPECT_EQ(HexText(WithoutNegotiation(connections[0])), HexText(first));
+    EXPECT_EQ(HexText(WithoutNegotiation(connections[1])), HexText(second));
+  }
+}
+
+TEST(NetworkLine, AFarEndGoneForGoodAfterConnectingIsAnIoError) {
+  for (const char* protocol : {"rfc2217", "tcp"}) {
+    SCOPED_TRACE(protocol);
+    Listener far;
+    std::promise<void> sent, gone;
+    auto served = std::async(std::launch::async, [&] {
+      Peer peer(far.accept());
+      if (std::string(protocol) == "rfc2217") AgreeComPort(peer);
+      sent.get_future().wait();
+      peer.close();
+      far.close();
+      gone.set_value();
+    });
+    platform::SerialPort port(Endpoint(protocol, far), kOpenString);
+    EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "");
+    sent.set_value();
+    gone.get_future().wait();
+    EXPECT_EQ(FailureOf([&] { port.send(kToggle); }), "Device I/O error");
+    served.get();
+  }
+}
+
+// ser2net's own words before it closes: the port is held by another client,
+// or its device cannot be opened.
+TEST(NetworkLine, WordsOfAFarEndThatClosesEndTheMessage) {
+  const struct {
+    const char* protocol;
+    const char* words;
+    const char* expected;
+  } cases[] = {
+      {"tcp", "Port already in use\r\n", "Device unavailable: Port already in use"},
+      {"rfc2217", "Port already in use\r\n", "Device unavailable: Port already in use"},
+      {"tcp", "Device open failure: Value or file not found\r\n",
+       "Device unavailable: Device open failure: Value or file not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.protocol) + " " + c.words);
+    Listener far;
+    auto served = std::async(std::launch::async, [&] {
+      Peer peer(far.accept());
+      // As ser2net's telnet accepter: its offers first, then the words.
+      if (std::string(c.protocol) == "rfc2217") peer.write(Hex("FF FB 03 FF FD 00 FF FD 2C"));
+      peer.write(Bytes(c.words, c.words + std::strlen(c.words)));
+    });
+    platform::SerialPort port(Endpoint(c.protocol, far), kOpenString);
+    // Found while connecting, during the first command's wire time, or
+    // before the second's write.
+    const std::string message = FailureOf([&] {
+      port.send(kBlock);
+      port.send(kToggle);
+    });
+    served.get();
+    EXPECT_EQ(message, c.expected);
+  }
+}
+
+TEST(NetworkLine, NoOneToConnectToIsAnUnavailableDevice) {
+  Listener bound(false);  // holds the port, so that nothing else listens there
+  const std::string cases[] = {
+      Endpoint("tcp", bound),
+      Endpoint("rfc2217", bound),
+      // Empty labels: refused by the resolver itself, without asking any server.
+      "tcp:no..such..host:3001",
+  };
+  for (const std::string& endpoint : cases) {
+    SCOPED_TRACE(endpoint);
+    platform::SerialPort port(endpoint, kOpenString);
+    EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device unavailable");
+  }
+}
+
+// Each of these takes the whole time limit.
+TEST(NetworkLine, AFarEndThatDoesNotAnswerInTimeIsAnUnavailableDevice) {
+  // A telnet peer that never agrees to the COM-PORT-OPTION: the kernel
+  // takes the connection, nobody answers on it.
+  Listener silent;
+  // A connect that never completes: the only place in the accept queue is
+  // taken by a connection nobody accepts, so the next one's SYN goes unanswered.
+  Listener full(true, 0);
+  const int occupant = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(full.port())));
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(occupant, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  for (const std::string& endpoint : {Endpoint("rfc2217", silent), Endpoint("tcp", full)}) {
+    SCOPED_TRACE(endpoint);
+    platform::SerialPort port(endpoint, kOpenString);
+    EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device unavailable");
+  }
+  ::close(occupant);
+}
+
+}  // namespace

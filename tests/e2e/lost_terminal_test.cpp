@@ -1,0 +1,203 @@
+// The program without a terminal: refused at once when standard input or
+// output is none, and ended as on a hang-up when its terminal goes away under
+// it (here a pty that is not its controlling terminal, so no SIGHUP comes).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_line.h"
+
+extern char** environ;
+
+namespace {
+
+using testing_support::PtyLine;
+using Clock = std::chrono::steady_clock;
+
+// A terminal of our own for the program: the master end stays here.
+class TestPty {
+ public:
+  TestPty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+        ptsname_r(master_, name, sizeof name) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
+    winsize size{25, 80, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  ~TestPty() {
+    closeMaster();
+    closeSlave();
+  }
+  int slave() const { return slave_; }
+  void closeSlave() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+  }
+  void closeMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
+  // What the program wrote, until `until` has come or nothing more comes for `quiet`.
+  std::string read(const std::string& until, std::chrono::milliseconds quiet) {
+    std::string got;
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, int(quiet.count())) <= 0) return got;
+      char buf[4096];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return got;
+      got.append(buf, size_t(n));
+      if (!until.empty() && got.find(until) != std::string::npos) return got;
+    }
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// The program with standard input, output and error on the given descriptors,
+// in a session of its own (so that no terminal of ours is its controlling one).
+pid_t startProgram(int in, int out, int err, const std::string& com2,
+                   const std::string& term = "xterm-256color") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<std::string> env = {"COM2=" + com2, "TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string v = *e;
+    if (v.rfind("COM2=", 0) != 0 && v.rfind("TERM=", 0) != 0 && v.rfind("LANG=", 0) != 0 &&
+        v.rfind("LC_ALL=", 0) != 0)
+      env.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::string path = FT757_BINARY;
+  char* argv[] = {path.data(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) throw std::runtime_error("cannot start ft757");
+  return pid;
+}
+
+// The exit status once the program has ended by itself (-n when signal n
+// ended it); nullopt (and the program killed) when it is still running after
+// `timeout`.
+std::optional<int> waitExit(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(10)) {
+  auto until = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    if (Clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string readAll(int fd) {
+  std::string got;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, size_t(n));
+  return got;
+}
+
+struct Streams {
+  const char* name;
+  bool inputIsTerminal;
+  bool outputIsTerminal;
+};
+
+void PrintTo(const Streams& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class WithoutATerminal : public testing::TestWithParam<Streams> {};
+
+TEST_P(WithoutATerminal, RefusesToStartWithOneLineAndStatusOne) {
+  const Streams& s = GetParam();
+  PtyLine line;
+  TestPty pty;
+  int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  int outPipe[2], errPipe[2];
+  ASSERT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
+  pid_t pid =
+      startProgram(s.inputIsTerminal ? pty.slave() : devNull,
+                   s.outputIsTerminal ? pty.slave() : outPipe[1], errPipe[1], line.slavePath());
+  close(outPipe[1]);
+  close(errPipe[1]);
+  close(devNull);
+  EXPECT_EQ(waitExit(pid), 1);
+  EXPECT_EQ(readAll(errPipe[0]), "ft757: standard input and output must be a terminal\n");
+  EXPECT_EQ(readAll(outPipe[0]), "");
+  close(outPipe[0]);
+  close(errPipe[0]);
+  // Nothing was drawn on the terminal, and nothing went to the radio.
+  pty.closeSlave();
+  EXPECT_EQ(pty.read("", std::chrono::milliseconds(100)), "");
+  EXPECT_TRUE(line.readAll().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, WithoutATerminal,
+                         testing::Values(Streams{"InputFromDevNull", false, true},
+                                         Streams{"OutputToAPipe", true, false},
+                                         Streams{"Neither", false, false}),
+                         [](const testing::TestParamInfo<Streams>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Away from the console the program reads the terminal itself; on the
+// console (TERM=linux) curses reads it.
+class TerminalGoneAway : public testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalGoneAway, EndsAsOnAHangUp) {
+  PtyLine line;
+  TestPty pty;
+  pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath(), GetParam());
+  pty.closeSlave();
+  // Running: the start-up blocks went out and the main window is drawn.
+  ASSERT_EQ(line.read(12).size(), 12u);
+  std::string drawn = pty.read("Frequency is", std::chrono::seconds(10));
+  EXPECT_NE(drawn.find("Frequency is"), std::string::npos);
+
+  pty.closeMaster();
+  EXPECT_EQ(waitExit(pid), 129) << "still running (or killed) after its terminal went away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGoneAway, testing::Values("xterm-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 5);
+                         });
+
+}  // namespace

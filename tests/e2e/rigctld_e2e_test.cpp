@@ -1,0 +1,217 @@
+// Station software against the program: Hamlib's own NET rigctl client
+// (rigctl -m 2) talks to ft757 --rigctld in a real terminal, COM2 on a pty.
+// The client exits 0 even when a command fails, so its words are read.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frequency_display.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "tmux_session.h"
+
+namespace {
+
+using testing_support::FreePort;
+
+using testing_support::PtyLine;
+using testing_support::TmuxSession;
+using Bytes = std::vector<std::uint8_t>;
+
+class RigctldInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_ = FreePort();
+    tmux_ = std::make_unique<TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}});
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+  }
+  void TearDown() override {
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  // What the real client prints (standard output and error) for these commands.
+  std::string rigctl(const std::string& commands) {
+    std::string command = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) +
+                          " -C cache_timeout=0 " + commands + " 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    ::pclose(p);
+    return out;
+  }
+  bool lineQuiet() { return line_.readAll(std::chrono::milliseconds(300)).empty(); }
+
+  PtyLine line_;
+  int port_ = 0;
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {
+  rigctl("F 14074000");
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x74, 0x40, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.074"));
+  EXPECT_EQ(rigctl("f"), "14074000\n");
+
+  tmux_->click(6, 45);  // UP 10 Hz
+  EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x74, 0x40, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(rigctl("f"), "14074010\n");
+}
+
+TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
+  EXPECT_NE(rigctl("F 50000000").find("Invalid parameter"), std::string::npos);
+  EXPECT_NE(rigctl("M USB 2400").find("Feature not available"), std::string::npos);
+  EXPECT_NE(rigctl("T 1").find("Feature not available"), std::string::npos);
+  EXPECT_TRUE(lineQuiet());
+  EXPECT_EQ(rigctl("f"), "14250000\n");
+}
+
+TEST_F(RigctldInTerminal, RejectsASetWhileAnInputBoxIsOpen) {
+  tmux_->sendKeys({"C-d"});
+  ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY "));
+  EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
+  EXPECT_EQ(rigctl("f"), "14250000\n");  // reading is fine meanwhile
+  EXPECT_TRUE(lineQuiet());
+  tmux_->sendText("7.05");
+  tmux_->sendKeys({"Enter"});
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  EXPECT_EQ(rigctl("f"), "7050000\n");
+}
+
+TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
+  int junk = testing_support::ConnectLoopback(port_);
+  ASSERT_GE(junk, 0);
+  const std::string binary = std::string("\x01\x02\xff\xfe\x00zz\n", 8);
+  ASSERT_EQ(::write(junk, binary.data(), binary.size()), ssize_t(binary.size()));
+  char answer[64] = {};
+  ASSERT_GT(::read(junk, answer, sizeof answer - 1), 0);
+  EXPECT_STREQ(answer, "RPRT -1\n");
+  ::close(junk);
+
+  // 100 KiB without a line end: the connection is dropped, not the program.
+  int flood = testing_support::ConnectLoopback(port_);
+  ASSERT_GE(flood, 0);
+  const std::string long_line(100 * 1024, 'f');
+  (void)::send(flood, long_line.data(), long_line.size(), MSG_NOSIGNAL);
+  char byte;
+  EXPECT_LE(::read(flood, &byte, 1), 0);
+  ::close(flood);
+
+  for (int i = 0; i < 100; ++i) {
+    int fd = testing_support::ConnectLoopback(port_);
+    ASSERT_GE(fd, 0);
+    if (i % 2) (void)::write(fd, "f", 1);  // dropped mid-line
+    ::close(fd);
+  }
+  EXPECT_EQ(rigctl("f"), "14250000\n");
+  tmux_->click(6, 45);  // the screen still works
+  EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+}
+
+// The frequency in Hz of a set-frequency block, or -1 for anything else.
+long BlockHz(const std::uint8_t* b) {
+  if (b[4] != 0x0A || b[5] != 0x0D) return -1;
+  long hz = 0;
+  for (int i = 3; i >= 0; --i) hz = hz * 100 + (b[i] >> 4) * 10 + (b[i] & 15);
+  return hz * 10;
+}
+
+TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep) {
+  tmux_->click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  tmux_->sendText("14");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitForText("UPPER Frequency"));
+  tmux_->sendText("14.5");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitForText("STEP Spaceing"));
+  tmux_->sendText(".001");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_EQ(line_.read(6).size(), 6u);
+
+  EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
+
+  // Eight clients poll at once while the sweep runs; every answer is a
+  // frequency of the sweep, and each client sees the sweep go up.
+  std::atomic<int> bad{0}, answered{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&] {
+      int fd = testing_support::ConnectLoopback(port_);
+      long last = 0;
+      for (int i = 0; i < 10 && fd >= 0; ++i) {
+        const long hz = std::atol(testing_support::AskLine(fd, "f\n").c_str());
+        if (hz < 14000000 || hz > 14500000 || hz < last) ++bad;
+        last = hz;
+        ++answered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  // Meanwhile the line carries whole blocks in order, a kilohertz apart (the
+  // single-precision running sum, cut to 10 Hz, gives 1000 or 1010 Hz).
+  const Bytes sweep = line_.read(6 * 60);
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(answered, 80);
+  EXPECT_EQ(bad, 0);
+  ASSERT_EQ(sweep.size(), 6u * 60);
+  long previous = -1;
+  for (std::size_t at = 0; at < sweep.size(); at += 6) {
+    const long hz = BlockHz(&sweep[at]);
+    ASSERT_GE(hz, 14000000) << "block " << at / 6;
+    if (previous >= 0) {
+      EXPECT_TRUE(hz - previous == 1000 || hz - previous == 1010) << "block " << at / 6;
+    }
+    previous = hz;
+  }
+
+  tmux_->sendKeys({"Space"});
+  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency"));
+  line_.readAll(std::chrono::milliseconds(100));
+  tmux_->sendKeys({"S"});
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(rigctl("f"), "14250000\n");
+}
+
+TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
+  const int port = FreePort();
+  int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  PtyLine line;
+  TmuxSession tmux(std::string(FT757_BINARY) + " --rigctld " + std::to_string(port),
+                   {{"COM2", line.slavePath()}});
+  EXPECT_EQ(tmux.waitExit(), 1);
+  EXPECT_TRUE(tmux.waitForText("cannot listen on 127.0.0.1 port " + std::to_string(port)));
+  EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty());
+  ::close(holder);
+}
+
+TEST(RigctldStart, HelpAndBadOptions) {
+  const std::string help = testing_support::runCapture({FT757_BINARY, "--help"});
+  EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [ADDR:]PORT]\n", 0), 0u) << help;
+  PtyLine line;
+  TmuxSession bad(std::string(FT757_BINARY) + " --rigctld nowhere:1", {{"COM2", line.slavePath()}});
+  EXPECT_EQ(bad.waitExit(), 2);
+  EXPECT_TRUE(bad.waitForText("bad address for --rigctld: nowhere:1"));
+  EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The band scan in a real terminal, COM2 on a real pseudo-terminal: the three
+// questions typed, the sweep on the line at the line's pace, the space bar,
+// "S", and the main window's frequency sent again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "frequency_display.h"
+#include "pty_line.h"
+#include "tmux_session.h"
+
+namespace {
+
+using testing_support::joinRows;
+using testing_support::PtyLine;
+using testing_support::showsFrequency;
+using testing_support::TmuxSession;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes setFrequency(std::uint8_t p2, std::uint8_t p1) {
+  return {0x00, 0x00, p2, p1, 0x0A, 0x0D};
+}
+
+TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+
+  tmux.click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux.waitForText(" Please Enter the LOWER Frequency to Start the scan from! ? "))
+      << joinRows(tmux.screen());
+  tmux.sendText("7");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText(" Please Enter the UPPER Frequency to End the scan from! ? "));
+  tmux.sendText("7.3");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText(" Please Enter the STEP Spaceing in Megahertz"));
+  tmux.sendText(".1");
+  tmux.sendKeys({"Enter"});
+
+  // 7, 7.1, 7.2, 7.3, then from 7 again.
+  Bytes sweep;
+  for (std::uint8_t tenths : {0x70, 0x71, 0x72, 0x73, 0x70, 0x71}) {
+    const Bytes b = setFrequency(tenths, 0x00);
+    sweep.insert(sweep.end(), b.begin(), b.end());
+  }
+  EXPECT_EQ(line.read(sweep.size()), sweep);
+  ASSERT_TRUE(tmux.waitForText("                        Scanning Frequency>>>>> 7."))
+      << joinRows(tmux.screen());
+  EXPECT_TRUE(tmux.waitForText("                Press SPACE BAR To return to the Main menu."));
+
+  tmux.sendText(" ");
+  const Bytes untilPaused = line.readAll();
+  EXPECT_EQ(untilPaused.size() % 6, 0u);
+  EXPECT_TRUE(line.readAll().empty()) << "a paused scan sends nothing";
+
+  tmux.sendText("S");
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
+  EXPECT_EQ(tmux.waitExit(), 0);
+}
+
+}  // namespace

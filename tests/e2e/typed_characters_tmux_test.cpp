@@ -1,0 +1,95 @@
+// Characters beyond ASCII, typed in a UTF-8 terminal: shown as typed, kept in
+// "QSY.DAT" as typed, and read by the number reading as any other non-digit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frequency_display.h"
+#include "pty_line.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::joinRows;
+using testing_support::PtyLine;
+using testing_support::showsFrequency;
+using testing_support::TmuxSession;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kBoxTitle = " QSY FREQUENCY ";
+const std::string kEuro = "\xe2\x82\xac";
+const std::string kEAcute = "\xc3\xa9";
+
+bool shows(const std::vector<std::string>& rows, const std::string& text) {
+  for (const auto& r : rows)
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class TypedCharacters : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ft757-typed-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    tmux_ = std::make_unique<TmuxSession>(
+        FT757_BINARY, std::map<std::string, std::string>{{"COM2", line_.slavePath()}},
+        dir_.string());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(tmux_->waitForText("Frequency is  14.25  MHz"));
+  }
+  void TearDown() override {
+    tmux_.reset();
+    fs::remove_all(dir_);
+  }
+
+  PtyLine line_;
+  fs::path dir_;
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(TypedCharacters, DirectEntryRefusesALeadingEuroAndStoresATrailingOne) {
+  TmuxSession& tmux = *tmux_;
+  tmux.sendKeys({"C-d"});
+  ASSERT_TRUE(tmux.waitForText(kBoxTitle));
+
+  // Not a number: the box asks again, and nothing is written or sent.
+  tmux.sendText(kEuro + "14.25");
+  ASSERT_TRUE(tmux.waitForText(kEuro + "14.25")) << joinRows(tmux.screen());
+  tmux.sendKeys({"Enter"});
+  EXPECT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return shows(rows, kBoxTitle) && !shows(rows, kEuro);
+  })) << joinRows(tmux.screen());
+  EXPECT_FALSE(fs::exists(dir_ / "QSY.DAT"));
+  EXPECT_TRUE(line_.readAll().empty());
+
+  // The number reading stops at the euro sign; the file keeps it.
+  tmux.sendText("14.25" + kEuro);
+  ASSERT_TRUE(tmux.waitForText("14.25" + kEuro)) << joinRows(tmux.screen());
+  tmux.sendKeys({"Enter"});
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(
+      tmux.waitFor([](const std::vector<std::string>& rows) { return !shows(rows, kBoxTitle); }));
+  std::ifstream in(dir_ / "QSY.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "14.25\xe2\x82\xac\r\n");
+}
+
+TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
+  TmuxSession& tmux = *tmux_;
+  // The note pad's interior starts at screen row 8, column 4; its text is four blanks.
+  tmux.click(8, 10);
+  tmux.sendText(kEAcute + "t" + kEAcute);
+  EXPECT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return rows[8].find("\xe2\x94\x82    \xc3\xa9t\xc3\xa9 ") != std::string::npos;
+  })) << joinRows(tmux.screen());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The six help topics in the help panel: each topic's fifteen lines, what a
+// topic leaves showing of the one before, and the panel's GotFocus printing
+// the current topic again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "expected_panels.h"
+#include "golden_screen.h"
+#include "help_panel_fixture.h"
+
+namespace {
+
+using help_test::Framed;
+using help_test::HelpPanelTest;
+
+const std::string kBlankRow(help_test::kPanelWidth, ' ');
+
+struct TopicCase {
+  const char* item;
+  const char* panel;
+};
+void PrintTo(const TopicCase& c, std::ostream* os) {
+  *os << c.item;
+}
+
+class EachTopic : public HelpPanelTest, public ::testing::WithParamInterface<TopicCase> {};
+
+TEST_P(EachTopic, ShowsItsFifteenLinesFromRowOneOverTheHiddenMainPanel) {
+  choose(GetParam().item);
+  EXPECT_EQ(topicRows(), Framed(GetParam().panel));
+  EXPECT_EQ(panelRow(0), kBlankRow);
+  EXPECT_EQ(panelRow(16), kBlankRow);
+  // Black on grey, the panel's own colours.
+  for (int r = 0; r <= 16; ++r)
+    for (int c = 0; c < help_test::kPanelWidth; ++c) {
+      ASSERT_EQ(panelCell(r, c).fg, 0) << r << "," << c;
+      ASSERT_EQ(panelCell(r, c).bg, 7) << r << "," << c;
+    }
+  // The main panel and everything in it is gone: right of the help panel
+  // only the form's background shows.
+  for (int r = 2; r <= 23; ++r)
+    EXPECT_EQ(driver_.text(r, help_test::kRightOfPanel, 78 - help_test::kRightOfPanel),
+              std::string(size_t(78 - help_test::kRightOfPanel), ' '))
+        << "row " << r;
+  EXPECT_EQ(driver_.text(21, 35, 5), "CLOSE");
+  // A topic is only text: nothing goes to the radio.
+  EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAFreshPanel, EachTopic,
+                         ::testing::Values(TopicCase{"menKBDHLP", help_test::kFreqViaKeyboard},
+                                           TopicCase{"memSTEPFREQHLP",
+                                                     help_test::kSteppedFreqControl},
+                                           TopicCase{"memMEMORYHLP", help_test::kMemoryControl},
+                                           TopicCase{"memTOGGLEHLP", help_test::kToggleSwitches},
+                                           TopicCase{"memGENNRALHLP", help_test::kGeneral},
+                                           TopicCase{"menABOUT", help_test::kAbout}),
+                         [](const auto& info) { return std::string(info.param.item); });
+
+TEST_F(HelpPanelTest, TheWholeScreenWithGeneralShowing) {
+  choose("memGENNRALHLP");
+  EXPECT_TRUE(testing_support::MatchesGolden(driver_.terminal().shown(), "help_general"));
+}
+
+// A topic printed over another: the second topic's panel, except for the rows
+// where the first one's last columns still show.
+struct OverCase {
+  const char* name;
+  const char* first;
+  const char* second;
+  const char* panel;                // the second topic on a fresh panel
+  std::map<int, std::string> kept;  // rows that differ from it, in full
+};
+void PrintTo(const OverCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TopicOverTopic : public HelpPanelTest, public ::testing::WithParamInterface<OverCase> {};
+
+TEST_P(TopicOverTopic, LeavesShowingOnlyWhatTheSecondTopicsLinesDoNotReach) {
+  const OverCase& c = GetParam();
+  choose(c.first);
+  choose(c.second);
+  std::vector<std::string> expected = Framed(c.panel);
+  for (const auto& [row, text] : c.kept) expected[size_t(row - 1)] = Framed(text).front();
+  EXPECT_EQ(topicRows(), expected);
+  EXPECT_EQ(panelRow(0), kBlankRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastColumns, TopicOverTopic,
+    ::testing::Values(
+        // The 38-column lines of "Freq. via Keyboard" leave the panel's last column.
+        OverCase{"GeneralThenFreqViaKeyboard",
+                 "memGENNRALHLP",
+                 "menKBDHLP",
+                 help_test::kFreqViaKeyboard,
+                 {{13, "|                                      t|"}}},
+        OverCase{"ToggleSwitchesThenFreqViaKeyboard",
+                 "memTOGGLEHLP",
+                 "menKBDHLP",
+                 help_test::kFreqViaKeyboard,
+                 {{11, "|                                      h|"},
+                  {12, "|                                      h|"},
+                  {13, "|                                      e|"},
+                  {14, "|                                      s|"}}},
+        // Line 7 of "About" is 30 characters: columns 30 to 38 stay.
+        OverCase{"FreqViaKeyboardThenAbout",
+                 "menKBDHLP",
+                 "menABOUT",
+                 help_test::kAbout,
+                 {{7, "| suitable converter/interface.ile' or  |"}}},
+        OverCase{"SteppedFreqControlThenAbout",
+                 "memSTEPFREQHLP",
+                 "menABOUT",
+                 help_test::kAbout,
+                 {{7, "| suitable converter/interface.mmands   |"}}},
+        OverCase{"ToggleSwitchesThenAbout",
+                 "memTOGGLEHLP",
+                 "menABOUT",
+                 help_test::kAbout,
+                 {{7, "| suitable converter/interface.on  or of|"}}},
+        OverCase{"GeneralThenAbout",
+                 "memGENNRALHLP",
+                 "menABOUT",
+                 help_test::kAbout,
+                 {{7, "| suitable converter/interface.C.A.T.   |"}}},
+        OverCase{"MemoryControlThenAbout", "memMEMORYHLP", "menABOUT", help_test::kAbout, {}},
+        // Lines of the panel's width or more, and blank lines of that width
+        // below a short text, cover everything of the topic before.
+        OverCase{"ToggleSwitchesThenSteppedFreqControl",
+                 "memTOGGLEHLP",
+                 "memSTEPFREQHLP",
+                 help_test::kSteppedFreqControl,
+                 {}},
+        OverCase{"FreqViaKeyboardThenMemoryControl",
+                 "menKBDHLP",
+                 "memMEMORYHLP",
+                 help_test::kMemoryControl,
+                 {}},
+        OverCase{"AboutThenGeneral", "menABOUT", "memGENNRALHLP", help_test::kGeneral, {}},
+        // The same topic twice: the same lines in the same places.
+        OverCase{"FreqViaKeyboardTwice", "menKBDHLP", "menKBDHLP", help_test::kFreqViaKeyboard, {}},
+        OverCase{"SteppedFreqControlTwice",
+                 "memSTEPFREQHLP",
+                 "memSTEPFREQHLP",
+                 help_test::kSteppedFreqControl,
+                 {}},
+        OverCase{
+            "MemoryControlTwice", "memMEMORYHLP", "memMEMORYHLP", help_test::kMemoryControl, {}},
+        OverCase{
+            "ToggleSwitchesTwice", "memTOGGLEHLP", "memTOGGLEHLP", help_test::kToggleSwitches, {}},
+        OverCase{"GeneralTwice", "memGENNRALHLP", "memGENNRALHLP", help_test::kGeneral, {}},
+        OverCase{"AboutTwice", "menABOUT", "menABOUT", help_test::kAbout, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An input box over the panel leaves its place blank when it closes; giving
+// the panel the focus prints the last topic chosen there again.
+TEST_F(HelpPanelTest, GivingThePanelTheFocusPrintsTheCurrentTopicAgain) {
+  choose("memGENNRALHLP");
+  driver_.ctrl('D');
+  driver_.type("7.05");
+  driver_.key("\r");
+  driver_.run();
+  EXPECT_EQ(line_.read(6), (testing_support::Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  ASSERT_EQ(panelRow(2), " 1 only! & will                        ");
+
+  driver_.clickCell(help_test::kPanelRow, help_test::kPanelColumn + 10);
+  driver_.run();
+  EXPECT_EQ(topicRows(), Framed(help_test::kGeneral));
+  EXPECT_EQ(panelRow(0), kBlankRow);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Memory files on disk: a bank read field by field from real files, and
+// written line by line.
+#include "memory/memory_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "memory_window_fixture.h"
+#include "platform/failure.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using memory::Bank;
+using memory::BankWriter;
+using memory::ReadBank;
+using testing_support::countingBank;
+using testing_support::exampleBank;
+using testing_support::fileBytes;
+using testing_support::putFile;
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+// Memory k holding k + 0.25, as countingBank writes it.
+Bank countingValues() {
+  Bank bank{};
+  for (int k = 1; k <= 27; ++k) bank[size_t(k - 1)] = float(k) + 0.25f;
+  return bank;
+}
+
+class MemoryFile : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  testing_support::TempDir dir_{"bank"};
+};
+
+TEST_F(MemoryFile, TheExampleBankReadsBackLineForLine) {
+  putFile(path("BANK"), exampleBank());
+  ASSERT_EQ(fs::file_size(path("BANK")), 170u);
+  Bank expected{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
+  for (int k = 6; k <= 27; ++k) expected[size_t(k - 1)] = 28.5f;
+  EXPECT_EQ(ReadBank(path("BANK")), expected);
+}
+
+TEST_F(MemoryFile, TwentySevenFieldsAreReadAndNoMore) {
+  putFile(path("27"), countingBank(27));
+  EXPECT_EQ(ReadBank(path("27")), countingValues());
+  // A 28th line, and anything after it, is never looked at.
+  putFile(path("28"), countingBank(28) + "not a number at all\r\n");
+  EXPECT_EQ(ReadBank(path("28")), countingValues());
+}
+
+TEST_F(MemoryFile, ShortBanksFailAtTheEndOfTheFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"26 lines", countingBank(26)},
+      {"empty", ""},
+      // Line feeds alone end no field: the whole file is the first field.
+      {"line feeds only", countingBank(27, "\n")},
+  };
+  for (const auto& c : cases) {
+    putFile(path("BANK"), c.bytes);
+    EXPECT_EQ(FailureOf([&] { ReadBank(path("BANK")); }), "Input past end of file") << c.name;
+  }
+}
+
+TEST_F(MemoryFile, ValuesAreStoredAsReadWhateverTheirRange) {
+  std::string bytes = "-3\r\n45\r\n30.5\r\n14.2505 \r\nMHz\r\n1E39\r\n&H10\r\n";
+  for (int k = 8; k <= 27; ++k) bytes += "7\r\n";
+  putFile(path("BANK"), bytes);
+  const Bank bank = ReadBank(path("BANK"));
+  EXPECT_EQ(bank[0], -3.0f);
+  EXPECT_EQ(bank[1], 45.0f);
+  EXPECT_EQ(bank[2], 30.5f);
+  EXPECT_EQ(bank[3], 14.2505f);  // the blank before the line end takes the line end with it
+  EXPECT_EQ(bank[4], 0.0f);
+  EXPECT_EQ(bank[5], FLT_MAX);  // too large for a single: the largest single
+  EXPECT_EQ(bank[6], 16.0f);
+  EXPECT_EQ(bank[7], 7.0f);
+  EXPECT_EQ(bank[26], 7.0f);
+}
+
+TEST_F(MemoryFile, MissingFilesAndDirectoriesFailWithTheirMessages) {
+  EXPECT_EQ(FailureOf([&] { ReadBank(path("missing")); }), "File not found");
+  EXPECT_EQ(FailureOf([&] { ReadBank(path("nodir/BANK")); }), "Path not found");
+  EXPECT_EQ(FailureOf([&] { ReadBank(dir_.str()); }), "Path/File access error");
+}
+
+// The bytes this process has read from files so far.
+long long bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+TEST_F(MemoryFile, AGigabyteBankCostsNoMoreThanItsFirstLines) {
+  putFile(path("BIG"), countingBank(27));
+  ASSERT_EQ(::truncate(path("BIG").c_str(), 1LL << 30), 0);  // a sparse tail of zero bytes
+  const long long before = bytesRead();
+  ASSERT_GE(before, 0) << "no /proc/self/io";
+  EXPECT_EQ(ReadBank(path("BIG")), countingValues());
+  EXPECT_LT(bytesRead() - before, 64 * 1024);
+}
+
+TEST_F(MemoryFile, EntriesAreWrittenAsTypedEachWithCrLf) {
+  BankWriter bank(path("BANK"));
+  for (const char* entry : {"14.2505", "7.05", "  3.7", "", "EG...14.2505"}) bank.writeEntry(entry);
+  for (int k = 6; k <= 27; ++k) bank.writeEntry("28.5");
+  bank.finish();
+  EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
+}
+
+TEST_F(MemoryFile, AnUnfinishedBankLeavesTheOldOneWhole) {
+  putFile(path("BANK"), exampleBank());
+  {
+    BankWriter bank(path("BANK"));
+    bank.writeEntry("7");
+    EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
+  }
+  EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The rig daemon's protocol: each request line and the exact answer a client
+// reads, short and extended, against a station that records what it is asked.
+#include "rigctl/rigctl_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rigctl::Respond;
+using rigctl::Station;
+
+class RecordingStation : public Station {
+ public:
+  std::optional<long> frequencyHz() override { return hz; }
+  SetResult setFrequencyHz(double value) override {
+    sets.push_back(value);
+    return result;
+  }
+  std::optional<long> hz = 14250000;
+  SetResult result = SetResult::Done;
+  std::vector<double> sets;
+};
+
+struct Case {
+  const char* name;
+  const char* request;
+  const char* answer;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Answers : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Answers, AreWhatTheClientReads) {
+  RecordingStation station;
+  EXPECT_EQ(Respond(GetParam().request, station).text, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Answers,
+    ::testing::Values(
+        Case{"get_freq", "f", "14250000\n"}, Case{"get_freq_long", "\\get_freq", "14250000\n"},
+        Case{"get_freq_extended", "+f", "get_freq:\nFrequency: 14250000\nRPRT 0\n"},
+        Case{"get_freq_separator", ";f", "get_freq:;Frequency: 14250000;RPRT 0\n"},
+        Case{"set_freq", "F 14074000.000000", "RPRT 0\n"},
+        Case{"set_freq_extended", "+F 14074000", "set_freq: 14074000\nRPRT 0\n"},
+        Case{"set_freq_not_a_number", "F abc", "RPRT -1\n"},
+        Case{"set_freq_trailing_junk", "F 14074000x", "RPRT -1\n"},
+        Case{"set_freq_missing", "F", "RPRT -1\n"},
+        Case{"set_freq_above", "F 30000000", "RPRT -1\n"},
+        Case{"set_freq_below", "F 499999", "RPRT -1\n"}, Case{"chk_vfo", "\\chk_vfo", "0\n"},
+        Case{"chk_vfo_extended", "+\\chk_vfo", "ChkVFO: 0\n"},
+        Case{"powerstat", "\\get_powerstat", "1\n"},
+        Case{"powerstat_extended", "+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        Case{"lock_mode", "\\get_lock_mode", "0\nRPRT 0\n"}, Case{"mode", "m", "RPRT -11\n"},
+        Case{"set_mode", "M USB 2400", "RPRT -11\n"},
+        Case{"set_mode_extended", "+M USB 2400", "set_mode: USB 2400\nRPRT -11\n"},
+        Case{"ptt", "T 1", "RPRT -11\n"}, Case{"vfo", "v", "RPRT -11\n"},
+        Case{"split", "s", "RPRT -11\n"}, Case{"unknown_long", "\\set_level AF 0.5", "RPRT -11\n"},
+        Case{"binary_junk", "\x01\x02\xff\xfe", "RPRT -1\n"}, Case{"empty_line", "", ""},
+        Case{"blanks", "   ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetFrequency, ReachesTheStationOnlyInsideTheRadiosRange) {
+  RecordingStation station;
+  Respond("F 500000", station);
+  Respond("F 29999990", station);
+  Respond("F 29999991", station);
+  Respond("F 1e7", station);
+  Respond("F -14074000", station);
+  EXPECT_EQ(station.sets, (std::vector<double>{500000, 29999990, 1e7}));
+}
+
+TEST(SetFrequency, ABusyProgramRejectsIt) {
+  RecordingStation station;
+  station.result = Station::SetResult::Rejected;
+  EXPECT_EQ(Respond("F 14074000", station).text, "RPRT -9\n");
+  EXPECT_EQ(Respond("+F 14074000", station).text, "set_freq: 14074000\nRPRT -9\n");
+}
+
+TEST(GetFrequency, BeforeAnyBlockIsNotAvailable) {
+  RecordingStation station;
+  station.hz.reset();
+  EXPECT_EQ(Respond("f", station).text, "RPRT -11\n");
+}
+
+TEST(Quit, ClosesWithoutAnAnswer) {
+  RecordingStation station;
+  for (const char* q : {"q", "Q", "\\quit"}) {
+    rigctl::Answer a = Respond(q, station);
+    EXPECT_TRUE(a.close) << q;
+    EXPECT_EQ(a.text, "") << q;
+  }
+  EXPECT_FALSE(Respond("f", station).close);
+}
+
+TEST(DumpState, TellsTheRadiosRangeAndOnlyTheFrequencyCalls) {
+  RecordingStation station;
+  const std::string dump = Respond("\\dump_state", station).text;
+  EXPECT_EQ(dump.rfind("1\n1006\n0\n500000.000000 29999990.000000 ", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\n0x2f 10\n"), std::string::npos);  // the 10 Hz step
+  for (const char* flag : {"has_set_vfo=0", "has_get_vfo=0", "has_set_freq=1", "has_get_freq=1",
+                           "has_set_conf=0", "has_get_conf=0", "vfo_ops=0x0", "targetable_vfo=0x0"})
+    EXPECT_NE(dump.find(std::string("\n") + flag + "\n"), std::string::npos) << flag;
+  EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
+  const std::string extended = Respond("+\\dump_state", station).text;
+  EXPECT_EQ(extended, "dump_state:\n" + dump + "RPRT 0\n");
+}
+
+}  // namespace

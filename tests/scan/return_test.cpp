@@ -1,0 +1,50 @@
+// Leaving the band scan: the main window tunes the radio back to its own
+// frequency, which the scan never touched; the scan's colours stay.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "band_scan_fixture.h"
+
+namespace {
+
+using testing_support::BandScanTest;
+using testing_support::Bytes;
+using Frequencies = std::vector<std::string>;
+
+TEST_F(BandScanTest, LeavingSendsTheMainWindowsFrequencyOnceAndShowsIt) {
+  press("Command15");  // UP 10 Hz: the main window now stands at 14.25001
+  openScan({"7", "7.3", ".1"});
+  afterBlocks(3, " S");
+  driver_.run();
+  EXPECT_EQ(sent(4), (Frequencies{"7.00000", "7.10000", "7.20000", "14.25001"}));
+  EXPECT_TRUE(lineQuiet());
+  EXPECT_EQ(display(), displayOf("14.25001"));
+
+  // The main window steps on from its own frequency, not from the scan's.
+  EXPECT_EQ(press("Command15"), (Bytes{0x02, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(display(), displayOf("14.25002"));
+}
+
+TEST_F(BandScanTest, TheNextVisitAsksAgainInTheColoursTheLastOneLeft) {
+  openScan({"7", "7.3", ".1"});
+  afterBlocks(1, " S");
+  driver_.run();
+  EXPECT_EQ(sent(2), (Frequencies{"7.00000", "14.25000"}));
+
+  openScan({});
+  whenWaiting([&] {
+    EXPECT_EQ(screen(), ScreenWith({{1, kLower}}));
+    for (const auto& [row, col] : {std::pair{0, 0}, {0, 59}, {12, 40}, {24, 79}}) {
+      EXPECT_EQ(driver_.cell(row, col).fg, 1) << row << "," << col;
+      EXPECT_EQ(driver_.cell(row, col).bg, 7) << row << "," << col;
+    }
+    typeReplies({"14", "14.1", "1"});
+  });
+  afterBlocks(1, " S");
+  driver_.run();
+  EXPECT_EQ(sent(2), (Frequencies{"14.00000", "14.25000"}));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// `SMETER` on the real text screen and the real game port, the port's device
+// a FIFO of js_event records. The terminal notes the screen as drawn at every
+// keyboard poll, that is once per pass, whatever the frame rate lets through.
+#include "smeter/smeter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/game_port.h"
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "scripted_terminal.h"
+#include "stick_fifo.h"
+
+namespace {
+
+using platform::CellBuffer;
+using smeter_test::StickFifo;
+
+class PassWatchingTerminal : public testing_support::ScriptedTerminal {
+ public:
+  void watch(const platform::Console& console) { console_ = &console; }
+  std::optional<platform::InputEvent> readEvent(int timeoutMs) override {
+    if (timeoutMs == 0 && console_) passes.push_back(console_->cells());
+    return ScriptedTerminal::readEvent(timeoutMs);
+  }
+  std::vector<CellBuffer> passes;  // the screen at each poll
+
+ private:
+  const platform::Console* console_ = nullptr;
+};
+
+std::string Row(const CellBuffer& cells, int row) {  // row counted from 1
+  return testing_support::rowText(cells, row - 1);
+}
+std::string Padded(std::string text, std::size_t width = 80) {
+  text.resize(width, ' ');
+  return text;
+}
+const std::string kSixteen(16, ' ');
+
+class SmeterTest : public ::testing::Test {
+ protected:
+  // The port's device: the FIFO, unless another path is given.
+  explicit SmeterTest(const std::string& device = "")
+      : port_(device.empty() ? fifo_.path() : device) {
+    terminal_.watch(console_);
+  }
+
+  // Before each pass n + 1 (n = 1, 2, ...), the reading `counts[n]`; after
+  // the last, a key. counts[0] is waiting before the first pass.
+  void runWithReadings(const std::vector<int>& counts) {
+    fifo_.send(counts.front());
+    for (std::size_t n = 1; n < counts.size(); ++n) {
+      terminal_.whenPolled(1, [this, count = counts[n]] { fifo_.send(count); });
+    }
+    terminal_.whenPolled(1, [this] { press("x"); });
+    smeter::SMETER(screen_, port_);
+  }
+  // A key as the keyboard gives it: one character, or NUL and a scan code.
+  void press(const std::string& code) { terminal_.event(platform::KeyEvent{code}); }
+  const std::vector<CellBuffer>& passes() const { return terminal_.passes; }
+
+  StickFifo fifo_;
+  PassWatchingTerminal terminal_;
+  platform::Console console_{terminal_};
+  platform::TextScreen screen_{console_};
+  platform::GamePort port_;
+};
+
+// Both sides of every bound of the scale, and its two ends. The bars as the
+// user must see them on row 7, after 16 blanks (trailing blanks left off).
+TEST_F(SmeterTest, EachReadingShowsTheBarOfItsRange) {
+  const std::string endStop = "= = = = = = = = =  *  *  *  *  *  * Signal is END STOP";
+  const struct {
+    int reading;
+    std::string bar;
+  } cases[] = {
+      {0, endStop},
+      {75, endStop},
+      {76, "= = = = = = = = =  *  *  *  *  *  *"},
+      {77, "= = = = = = = = =  *  *  *  *  *"},
+      {79, "= = = = = = = = =  *  *  *  *  *"},
+      {80, "= = = = = = = = =  *  *  *  *"},
+      {84, "= = = = = = = = =  *  *  *  *"},
+      {85, "= = = = = = = = =  *  *  *"},
+      {101, "= = = = = = = = =  *  *  *"},
+      {102, "= = = = = = = = =  *  *"},
+      {107, "= = = = = = = = =  *  *"},
+      {108, "= = = = = = = = =  *"},
+      {111, "= = = = = = = = =  *"},
+      {112, "= = = = = = = = ="},
+      {116, "= = = = = = = = ="},
+      {117, "= = = = = = = ="},
+      {118, "= = = = = = = ="},
+      {119, "= = = = = = ="},
+      {120, "= = = = = = ="},
+      {121, "= = = = = ="},
+      {122, "= = = = = ="},
+      {123, "= = = = ="},
+      {124, "= = = = ="},
+      {125, "= = = ="},
+      {126, "= = = ="},
+      {127, "= = ="},
+      {131, "= = ="},
+      {132, "= ="},
+      {136, "= ="},
+      {137, "="},
+      {140, "="},
+      {141, "     NO SIGNAL!"},
+      {255, "     NO SIGNAL!"},
+  };
+  std::vector<int> counts;
+  for (const auto& c : cases) counts.push_back(c.reading);
+  runWithReadings(counts);
+
+  ASSERT_EQ(passes().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE("reading " + std::to_string(c.reading));
+    EXPECT_EQ(Row(passes()[i], 7), Padded(kSixteen + c.bar));
+    EXPECT_EQ(
+        Row(passes()[i], 10),
+        Padded("                          Signal Strength =   " + std::to_string(c.reading) + " "));
+  }
+}
+
+TEST_F(SmeterTest, TheEndStopBarLeavesColumns75And76AsAnEarlierPassLeftThem) {
+  runWithReadings({0, 120, 0});
+  ASSERT_EQ(passes().size(), 3u);
+  auto background = [&](int pass, int col) { return int(passes()[pass].at(6, col - 1).bg); };
+  // The first pass finds the cleared screen there (black); the S7 bar
+  // covers them in the panel's blue; the end stop after it leaves them blue.
+  EXPECT_EQ(background(0, 74), 1);
+  EXPECT_EQ(background(0, 75), 0);
+  EXPECT_EQ(background(0, 76), 0);
+  EXPECT_EQ(background(1, 75), 1);
+  EXPECT_EQ(background(1, 76), 1);
+  EXPECT_EQ(background(2, 75), 1);
+  EXPECT_EQ(background(2, 76), 1);
+  EXPECT_EQ(Row(passes()[2], 7).substr(74, 2), "  ");
+  // Past the panel's 76 columns nothing is printed: the cleared screen stays.
+  EXPECT_EQ(background(1, 77), 0);
+}
+
+TEST_F(SmeterTest, AKeyWaitingBeforeTheFirstPassEndsItWhenThatPassIsDrawn) {
+  fifo_.send(120);
+  press(platform::keys::extended(0x3b));  // F1, as the keyboard buffer holds it
+  smeter::SMETER(screen_, port_);
+
+  ASSERT_EQ(passes().size(), 1u);
+  EXPECT_EQ(Row(passes()[0], 4), Padded("                              FT757 SIGNAL METER"));
+  EXPECT_EQ(Row(passes()[0], 7), Padded(kSixteen + "= = = = = = ="));
+  EXPECT_EQ(Row(passes()[0], 19),
+            Padded("                          Press any key for main window!"));
+  // The key was used up.
+  EXPECT_TRUE(terminal_.scriptEmpty());
+  EXPECT_EQ(screen_.pollKey(), "");
+}
+
+// Any key ends the meter at the end of the pass in which it comes, extended
+// keys (NUL and a scan code) like the others, and none of it is left over.
+TEST_F(SmeterTest, AnyKeyEndsTheMeterAndIsUsedUp) {
+  const std::string keys[] = {
+      "x", " ", "\x1b", "\r", platform::keys::extended(0x48), platform::keys::extended(0x44)};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE("key of " + std::to_string(key.size()) + " characters, last " +
+                 std::to_string(int(key.back())));
+    terminal_.passes.clear();
+    fifo_.send(130);
+    terminal_.whenPolled(2, [this, key] { press(key); });
+    smeter::SMETER(screen_, port_);
+    EXPECT_EQ(passes().size(), 2u);
+    EXPECT_TRUE(terminal_.scriptEmpty());
+  }
+}
+
+TEST_F(SmeterTest, ClearsOnceInTheColoursItFindsAndLeavesThemLightGreyOnBlack) {
+  screen_.color(14, 4);
+  screen_.locate(1, 1);
+  screen_.print({"left over"}, false);
+  screen_.locate(15, 1);
+  screen_.print({"left over"}, false);
+  runWithReadings({120, 120});
+
+  ASSERT_EQ(passes().size(), 2u);
+  for (const CellBuffer& pass : passes()) {
+    // Rows 1, 2, 12 to 18 and 20 to 25 hold only what the clear left.
+    for (int row : {1, 2, 12, 15, 18, 20, 25}) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      EXPECT_EQ(Row(pass, row), Padded(""));
+      EXPECT_EQ(int(pass.at(row - 1, 0).bg), 4);
+      EXPECT_EQ(int(pass.at(row - 1, 79).bg), 4);
+    }
+  }
+  screen_.print({"after"}, false);
+  const platform::Cell after = console_.cells().at(19, 0);
+  EXPECT_EQ(after.ch, U'a');
+  EXPECT_EQ(int(after.fg), 7);
+  EXPECT_EQ(int(after.bg), 0);
+}
+
+class SmeterWithoutDeviceTest : public SmeterTest {
+ protected:
+  SmeterWithoutDeviceTest() : SmeterTest("/nonexistent/js0") {}
+};
+
+TEST_F(SmeterWithoutDeviceTest, ShowsTheEndStopAndAReadingOfZero) {
+  terminal_.whenPolled(3, [this] { press("q"); });
+  smeter::SMETER(screen_, port_);
+  ASSERT_EQ(passes().size(), 3u);
+  for (const CellBuffer& pass : passes()) {
+    EXPECT_EQ(Row(pass, 7),
+              Padded(kSixteen + "= = = = = = = = =  *  *  *  *  *  * Signal is END STOP"));
+    EXPECT_EQ(Row(pass, 10), Padded("                          Signal Strength =   0 "));
+  }
+}
+
+}  // namespace

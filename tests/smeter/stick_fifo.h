@@ -1,0 +1,48 @@
+// The game port's device for tests: a FIFO in a fresh directory carrying
+// js_event records, as an S-meter interface on joystick axis 0 would send.
+#pragma once
+
+#include <fcntl.h>
+#include <linux/joystick.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace smeter_test {
+
+class StickFifo {
+ public:
+  StickFifo() : dir_("ft757-stick"), path_((dir_ / "js0").string()) {
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    // Read and write: the FIFO always has a writer, so the reader never sees
+    // its end, and a record can be written before the reader opens it.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw std::runtime_error("cannot open the FIFO");
+  }
+  ~StickFifo() { ::close(fd_); }
+  StickFifo(const StickFifo&) = delete;
+  StickFifo& operator=(const StickFifo&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // An axis 0 event whose value the port reads as `count` (0..255).
+  void send(int count) {
+    js_event e{};
+    e.value = static_cast<__s16>(count * 256 - 32768 + 128);
+    e.type = JS_EVENT_AXIS;
+    e.number = 0;
+    if (::write(fd_, &e, sizeof e) != ssize_t(sizeof e))
+      throw std::runtime_error("FIFO write failed");
+  }
+
+ private:
+  testing_support::TempDir dir_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace smeter_test

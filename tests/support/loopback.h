@@ -1,0 +1,80 @@
+// Loopback TCP for tests and benchmarks: a free port, a connection, a
+// one-line request, and whether something listens on a port.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace testing_support {
+
+inline sockaddr_in LoopbackAddress(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+// A loopback port nobody listens on now.
+inline int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = LoopbackAddress(0);
+  socklen_t length = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), length);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+// A connection to 127.0.0.1:port (TCP_NODELAY), retried for about `patience`
+// while the server starts; -1 when none could be made.
+inline int ConnectLoopback(int port,
+                           std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
+  const auto giveUp = std::chrono::steady_clock::now() + patience;
+  const sockaddr_in a = LoopbackAddress(port);
+  for (;;) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+      int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      return fd;
+    }
+    ::close(fd);
+    if (std::chrono::steady_clock::now() >= giveUp) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Sends one request and reads its answer up to the line end.
+inline std::string AskLine(int fd, const std::string& request) {
+  if (::write(fd, request.data(), request.size()) != ssize_t(request.size())) return "";
+  std::string answer;
+  char c;
+  while (::read(fd, &c, 1) == 1 && c != '\n') answer += c;
+  return answer;
+}
+
+// Whether something listens on 127.0.0.1:port, read from the kernel's table
+// (a probing connect would take a one-connection server's connection).
+inline bool Listening(int port) {
+  char local[32];
+  std::snprintf(local, sizeof local, "0100007F:%04X", port);
+  std::ifstream in("/proc/net/tcp");
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,133 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+// This process's environment with `extra` laid over it.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    const std::string name = eq ? std::string(*e, std::size_t(eq - *e)) : std::string(*e);
+    if (!extra.count(name)) env.emplace_back(*e);
+  }
+  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+void addOutput(posix_spawn_file_actions_t* actions, int fd, const std::filesystem::path& path) {
+  if (path.empty()) {
+    posix_spawn_file_actions_addopen(actions, fd, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(actions, fd, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+}
+
+int codeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+Process::Process(const ProcessOptions& options) : Process(options, -1) {}
+
+Process::Process(const ProcessOptions& options, int stdoutFd) {
+  if (options.argv.empty()) throw std::runtime_error("no program to start");
+  std::vector<std::string> args = options.argv;
+  std::vector<std::string> env = environmentWith(options.env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The paths of the output files are taken from the test's directory, not
+  // from the program's.
+  std::filesystem::path out = options.stdoutPath, err = options.stderrPath;
+  if (!out.empty()) out = std::filesystem::absolute(out);
+  if (!err.empty()) err = std::filesystem::absolute(err);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (stdoutFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  } else {
+    addOutput(&actions, 1, out);
+  }
+  addOutput(&actions, 2, err);
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+  const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, pointers(args).data(),
+                              pointers(env).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start " + options.argv[0] + ": " + std::strerror(rc));
+  }
+}
+
+Process::~Process() {
+  if (running()) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+bool Process::running() {
+  if (status_ || pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = codeOf(status);
+  return false;
+}
+
+std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (running()) {
+    if (std::chrono::steady_clock::now() > until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return status_;
+}
+
+std::optional<int> Process::kill(int signal, std::chrono::milliseconds timeout) {
+  if (running()) ::kill(pid_, signal);
+  return wait(timeout);
+}
+
+std::string runCapture(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  std::unique_ptr<Process> process;
+  try {
+    process.reset(new Process(ProcessOptions{.argv = argv}, fds[1]));
+  } catch (...) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    throw;
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+  ::close(fds[0]);
+  process->wait(std::chrono::hours(1));
+  return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,54 @@
+// Other programs run by tests: started with their arguments, extra environment,
+// working directory and output files, waited for with a timeout, or killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessOptions {
+  std::vector<std::string> argv{};           // argv[0] is looked up in PATH
+  std::map<std::string, std::string> env{};  // added to this process's environment
+  std::filesystem::path cwd{};               // empty: this process's
+  std::filesystem::path stdoutPath{};        // created or truncated; empty: /dev/null
+  std::filesystem::path stderrPath{};        // likewise
+};
+
+// A running program; standard input is /dev/null. One still running when this
+// goes away is killed and reaped.
+class Process {
+ public:
+  // Throws std::runtime_error when the program cannot be started.
+  explicit Process(const ProcessOptions& options);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  // The exit code once the program has ended (128 + n after signal n), or
+  // nothing when it has not ended within the timeout.
+  std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Sends `signal` (when still running), then waits.
+  std::optional<int> kill(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+ private:
+  friend std::string runCapture(const std::vector<std::string>& argv);
+  Process(const ProcessOptions& options, int stdoutFd);
+
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Runs a program to its end and returns what it wrote on standard output
+// (standard error goes nowhere).
+std::string runCapture(const std::vector<std::string>& argv);
+
+}  // namespace testing_support
