@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "faults_support.h"
@@ -20,9 +22,27 @@ using faults::ProgramInTerminal;
 using testing_support::joinRows;
 using testing_support::TempDir;
 
-bool ShowsEither(const std::vector<std::string>& rows, const std::string& a, const std::string& b) {
-  for (const auto& r : rows)
-    if (r.find(a) != std::string::npos || r.find(b) != std::string::npos) return true;
+// Whether the screen comes to stay the same for longer than a block takes
+// on the wire.
+bool Stops(testing_support::TmuxSession& tmux) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> last = tmux.screen();
+  while (std::chrono::steady_clock::now() < until) {
+    const bool changed =
+        tmux.waitFor([&](const std::vector<std::string>& now) { return now != last; },
+                     std::chrono::milliseconds(300));
+    if (!changed) return true;
+    last = tmux.screen();
+  }
+  return false;
+}
+
+// Whether the process has the file open.
+bool HoldsOpen(pid_t pid, const std::string& path) {
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    if (fs::read_symlink(fd.path(), ignored) == path) return true;
+  }
   return false;
 }
 
@@ -38,6 +58,7 @@ void ExpectTheShellsTerminal(ProgramInTerminal& program) {
   EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
 }
 
+// Between two commands the device is gone when the next one opens it.
 TEST(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
   TempDir dir("faults-pulled");
   PutFiles(dir);
@@ -51,9 +72,39 @@ TEST(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
   line.pull();
   faults::Click(tmux, faults::kUp10Hz);
   EXPECT_EQ(program.waitExit(), 255);
-  EXPECT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
-    return ShowsEither(rows, "Device unavailable", "Device I/O error");
-  })) << joinRows(tmux.screen());
+  EXPECT_TRUE(tmux.waitForText("Device unavailable")) << joinRows(tmux.screen());
+  ExpectTheShellsTerminal(program);
+  EXPECT_EQ(faults::Picture(dir.path()), before);
+}
+
+// In the middle of a command the device fails the call that is under way.
+TEST(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
+  TempDir dir("faults-pulled-scan");
+  PutFiles(dir);
+  testing_support::PullablePty line;
+  const auto before = faults::Picture(dir.path());
+  ProgramInTerminal program(dir.path(), {{"COM2", line.slavePath()}});
+  auto& tmux = program.tmux();
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  faults::Click(tmux, faults::kBandScanButton);
+  const std::pair<const char*, const char*> answers[] = {
+      {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".001"}};
+  for (const auto& [prompt, answer] : answers) {
+    ASSERT_TRUE(tmux.waitForText(prompt)) << joinRows(tmux.screen());
+    tmux.sendText(answer);
+    tmux.sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(tmux.waitForText("Scanning Frequency>>>>> 7.0")) << joinRows(tmux.screen());
+  // A full line holds the next block's write until the line is read or gone:
+  // the sweep stops on the screen.
+  line.fill();
+  ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
+  ASSERT_TRUE(HoldsOpen(program.pid(), line.slavePath())) << "the sweep is not in a command";
+
+  line.pull();
+  EXPECT_EQ(program.waitExit(), 255);
+  EXPECT_TRUE(tmux.waitForText("Device I/O error")) << joinRows(tmux.screen());
   ExpectTheShellsTerminal(program);
   EXPECT_EQ(faults::Picture(dir.path()), before);
 }
