@@ -184,7 +184,7 @@ TEST_P(MemoryFileFault, GivesItsResultOrMessageAndNeverHangs) {
     EXPECT_TRUE(showsMemories(tmux, f.memory1, f.memory2)) << joinRows(tmux.screen());
     block = std::string("\x00\x00\x15\x00\x0A\x0D", 6);  // memory 1 now 1.5
   }
-  tmux.click(6, 9);  // "Memory 1"
+  faults::Click(tmux, faults::kMemory1);
   EXPECT_TRUE(waitSent(tmux, kStartUp + block)) << "the session does not go on";
   EXPECT_FALSE(tmux.exitStatus().has_value()) << "the session ended";
 }

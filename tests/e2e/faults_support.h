@@ -34,6 +34,7 @@ inline constexpr Cell kBandScanButton{18, 55};
 inline constexpr Cell kMemoryWindowButton{20, 57};
 inline constexpr Cell kMakeNewMemoryFile{3, 13};
 inline constexpr Cell kLoadFileToMemories{3, 65};
+inline constexpr Cell kMemory1{6, 9};
 
 inline void Click(testing_support::TmuxSession& tmux, Cell cell) {
   tmux.click(cell.row, cell.col);
