@@ -35,13 +35,23 @@ bool DirectoryExists(const std::string& name) {
   throwErrno(err, ErrnoContext::FileOpen);
 }
 
+// Opened without waiting: a FIFO opened for reading would wait for a writer
+// for ever, and one opened for writing for a reader (ENXIO: "Device
+// unavailable"). Reads and writes wait as usual, so a FIFO that no one
+// writes into reads as an empty file.
 int OpenOrFail(const std::string& name, int flags, bool creating) {
   if (BadName(name)) throw Failure(message::kBadFileName);
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) FailOpen(errno, name, creating);
+  const int mode = ::fcntl(fd, F_GETFL);
+  if (mode < 0 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) < 0) {
+    const int err = errno;
+    ::close(fd);
+    throwErrno(err, ErrnoContext::FileOpen);
+  }
   return fd;
 }
 

@@ -177,7 +177,8 @@ KeyDecoder::Escape csi(std::string_view after, bool final) {
       int n = 0;
       for (char p : params) {
         if (p == ';') break;  // modifiers after the key number are ignored
-        if (std::isdigit(static_cast<unsigned char>(p))) n = n * 10 + (p - '0');
+        // Kept below any key number's size, so that a run of digits cannot overflow.
+        if (std::isdigit(static_cast<unsigned char>(p)) && n < 100000) n = n * 10 + (p - '0');
       }
       return doneKey(i + 1, tildeKey(n));
     }

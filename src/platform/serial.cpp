@@ -202,6 +202,9 @@ void SerialPort::sendToDevice(std::span<const std::uint8_t> bytes) {
 
   struct stat st {};
   if (::fstat(fd, &st) != 0) throwErrno(errno, ErrnoContext::Device);
+  // A character device that is no terminal (/dev/null, /dev/zero) is no
+  // serial line: every command would vanish without a word.
+  if (S_ISCHR(st.st_mode) && !tty) throw Failure(message::kDeviceUnavailable);
   SetWriteMode(fd, S_ISREG(st.st_mode));
   Lock(fd);
   if (tty) {

@@ -51,7 +51,8 @@ class NetworkLine;
 // sends: each send opens it, locks it, sets the line, writes, drains and
 // closes. The device may be a serial tty, a pseudo-terminal, a FIFO, or an
 // existing regular file (bytes appended raw, no line settings). A missing
-// path is an unavailable device, never a new file.
+// path is an unavailable device, never a new file; so is any other
+// character device.
 //
 // A path "rfc2217:HOST:PORT" or "tcp:HOST:PORT" names a port served over the
 // network instead (see network_line.h); a malformed one is "Bad file name".

@@ -1,0 +1,166 @@
+// The serial line failing under the whole program in a real terminal: the
+// device pulled out while it runs, and COM2 wired to things that are no
+// serial line. Each ends with its message on the screen, exit code 255, the
+// terminal as the shell had it, and no file touched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "faults_support.h"
+#include "pullable_pty.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using faults::ProgramInTerminal;
+using testing_support::joinRows;
+using testing_support::TempDir;
+
+// Whether the screen comes to stay the same for longer than a block takes
+// on the wire.
+bool Stops(testing_support::TmuxSession& tmux) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> last = tmux.screen();
+  while (std::chrono::steady_clock::now() < until) {
+    const bool changed =
+        tmux.waitFor([&](const std::vector<std::string>& now) { return now != last; },
+                     std::chrono::milliseconds(300));
+    if (!changed) return true;
+    last = tmux.screen();
+  }
+  return false;
+}
+
+// Whether the process has the file open.
+bool HoldsOpen(pid_t pid, const std::string& path) {
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    if (fs::read_symlink(fd.path(), ignored) == path) return true;
+  }
+  return false;
+}
+
+// The files a session works with, there before it starts.
+void PutFiles(const TempDir& dir) {
+  std::ofstream(dir / "QSY.DAT", std::ios::binary) << "7.05\r\n";
+  std::ofstream(dir / "BANK1", std::ios::binary) << "14.2505\r\n7.05\r\n";
+}
+
+void ExpectTheShellsTerminal(ProgramInTerminal& program) {
+  EXPECT_FALSE(program.modesBefore().empty());
+  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
+  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
+}
+
+// Between two commands the device is gone when the next one opens it.
+TEST(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
+  TempDir dir("faults-pulled");
+  PutFiles(dir);
+  testing_support::PullablePty line;
+  const auto before = faults::Picture(dir.path());
+  ProgramInTerminal program(dir.path(), {{"COM2", line.slavePath()}});
+  auto& tmux = program.tmux();
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+
+  line.pull();
+  faults::Click(tmux, faults::kUp10Hz);
+  EXPECT_EQ(program.waitExit(), 255);
+  EXPECT_TRUE(tmux.waitForText("Device unavailable")) << joinRows(tmux.screen());
+  ExpectTheShellsTerminal(program);
+  EXPECT_EQ(faults::Picture(dir.path()), before);
+}
+
+// In the middle of a command the device fails the call that is under way.
+TEST(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
+  TempDir dir("faults-pulled-scan");
+  PutFiles(dir);
+  testing_support::PullablePty line;
+  const auto before = faults::Picture(dir.path());
+  ProgramInTerminal program(dir.path(), {{"COM2", line.slavePath()}});
+  auto& tmux = program.tmux();
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  faults::Click(tmux, faults::kBandScanButton);
+  const std::pair<const char*, const char*> answers[] = {
+      {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".001"}};
+  for (const auto& [prompt, answer] : answers) {
+    ASSERT_TRUE(tmux.waitForText(prompt)) << joinRows(tmux.screen());
+    tmux.sendText(answer);
+    tmux.sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(tmux.waitForText("Scanning Frequency>>>>> 7.0")) << joinRows(tmux.screen());
+  // A full line holds the next block's write until the line is read or gone:
+  // the sweep stops on the screen.
+  line.fill();
+  ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
+  ASSERT_TRUE(HoldsOpen(program.pid(), line.slavePath())) << "the sweep is not in a command";
+
+  line.pull();
+  EXPECT_EQ(program.waitExit(), 255);
+  EXPECT_TRUE(tmux.waitForText("Device I/O error")) << joinRows(tmux.screen());
+  ExpectTheShellsTerminal(program);
+  EXPECT_EQ(faults::Picture(dir.path()), before);
+}
+
+// What COM2 names, and the message it gives.
+struct NoLine {
+  const char* name;
+  const char* message;
+  bool unprivileged;  // the message is one that root would not get
+};
+
+void PrintTo(const NoLine& n, std::ostream* os) {
+  *os << n.name;
+}
+
+class NoSerialLine : public testing::TestWithParam<NoLine> {
+ protected:
+  // The device of each case, made in `dir`.
+  static fs::path Device(const std::string& name, const TempDir& dir) {
+    if (name == "DevNull") return "/dev/null";
+    if (name == "Directory") {
+      fs::create_directory(dir / "ttyS1");
+      return dir / "ttyS1";
+    }
+    if (name == "FifoWithoutReader") {
+      ::mkfifo((dir / "line").c_str(), 0666);
+      return dir / "line";
+    }
+    std::ofstream(dir / "line") << "";
+    fs::permissions(dir / "line",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return dir / "line";
+  }
+};
+
+TEST_P(NoSerialLine, EndsAtStartWithAClearMessage) {
+  const NoLine& c = GetParam();
+  TempDir dir("faults-noline");
+  fs::permissions(dir.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+  PutFiles(dir);
+  const fs::path device = Device(c.name, dir);
+  const auto before = faults::Picture(dir.path());
+  ProgramInTerminal program(dir.path(), {{"COM2", device.string()}}, c.unprivileged);
+  EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
+  EXPECT_TRUE(program.tmux().waitForText(c.message)) << joinRows(program.tmux().screen());
+  ExpectTheShellsTerminal(program);
+  EXPECT_EQ(faults::Picture(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, NoSerialLine,
+                         testing::Values(NoLine{"FifoWithoutReader", "Device unavailable", false},
+                                         NoLine{"Directory", "Device unavailable", false},
+                                         NoLine{"DevNull", "Device unavailable", false},
+                                         NoLine{"ReadOnlyFile", "Permission denied", true}),
+                         [](const testing::TestParamInfo<NoLine>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

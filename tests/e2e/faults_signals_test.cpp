@@ -1,0 +1,136 @@
+// Signals from another process wherever the program stands: on its main
+// window, in an input box, half-way through a new memory bank, in the signal
+// meter and in the band scan. Each time the shell gets its terminal back as
+// it was, the program ends with the signal's usual status, and no file is
+// touched: the old bank stays whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "faults_support.h"
+#include "glyphs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using faults::ProgramInTerminal;
+using testing_support::joinRows;
+using testing_support::TempDir;
+using testing_support::TmuxSession;
+
+// Brings the program from its main window to a place, and says whether it got there.
+struct Place {
+  const char* name;
+  std::function<bool(TmuxSession&)> reach;
+};
+
+bool Type(TmuxSession& tmux, const std::string& text) {
+  tmux.sendText(text);
+  tmux.sendKeys({"Enter"});
+  return true;
+}
+
+// Text that may stand on a frame line, drawn with box-drawing characters.
+bool WaitForFolded(TmuxSession& tmux, const std::string& text) {
+  return tmux.waitFor([&](const std::vector<std::string>& rows) {
+    for (const auto& r : rows)
+      if (testing_support::foldUtf8(r).find(text) != std::string::npos) return true;
+    return false;
+  });
+}
+
+const Place kPlaces[] = {
+    {"MainWindow", [](TmuxSession&) { return true; }},
+    {"InputBox",
+     [](TmuxSession& tmux) {
+       tmux.sendKeys({"C-d"});
+       return tmux.waitForText(" QSY FREQUENCY ");
+     }},
+    {"BankDialogue",
+     [](TmuxSession& tmux) {
+       faults::Click(tmux, faults::kMemoryWindowButton);
+       if (!tmux.waitForText("Make New Memory File")) return false;
+       faults::Click(tmux, faults::kMakeNewMemoryFile);
+       if (!tmux.waitForText("INPUT FILE NAME")) return false;
+       Type(tmux, "BANK");
+       // Three frequencies given, the fourth asked for: the boxes are titled 1 to 27.
+       for (const char* title : {"- 1-", "- 2-", "- 3-"}) {
+         if (!WaitForFolded(tmux, title)) return false;
+         Type(tmux, "3.5");
+       }
+       return WaitForFolded(tmux, "- 4-");
+     }},
+    {"SignalMeter",
+     [](TmuxSession& tmux) {
+       faults::Click(tmux, faults::kSignalMeterButton);
+       return tmux.waitForText("FT757 SIGNAL METER");
+     }},
+    {"BandScan",
+     [](TmuxSession& tmux) {
+       faults::Click(tmux, faults::kBandScanButton);
+       const std::pair<const char*, const char*> answers[] = {
+           {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".1"}};
+       for (const auto& [prompt, answer] : answers) {
+         if (!tmux.waitForText(prompt)) return false;
+         Type(tmux, answer);
+       }
+       return tmux.waitForText("Scanning Frequency>>>>>");
+     }},
+};
+
+void PrintTo(const Place& p, std::ostream* os) {
+  *os << p.name;
+}
+
+struct Signal {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const Signal& s, std::ostream* os) {
+  *os << s.name;
+}
+const Signal kSignals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
+
+class SignalFromOutside : public testing::TestWithParam<std::tuple<Place, Signal>> {};
+
+TEST_P(SignalFromOutside, RestoresTheTerminalAndEndsWithTheSignalsStatus) {
+  const auto& [place, signal] = GetParam();
+  TempDir dir("faults-signal");
+  TempDir lineDir("faults-signal-line");
+  std::ofstream(dir / "BANK", std::ios::binary) << "14.2505\r\n7.05\r\n";
+  std::ofstream(dir / "QSY.DAT", std::ios::binary) << "7.05\r\n";
+  const auto before = faults::Picture(dir.path());
+  // COM2 a plain file: the band scan sends for as long as it runs.
+  std::ofstream(lineDir / "com2") << "";
+
+  ProgramInTerminal program(dir.path(), {{"COM2", (lineDir / "com2").string()}});
+  TmuxSession& tmux = program.tmux();
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  ASSERT_TRUE(place.reach(tmux)) << joinRows(tmux.screen());
+  const pid_t pid = program.pid();
+  ASSERT_GT(pid, 0);
+
+  ASSERT_EQ(::kill(pid, signal.number), 0);
+  EXPECT_EQ(program.waitExit(), 128 + signal.number);
+  EXPECT_FALSE(program.modesBefore().empty());
+  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
+  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
+  EXPECT_EQ(faults::Picture(dir.path()), before) << "a file was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SignalFromOutside,
+                         testing::Combine(testing::ValuesIn(kPlaces), testing::ValuesIn(kSignals)),
+                         [](const testing::TestParamInfo<std::tuple<Place, Signal>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
