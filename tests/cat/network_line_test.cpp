@@ -143,6 +143,10 @@ class Peer {
   void write(const Bytes& bytes) const {
     ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
   }
+  // Ends our side only: what was written is still delivered, where a close
+  // with the client's bytes unread would reset the connection and could
+  // take our last words with it.
+  void shutdownWrite() const { ::shutdown(fd_, SHUT_WR); }
   // Reads until `done` holds for what came, the connection ends, or time runs out.
   const Bytes& readUntil(const std::function<bool(const Bytes&)>& done) {
     const auto giveUp = Clock::now() + kPatience;
@@ -329,14 +333,19 @@ TEST(NetworkLine, WordsOfAFarEndThatClosesEndTheMessage) {
       // As ser2net's telnet accepter: its offers first, then the words.
       if (std::string(c.protocol) == "rfc2217") peer.write(Hex("FF FB 03 FF FD 00 FF FD 2C"));
       peer.write(Bytes(c.words, c.words + std::strlen(c.words)));
+      peer.shutdownWrite();
+      peer.readToEnd();
     });
-    platform::SerialPort port(Endpoint(c.protocol, far), kOpenString);
-    // Found while connecting, during the first command's wire time, or
-    // before the second's write.
-    const std::string message = FailureOf([&] {
-      port.send(kBlock);
-      port.send(kToggle);
-    });
+    std::string message;
+    {
+      platform::SerialPort port(Endpoint(c.protocol, far), kOpenString);
+      // Found while connecting, during the first command's wire time, or
+      // before the second's write.
+      message = FailureOf([&] {
+        port.send(kBlock);
+        port.send(kToggle);
+      });
+    }  // the port closes, so the far end's read comes to its end
     served.get();
     EXPECT_EQ(message, c.expected);
   }
