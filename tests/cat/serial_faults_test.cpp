@@ -58,7 +58,7 @@ bool OpenedBeyond(const std::string& path, int held) {
 TEST(PulledDevice, DuringACommandIsAnIoError) {
   testing_support::PullablePty line;
   line.fill();  // the command's write waits for room
-  auto send = SendInBackground(line.slavePath());
+  auto send = SendInBackground(line.devicePath());
   // The command has the device open once a second descriptor on it shows.
   const auto until = std::chrono::steady_clock::now() + 10s;
   while (!OpenedBeyond(line.slavePath(), 1) && std::chrono::steady_clock::now() < until) {
@@ -72,11 +72,11 @@ TEST(PulledDevice, DuringACommandIsAnIoError) {
 
 TEST(PulledDevice, BetweenCommandsIsUnavailable) {
   testing_support::PullablePty line;
-  auto first = SendInBackground(line.slavePath());
+  auto first = SendInBackground(line.devicePath());
   ASSERT_EQ(Outcome(first), "");
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   line.pull();
-  auto second = SendInBackground(line.slavePath());
+  auto second = SendInBackground(line.devicePath());
   EXPECT_EQ(Outcome(second), "Device unavailable");
 }
 

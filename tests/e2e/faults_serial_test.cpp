@@ -63,19 +63,13 @@ TEST(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
   TempDir dir("faults-pulled");
   PutFiles(dir);
   testing_support::PullablePty line;
-  // COM2 by a link that goes with the device, as /dev/serial/by-id/... does:
-  // the pty's own number may be handed to another test's pty at once.
-  const fs::path link = fs::temp_directory_path() / ("ft757-pulled-" + std::to_string(::getpid()));
-  fs::remove(link);
-  fs::create_symlink(line.slavePath(), link);
   const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", link.string()}});
+  ProgramInTerminal program(dir.path(), {{"COM2", line.devicePath()}});
   auto& tmux = program.tmux();
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
 
   line.pull();
-  fs::remove(link);
   faults::Click(tmux, faults::kUp10Hz);
   EXPECT_EQ(program.waitExit(), 255);
   EXPECT_TRUE(tmux.waitForText("Device unavailable")) << joinRows(tmux.screen());
@@ -89,7 +83,7 @@ TEST(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
   PutFiles(dir);
   testing_support::PullablePty line;
   const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", line.slavePath()}});
+  ProgramInTerminal program(dir.path(), {{"COM2", line.devicePath()}});
   auto& tmux = program.tmux();
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));

@@ -1,7 +1,9 @@
 // A serial line that a test can pull out, as a USB adapter is pulled: a real
-// pseudo-terminal whose slave path is the program's device and whose master
-// the test reads and, to pull, closes. Once pulled, the device node is gone,
-// and a descriptor the program still holds fails every call.
+// pseudo-terminal whose master the test reads and, to pull, closes. Once
+// pulled, the device is gone, and a descriptor the program still holds fails
+// every call. The program opens it by a link that goes with it, as
+// /dev/serial/by-id/... does: the pty's own number may be given at once to
+// another pty, even one of a test running beside this one.
 #pragma once
 
 #include <fcntl.h>
@@ -34,11 +36,20 @@ class PullablePty {
     // Held, so that the program's closes between commands never hang it up.
     slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave_ < 0) throw std::runtime_error("PullablePty: cannot open " + slavePath_);
+    static int count = 0;
+    devicePath_ =
+        "/tmp/ft757-pullable-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+    ::unlink(devicePath_.c_str());
+    if (::symlink(name, devicePath_.c_str()) != 0)
+      throw std::runtime_error("PullablePty: cannot link " + devicePath_);
   }
   ~PullablePty() { pull(); }
   PullablePty(const PullablePty&) = delete;
   PullablePty& operator=(const PullablePty&) = delete;
 
+  // What the program opens.
+  const std::string& devicePath() const { return devicePath_; }
+  // What it opens in the end, as its open descriptors show it.
   const std::string& slavePath() const { return slavePath_; }
 
   // Waits until `n` bytes have come from the program or the timeout passes.
@@ -86,6 +97,7 @@ class PullablePty {
   }
 
   void pull() {
+    if (!devicePath_.empty()) ::unlink(devicePath_.c_str());
     if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;
@@ -95,6 +107,7 @@ class PullablePty {
   int master_ = -1;
   int slave_ = -1;
   std::string slavePath_;
+  std::string devicePath_;
 };
 
 }  // namespace testing_support
