@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,35 +59,45 @@ void ExpectTheShellsTerminal(ProgramInTerminal& program) {
   EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
 }
 
-// Between two commands the device is gone when the next one opens it.
-TEST(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
-  TempDir dir("faults-pulled");
-  PutFiles(dir);
-  testing_support::PullablePty line;
-  const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", line.devicePath()}});
-  auto& tmux = program.tmux();
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+// A session on a line that the test pulls out: its files there before it
+// started, COM2 on the line, the start-up done.
+class PulledDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    PutFiles(dir_);
+    before_ = faults::Picture(dir_.path());
+    program_ = std::make_unique<ProgramInTerminal>(
+        dir_.path(), std::map<std::string, std::string>{{"COM2", line_.devicePath()}});
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"));
+  }
+  // Pulled now: the program ends with this message, the terminal as the
+  // shell had it, and no file touched.
+  void expectPulledEnd(const std::string& message) {
+    line_.pull();
+    EXPECT_EQ(program_->waitExit(), 255);
+    EXPECT_TRUE(program_->tmux().waitForText(message)) << joinRows(program_->tmux().screen());
+    ExpectTheShellsTerminal(*program_);
+    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+  }
 
-  line.pull();
-  faults::Click(tmux, faults::kUp10Hz);
-  EXPECT_EQ(program.waitExit(), 255);
-  EXPECT_TRUE(tmux.waitForText("Device unavailable")) << joinRows(tmux.screen());
-  ExpectTheShellsTerminal(program);
-  EXPECT_EQ(faults::Picture(dir.path()), before);
+  TempDir dir_{"faults-pulled"};
+  testing_support::PullablePty line_;
+  decltype(faults::Picture(fs::path())) before_;
+  std::unique_ptr<ProgramInTerminal> program_;
+};
+
+// Between two commands the device is gone when the next one opens it.
+TEST_F(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
+  // The click comes after the pull: the next command finds no device.
+  line_.pull();
+  faults::Click(program_->tmux(), faults::kUp10Hz);
+  expectPulledEnd("Device unavailable");
 }
 
 // In the middle of a command the device fails the call that is under way.
-TEST(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
-  TempDir dir("faults-pulled-scan");
-  PutFiles(dir);
-  testing_support::PullablePty line;
-  const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", line.devicePath()}});
-  auto& tmux = program.tmux();
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+TEST_F(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
+  auto& tmux = program_->tmux();
   faults::Click(tmux, faults::kBandScanButton);
   const std::pair<const char*, const char*> answers[] = {
       {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".001"}};
@@ -98,15 +109,10 @@ TEST(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
   ASSERT_TRUE(tmux.waitForText("Scanning Frequency>>>>> 7.0")) << joinRows(tmux.screen());
   // A full line holds the next block's write until the line is read or gone:
   // the sweep stops on the screen.
-  line.fill();
+  line_.fill();
   ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
-  ASSERT_TRUE(HoldsOpen(program.pid(), line.slavePath())) << "the sweep is not in a command";
-
-  line.pull();
-  EXPECT_EQ(program.waitExit(), 255);
-  EXPECT_TRUE(tmux.waitForText("Device I/O error")) << joinRows(tmux.screen());
-  ExpectTheShellsTerminal(program);
-  EXPECT_EQ(faults::Picture(dir.path()), before);
+  ASSERT_TRUE(HoldsOpen(program_->pid(), line_.slavePath())) << "the sweep is not in a command";
+  expectPulledEnd("Device I/O error");
 }
 
 // What COM2 names, and the message it gives.
