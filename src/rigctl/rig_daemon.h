@@ -15,13 +15,18 @@
 
 namespace rigctl {
 
+// The single-precision MHz that the main window keeps for a set of `hz` (a
+// multiple of 10 in range): the single nearest to it, whose text, and so its
+// block, carries exactly `hz`.
+float MegahertzOf(long hz);
+
 class RigDaemon : public Station {
  public:
   RigDaemon(shell::Services& services, shell::Ft757& main,
             std::unique_ptr<platform::TcpListener> listener);
 
   std::optional<long> frequencyHz() override;
-  SetResult setFrequencyHz(double hz) override;
+  SetResult setFrequencyHz(long hz) override;
 
  private:
   shell::Services& services_;

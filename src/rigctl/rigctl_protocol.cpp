@@ -91,17 +91,10 @@ int SetFrequency(const Request& r, Station& station) {
   char* end = nullptr;
   errno = 0;
   double hz = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(hz)) return kInvalid;
-  if (hz < kLowestHz || hz > kHighestHz) return kInvalid;
-  switch (station.setFrequencyHz(hz)) {
-    case Station::SetResult::Done:
-      return kOk;
-    case Station::SetResult::Rejected:
-      return kRejected;
-    case Station::SetResult::Invalid:
-      break;
-  }
-  return kInvalid;
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return kInvalid;
+  std::optional<long> rounded = RoundedSetHz(hz);
+  if (!rounded) return kInvalid;
+  return station.setFrequencyHz(*rounded) == Station::SetResult::Done ? kOk : kRejected;
 }
 
 // A fixed value that the radio's state does not change.
@@ -112,6 +105,14 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
 }
 
 }  // namespace
+
+std::optional<long> RoundedSetHz(double hz) {
+  if (!std::isfinite(hz)) return std::nullopt;
+  // In steps first: the bounds are then compared without any fraction left.
+  double steps = std::floor(hz / kStepHz + 0.5);
+  if (steps < kLowestHz / kStepHz || steps > kHighestHz / kStepHz) return std::nullopt;
+  return static_cast<long>(steps) * kStepHz;
+}
 
 Answer Respond(std::string_view line, Station& station) {
   if (Junk(line)) return {Report(kInvalid)};

@@ -70,6 +70,33 @@ TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {
   EXPECT_EQ(rigctl("f"), "14074010\n");
 }
 
+// Hz are rounded to the nearest 10 Hz the same way on every band: the block,
+// the frequency read back and the display all carry the rounded value.
+TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
+  struct Case {
+    const char* hz;
+    Bytes block;
+    const char* readBack;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"14250055", {0x06, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250060\n", "14.25006"},
+      {"14074055", {0x06, 0x74, 0x40, 0x01, 0x0A, 0x0D}, "14074060\n", "14.07406"},
+      {"7074055", {0x06, 0x74, 0x70, 0x00, 0x0A, 0x0D}, "7074060\n", "7.07406"},
+      {"14250051", {0x05, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250050\n", "14.25005"},
+      {"29999994", {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}, "29999990\n", "29.99999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
+    EXPECT_EQ(line_.read(6), c.block) << c.hz;
+    EXPECT_EQ(rigctl("f"), c.readBack) << c.hz;
+    EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
+  }
+  EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
+  EXPECT_TRUE(lineQuiet());
+  EXPECT_EQ(rigctl("f"), "29999990\n");
+}
+
 TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
   EXPECT_NE(rigctl("F 50000000").find("Invalid parameter"), std::string::npos);
   EXPECT_NE(rigctl("M USB 2400").find("Feature not available"), std::string::npos);
