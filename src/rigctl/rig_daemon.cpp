@@ -15,11 +15,9 @@ std::optional<long> RigDaemon::frequencyHz() {
 }
 
 Station::SetResult RigDaemon::setFrequencyHz(long hz) {
-  // Only the main window at rest may be tuned: never under an open dialogue,
-  // another window or a text screen, nor in the middle of a handler.
-  if (!services_.ui.atRest(main_.form())) return SetResult::Rejected;
-  main_.TuneDirect(MegahertzOf(hz));
-  return SetResult::Done;
+  // Requests are served only while the program waits for input, so the set
+  // never lands in the middle of another command.
+  return main_.TuneFromOutside(MegahertzOf(hz)) ? SetResult::Done : SetResult::Rejected;
 }
 
 }  // namespace rigctl

@@ -1,8 +1,9 @@
 // Station software follows the dial: the rig daemon's protocol served from
 // the program, so that a logger or a data-mode program can read and set the
 // frequency while the user keeps the screen and its buttons. A set frequency
-// tunes as an accepted typed entry does; the frequency read back is that of
-// the last set-frequency block any screen sent.
+// tunes as an accepted typed entry does, on every screen but the band scan,
+// and becomes the main window's own; the frequency read back is that of the
+// last set-frequency block any screen sent.
 #pragma once
 
 #include <memory>

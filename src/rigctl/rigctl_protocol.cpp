@@ -144,7 +144,11 @@ std::string DumpState() {
   // unknown. One receive and one transmit range over the radio's coverage
   // (modes AM, CW, USB, LSB and FM), the 10 Hz step of its blocks, no
   // filters, no RIT, XIT or IF shift, no preamplifier or attenuator, and no
-  // function, level or parameter; of the calls, only the frequency's.
+  // function, level or parameter; of the calls, the frequency's, and get_vfo:
+  // a client that is told a rig cannot report its VFO takes a path on which
+  // the mode's "not available" is fatal, so get_vfo is announced (as
+  // rigctld's own model of this radio does) and answers "not available",
+  // after which clients keep the VFO they remember.
   return "1\n"
          "1006\n"
          "0\n"
@@ -171,7 +175,7 @@ std::string DumpState() {
          "ptt_type=0x0\n"
          "targetable_vfo=0x0\n"
          "has_set_vfo=0\n"
-         "has_get_vfo=0\n"
+         "has_get_vfo=1\n"
          "has_set_freq=1\n"
          "has_get_freq=1\n"
          "has_set_conf=0\n"

@@ -18,7 +18,7 @@ class Station {
   // The frequency in Hz of the last set-frequency block sent to the radio.
   virtual std::optional<long> frequencyHz() = 0;
   // Tunes the radio to `hz`, a multiple of 10 inside the radio's range, as a
-  // typed entry would; Rejected while another screen drives the radio.
+  // typed entry would; Rejected while a screen of its own drives the radio.
   virtual SetResult setFrequencyHz(long hz) = 0;
 };
 

@@ -136,12 +136,12 @@ TEST(Quit, ClosesWithoutAnAnswer) {
   EXPECT_FALSE(Respond("f", station).close);
 }
 
-TEST(DumpState, TellsTheRadiosRangeAndOnlyTheFrequencyCalls) {
+TEST(DumpState, TellsTheRadiosRangeTheFrequencyCallsAndGetVfo) {
   RecordingStation station;
   const std::string dump = Respond("\\dump_state", station).text;
   EXPECT_EQ(dump.rfind("1\n1006\n0\n500000.000000 29999990.000000 ", 0), 0u) << dump;
   EXPECT_NE(dump.find("\n0x2f 10\n"), std::string::npos);  // the 10 Hz step
-  for (const char* flag : {"has_set_vfo=0", "has_get_vfo=0", "has_set_freq=1", "has_get_freq=1",
+  for (const char* flag : {"has_set_vfo=0", "has_get_vfo=1", "has_set_freq=1", "has_get_freq=1",
                            "has_set_conf=0", "has_get_conf=0", "vfo_ops=0x0", "targetable_vfo=0x0"})
     EXPECT_NE(dump.find(std::string("\n") + flag + "\n"), std::string::npos) << flag;
   EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
