@@ -17,6 +17,7 @@
 #include "frequency_display.h"
 #include "loopback.h"
 #include "pty_line.h"
+#include "set_frequency_block.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -24,27 +25,11 @@ namespace {
 
 using testing_support::FreePort;
 
+using testing_support::BlockHz;
 using testing_support::PtyLine;
+using testing_support::SetBlock;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
-
-// The frequency in Hz of a set-frequency block, or -1 for anything else.
-long BlockHz(const std::uint8_t* b) {
-  if (b[4] != 0x0A || b[5] != 0x0D) return -1;
-  long hz = 0;
-  for (int i = 3; i >= 0; --i) hz = hz * 100 + (b[i] >> 4) * 10 + (b[i] & 15);
-  return hz * 10;
-}
-
-// The six bytes of a set-frequency command for hz (a multiple of 10).
-Bytes SetBlock(long hz) {
-  Bytes b;
-  for (long units = hz / 10, i = 0; i < 4; ++i, units /= 100)
-    b.push_back(std::uint8_t((units % 100 / 10) << 4 | units % 10));
-  b.push_back(0x0A);
-  b.push_back(0x0D);
-  return b;
-}
 
 class RigctldInTerminal : public ::testing::Test {
  protected:

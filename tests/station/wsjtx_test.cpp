@@ -1,0 +1,148 @@
+// Debian's WSJT-X against the program's rig daemon, as a user runs it: on an
+// X server of its own, with its own configuration, its UDP Status messages
+// read for its dial. It opens with no error dialog, follows the program's
+// buttons, and a frequency it sets goes out as the exact block and shows on
+// the program's display: with the main window in front, and with the memory
+// window in front from before WSJT-X starts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../e2e/frequency_display.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "set_frequency_block.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+#include "wsjtx_station.h"
+#include "x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::SetBlock;
+using Bytes = std::vector<std::uint8_t>;
+
+// Several commands one after the other, as the line carries them.
+Bytes Blocks(const std::vector<long>& hz) {
+  Bytes all;
+  for (long h : hz) {
+    const Bytes b = SetBlock(h);
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  return all;
+}
+
+class WsjtxAgainstTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmux_ = std::make_unique<testing_support::TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+    x_ = std::make_unique<station::XDisplay>(dir_.path());
+  }
+  void TearDown() override {
+    wsjtx_.reset();
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  // Starts WSJT-X. It has opened the rig once its dial shows the program's
+  // frequency; a rig it cannot open shows an error dialog instead. On the
+  // way it tests the rig's resolution: 55 Hz up, 51 Hz up, then back, each
+  // rounded to 10 Hz by the daemon.
+  void startWsjtx(long dialHz) {
+    wsjtx_ = std::make_unique<station::Wsjtx>(dir_.path(), *x_, rigPort_, udp_);
+    const auto giveUp = std::chrono::steady_clock::now() + 90s;
+    while (!udp_.waitForDial(std::uint64_t(dialHz), 200ms) && x_->dialogsShowing().empty() &&
+           std::chrono::steady_clock::now() < giveUp) {
+    }
+    ASSERT_EQ(x_->dialogsShowing(), std::vector<std::string>{}) << lastStatus();
+    ASSERT_TRUE(udp_.waitForDial(std::uint64_t(dialHz), 0s)) << lastStatus();
+    ASSERT_EQ(line_.read(18, 10s), Blocks({dialHz + 60, dialHz + 50, dialHz}));
+  }
+
+  // No dialog shows on its X server (a rig control error is one), over a while.
+  void expectNoDialog() {
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(x_->dialogsShowing(), std::vector<std::string>{});
+      std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(wsjtx_->running());
+  }
+
+  std::string lastStatus() {
+    if (!udp_.last()) return "no Status from WSJT-X";
+    return "WSJT-X's dial " + std::to_string(udp_.last()->dialHz) + " " + udp_.last()->mode;
+  }
+
+  void typeFrequency(const std::string& mhz) {
+    tmux_->sendKeys({"C-d"});
+    ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY "));
+    tmux_->sendText(mhz);
+    tmux_->sendKeys({"Enter"});
+  }
+
+  testing_support::TempDir dir_{"station-wsjtx"};
+  testing_support::PtyLine line_;
+  int rigPort_ = testing_support::FreePort();
+  station::WsjtxUdp udp_;
+  std::unique_ptr<testing_support::TmuxSession> tmux_;
+  std::unique_ptr<station::XDisplay> x_;
+  std::unique_ptr<station::Wsjtx> wsjtx_;
+};
+
+TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(startWsjtx(14250000));
+  expectNoDialog();
+
+  tmux_->click(8, 46);  // "UP 1 KHz"
+  EXPECT_EQ(line_.read(6), SetBlock(14251000));
+  EXPECT_TRUE(udp_.waitForDial(14251000, 20s)) << lastStatus();
+
+  typeFrequency("14.074");
+  EXPECT_EQ(line_.read(6), SetBlock(14074000));
+  EXPECT_TRUE(udp_.waitForDial(14074000, 20s)) << lastStatus();
+
+  // Its FT4 switch moves the dial from the FT8 frequency to FT4's.
+  ASSERT_TRUE(udp_.configureMode("FT4"));
+  EXPECT_EQ(line_.read(6, 30s), SetBlock(14080000));
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.08"));
+  EXPECT_TRUE(udp_.waitForStatus(
+      [](const station::WsjtxStatus& s) { return s.dialHz == 14080000 && s.mode == "FT4"; }, 20s))
+      << lastStatus();
+  tmux_->click(6, 45);  // "UP 10 Hz", from WSJT-X's frequency
+  EXPECT_EQ(line_.read(6), SetBlock(14080010));
+  EXPECT_TRUE(udp_.waitForDial(14080010, 20s)) << lastStatus();
+  expectNoDialog();
+}
+
+TEST_F(WsjtxAgainstTheProgram, OpensAndTunesTheRadioWithTheMemoryWindowInFront) {
+  typeFrequency("14.074");
+  EXPECT_EQ(line_.read(6), SetBlock(14074000));
+  tmux_->click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
+
+  ASSERT_NO_FATAL_FAILURE(startWsjtx(14074000));
+  expectNoDialog();
+
+  ASSERT_TRUE(udp_.configureMode("FT4"));
+  EXPECT_EQ(line_.read(6, 30s), SetBlock(14080000));
+  EXPECT_TRUE(udp_.waitForDial(14080000, 20s)) << lastStatus();
+  EXPECT_TRUE(tmux_->waitForText("Make New Memory File"));  // still in front
+  expectNoDialog();
+
+  tmux_->click(3, 38);  // "Return to main window"
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.08"));
+  tmux_->click(6, 45);  // "UP 10 Hz"
+  EXPECT_EQ(line_.read(6), SetBlock(14080010));
+  EXPECT_TRUE(udp_.waitForDial(14080010, 20s)) << lastStatus();
+}
+
+}  // namespace
