@@ -1,0 +1,110 @@
+// Debian's fldigi against the program's rig daemon, as a user runs it: on an
+// X server of its own, its dial read and set through its XML-RPC server. It
+// opens with no dialog, follows the program's buttons within its poll, and a
+// frequency it sets goes out as the exact block and shows on the program's
+// display, with the main window or the memory window in front.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../e2e/frequency_display.h"
+#include "fldigi_settings.h"
+#include "loopback.h"
+#include "process.h"
+#include "pty_line.h"
+#include "set_frequency_block.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+#include "x_display.h"
+#include "xmlrpc.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::SetBlock;
+
+class FldigiAgainstTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmux_ = std::make_unique<testing_support::TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+    x_ = std::make_unique<station::XDisplay>(dir_.path());
+
+    const std::filesystem::path home = dir_ / "home", fldigiHome = dir_ / "fldigi";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(fldigiHome / ".fldigi");
+    std::ofstream(fldigiHome / ".fldigi" / "fldigi_def.xml") << station::FldigiSettings(rigPort_);
+    fldigi_ = std::make_unique<testing_support::Process>(testing_support::ProcessOptions{
+        .argv = station::FldigiArgs(fldigiHome.string(), rpcPort_),
+        .env = {{"HOME", home.string()}, {"DISPLAY", x_->name()}, {"TMPDIR", dir_.str()}},
+        .cwd = dir_.path(),
+        .stdoutPath = dir_ / "fldigi.out",
+        .stderrPath = dir_ / "fldigi.err"});
+  }
+  void TearDown() override {
+    if (fldigi_) {
+      EXPECT_TRUE(fldigi_->kill(SIGTERM, 30s).has_value());
+    }
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  // Waits until fldigi's dial reads hz.
+  bool fldigiShows(double hz, std::chrono::seconds timeout = 60s) {
+    const auto giveUp = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if (station::FldigiFrequency(rpcPort_) == hz) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+  std::string fldigiDial() {
+    const auto hz = station::FldigiFrequency(rpcPort_);
+    return hz ? "fldigi's dial " + std::to_string(*hz) : "no answer from fldigi";
+  }
+
+  testing_support::TempDir dir_{"station-fldigi"};
+  testing_support::PtyLine line_;
+  int rigPort_ = testing_support::FreePort();
+  int rpcPort_ = testing_support::FreePort();
+  std::unique_ptr<testing_support::TmuxSession> tmux_;
+  std::unique_ptr<station::XDisplay> x_;
+  std::unique_ptr<testing_support::Process> fldigi_;
+};
+
+TEST_F(FldigiAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadio) {
+  ASSERT_TRUE(fldigiShows(14250000)) << fldigiDial();
+  EXPECT_EQ(x_->dialogsShowing(), std::vector<std::string>{});
+
+  tmux_->click(8, 46);  // "UP 1 KHz"
+  EXPECT_EQ(line_.read(6), SetBlock(14251000));
+  EXPECT_TRUE(fldigiShows(14251000, 20s)) << fldigiDial();
+
+  ASSERT_TRUE(station::SetFldigiFrequency(rpcPort_, 7074000));
+  EXPECT_EQ(line_.read(6, 20s), SetBlock(7074000));
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.074"));
+
+  tmux_->click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
+  ASSERT_TRUE(station::SetFldigiFrequency(rpcPort_, 3573000));
+  EXPECT_EQ(line_.read(6, 20s), SetBlock(3573000));
+  EXPECT_TRUE(fldigiShows(3573000, 20s)) << fldigiDial();
+  tmux_->click(3, 38);  // "Return to main window"
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "3.573"));
+  tmux_->click(6, 45);  // "UP 10 Hz", from fldigi's frequency
+  EXPECT_EQ(line_.read(6), SetBlock(3573010));
+  EXPECT_TRUE(fldigiShows(3573010, 20s)) << fldigiDial();
+  EXPECT_EQ(x_->dialogsShowing(), std::vector<std::string>{});
+}
+
+}  // namespace
