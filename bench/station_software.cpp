@@ -1,0 +1,288 @@
+// Station software's load on the program: Debian's fldigi, set up as a user
+// sets it (Hamlib's NET rigctl at the rig daemon), on an X server of its own,
+// polling through a relay that counts its requests. Prints its requests a
+// second and the program's CPU at that load; a figure that could not be
+// measured ends it with a non-zero status.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/station/fldigi_settings.h"
+#include "../tests/station/xmlrpc.h"
+#include "bench_pty.h"
+#include "loopback.h"
+#include "report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A child process running argv with these extra variables; ended by its id.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        int stdoutFd = -1) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
+    ::dup2(null, 2);
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 300 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(10ms);
+    if (::kill(pid_, 0) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The program with the rig daemon on `port`, on a terminal of 80 x 25 whose
+// output is read away; COM2 on `com2`.
+class Program {
+ public:
+  Program(const std::string& com2, int port) {
+    winsize size{25, 80, 0, 0};
+    pid_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("no terminal for the program");
+    if (pid_ == 0) {
+      ::setenv("COM2", com2.c_str(), 1);
+      ::setenv("GAMEPORT", "/nonexistent", 1);
+      ::setenv("TERM", "xterm-256color", 1);
+      const std::string address = "127.0.0.1:" + std::to_string(port);
+      ::execl(FT757_BINARY, FT757_BINARY, "--rigctld", address.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      while (::read(terminal_, buffer, sizeof buffer) > 0) {
+      }
+    });
+  }
+  ~Program() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(terminal_);
+    reader_.join();
+  }
+  // CPU time used so far, from the scheduler's own count.
+  double cpuMs() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = -1;
+    in >> ns;
+    return ns / 1e6;
+  }
+
+ private:
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  std::thread reader_;
+};
+
+// Between fldigi and the daemon: passes every byte both ways and counts the
+// request lines.
+class CountingRelay {
+ public:
+  explicit CountingRelay(int daemonPort) : daemonPort_(daemonPort) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = testing_support::LoopbackAddress(0);
+    socklen_t length = sizeof a;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), length) != 0 ||
+        ::listen(listener_, 4) != 0)
+      throw std::runtime_error("no relay port");
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~CountingRelay() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+  long requests() const { return requests_; }
+
+ private:
+  void run() {
+    std::vector<std::pair<int, int>> pairs;  // (client, daemon)
+    while (!stop_) {
+      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+      for (auto& [c, d] : pairs) {
+        fds.push_back({c, POLLIN, 0});
+        fds.push_back({d, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), 100) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int d = testing_support::ConnectLoopback(daemonPort_, 2s);
+        if (c >= 0 && d >= 0) pairs.emplace_back(c, d);
+      }
+      for (std::size_t i = 0; i < pairs.size(); ++i) {
+        auto& [c, d] = pairs[i];
+        const short ready = POLLIN | POLLHUP | POLLERR;
+        bool alive = !(fds[1 + 2 * i].revents & ready) || pass(c, d, true);
+        if (alive && (fds[2 + 2 * i].revents & ready)) alive = pass(d, c, false);
+        if (!alive) {
+          ::close(c);
+          ::close(d);
+          c = -1;
+        }
+      }
+      std::erase_if(pairs, [](const std::pair<int, int>& p) { return p.first < 0; });
+    }
+    for (auto& [c, d] : pairs) {
+      ::close(c);
+      ::close(d);
+    }
+  }
+  // Passes what has come; false once either side has gone.
+  bool pass(int from, int to, bool count) {
+    char buffer[65536];
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    if (count)
+      for (ssize_t i = 0; i < n; ++i) requests_ += buffer[i] == '\n';
+    return ::send(to, buffer, std::size_t(n), MSG_NOSIGNAL) == n;
+  }
+
+  int daemonPort_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<long> requests_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Xvfb on a display number it picks itself; ":N".
+std::string StartX(std::unique_ptr<Child>& xvfb) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
+  xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten",
+                                                          "tcp", "-screen", "0", "1280x1024x24"},
+                                 std::vector<std::string>{}, pipe[1]);
+  ::close(pipe[1]);
+  std::string number;
+  char c;
+  pollfd p{pipe[0], POLLIN, 0};
+  while (::poll(&p, 1, 30000) > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(pipe[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  return ":" + number;
+}
+
+int Measure() {
+  char dirTemplate[] = "/tmp/ft757-bench-station-XXXXXX";
+  if (!::mkdtemp(dirTemplate)) throw std::runtime_error("mkdtemp");
+  const fs::path dir = dirTemplate;
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } cleanup{dir};
+
+  bench::Pty com2;
+  std::atomic<bool> done{false};
+  std::thread drain([&] {
+    while (!done) {
+      com2.drain();
+      std::this_thread::sleep_for(5ms);
+    }
+  });
+  struct Join {
+    std::atomic<bool>& done;
+    std::thread& t;
+    ~Join() {
+      done = true;
+      t.join();
+    }
+  } join{done, drain};
+
+  const int daemonPort = testing_support::FreePort();
+  Program program(com2.path, daemonPort);
+  CountingRelay relay(daemonPort);
+  std::unique_ptr<Child> xvfb;
+  const std::string display = StartX(xvfb);
+
+  fs::create_directories(dir / "fldigi" / ".fldigi");
+  fs::create_directories(dir / "home");
+  std::ofstream(dir / "fldigi" / ".fldigi" / "fldigi_def.xml")
+      << station::FldigiSettings(relay.port());
+  const int rpcPort = testing_support::FreePort();
+  const std::string home = "HOME=" + (dir / "home").string(), x = "DISPLAY=" + display,
+                    tmp = "TMPDIR=" + dir.string();
+  Child fldigi(station::FldigiArgs((dir / "fldigi").string(), rpcPort), {home, x, tmp});
+
+  // fldigi has the rig once its dial reads the program's frequency.
+  const auto giveUp = Clock::now() + 90s;
+  while (station::FldigiFrequency(rpcPort) != 14250000.0) {
+    if (Clock::now() > giveUp) {
+      std::fprintf(stderr, "fldigi did not open the rig\n");
+      return 1;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(2s);  // past its start-up requests
+
+  const auto start = Clock::now();
+  const long requestsBefore = relay.requests();
+  const double cpuBefore = program.cpuMs();
+  std::this_thread::sleep_for(20s);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double rate = double(relay.requests() - requestsBefore) / seconds;
+  const double cpuPercent = (program.cpuMs() - cpuBefore) / (seconds * 1000) * 100;
+  if (rate <= 0 || cpuBefore < 0) {
+    std::fprintf(stderr, "no requests from fldigi\n");
+    return 1;
+  }
+  bench::Row("fldigi through the rig daemon: its requests a second", bench::Format("%.1f", rate),
+             "(the load)", true);
+  bench::Row("the program's CPU at fldigi's load", bench::Format("%.2f %% of a core", cpuPercent),
+             "under 1 %", cpuPercent < 1.0);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Measure();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
