@@ -14,15 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "../e2e/frequency_display.h"
 #include "fldigi_settings.h"
-#include "loopback.h"
 #include "process.h"
-#include "pty_line.h"
 #include "set_frequency_block.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
-#include "x_display.h"
+#include "station_fixture.h"
 #include "xmlrpc.h"
 
 namespace {
@@ -30,15 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::SetBlock;
 
-class FldigiAgainstTheProgram : public ::testing::Test {
+class FldigiAgainstTheProgram : public station::StationFixture {
  protected:
+  FldigiAgainstTheProgram() : StationFixture("station-fldigi") {}
+
   void SetUp() override {
-    tmux_ = std::make_unique<testing_support::TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
-    x_ = std::make_unique<station::XDisplay>(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(StationFixture::SetUp());
 
     const std::filesystem::path home = dir_ / "home", fldigiHome = dir_ / "fldigi";
     std::filesystem::create_directories(home);
@@ -55,8 +47,7 @@ class FldigiAgainstTheProgram : public ::testing::Test {
     if (fldigi_) {
       EXPECT_TRUE(fldigi_->kill(SIGTERM, 30s).has_value());
     }
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
+    StationFixture::TearDown();
   }
 
   // Waits until fldigi's dial reads hz.
@@ -73,12 +64,7 @@ class FldigiAgainstTheProgram : public ::testing::Test {
     return hz ? "fldigi's dial " + std::to_string(*hz) : "no answer from fldigi";
   }
 
-  testing_support::TempDir dir_{"station-fldigi"};
-  testing_support::PtyLine line_;
-  int rigPort_ = testing_support::FreePort();
   int rpcPort_ = testing_support::FreePort();
-  std::unique_ptr<testing_support::TmuxSession> tmux_;
-  std::unique_ptr<station::XDisplay> x_;
   std::unique_ptr<testing_support::Process> fldigi_;
 };
 

@@ -12,14 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "../e2e/frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
 #include "set_frequency_block.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "station_fixture.h"
 #include "wsjtx_station.h"
-#include "x_display.h"
 
 namespace {
 
@@ -37,20 +32,13 @@ Bytes Blocks(const std::vector<long>& hz) {
   return all;
 }
 
-class WsjtxAgainstTheProgram : public ::testing::Test {
+class WsjtxAgainstTheProgram : public station::StationFixture {
  protected:
-  void SetUp() override {
-    tmux_ = std::make_unique<testing_support::TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
-    x_ = std::make_unique<station::XDisplay>(dir_.path());
-  }
+  WsjtxAgainstTheProgram() : StationFixture("station-wsjtx") {}
+
   void TearDown() override {
     wsjtx_.reset();
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
+    StationFixture::TearDown();
   }
 
   // Starts WSJT-X. It has opened the rig once its dial shows the program's
@@ -89,12 +77,7 @@ class WsjtxAgainstTheProgram : public ::testing::Test {
     tmux_->sendKeys({"Enter"});
   }
 
-  testing_support::TempDir dir_{"station-wsjtx"};
-  testing_support::PtyLine line_;
-  int rigPort_ = testing_support::FreePort();
   station::WsjtxUdp udp_;
-  std::unique_ptr<testing_support::TmuxSession> tmux_;
-  std::unique_ptr<station::XDisplay> x_;
   std::unique_ptr<station::Wsjtx> wsjtx_;
 };
 

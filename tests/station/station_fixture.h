@@ -1,0 +1,46 @@
+// What every station-software test starts from: the program with its rig
+// daemon on a port of its own, in a real terminal, COM2 on a pty, past its
+// two start-up blocks; and an X server of its own for the station program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../e2e/frequency_display.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+#include "x_display.h"
+
+namespace station {
+
+class StationFixture : public ::testing::Test {
+ protected:
+  explicit StationFixture(const std::string& label) : dir_(label) {}
+
+  void SetUp() override {
+    tmux_ = std::make_unique<testing_support::TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+    x_ = std::make_unique<XDisplay>(dir_.path());
+  }
+  // Once the station program has ended: the program quits as a user quits it.
+  void TearDown() override {
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  testing_support::TempDir dir_;
+  testing_support::PtyLine line_;
+  int rigPort_ = testing_support::FreePort();
+  std::unique_ptr<testing_support::TmuxSession> tmux_;
+  std::unique_ptr<XDisplay> x_;
+};
+
+}  // namespace station
