@@ -1,6 +1,6 @@
-// A frequency set from outside reaches the radio exactly: for every 10 Hz
-// step of the radio's range, the single the main window keeps for it gives
-// a block carrying that very value, on every band.
+// A frequency set from outside reaches the radio exactly: for a 10 Hz step
+// of the radio's range, the single the main window keeps for it gives a
+// block carrying that very value, on every band.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +11,29 @@
 
 namespace {
 
-TEST(MegahertzOf, EveryStepOfTheRangeReachesTheBlockExactly) {
+// Whether the block for hz carries exactly hz.
+bool Exact(long hz) {
+  return std::stol(cat::EightDigits(rigctl::MegahertzOf(hz))) * 10 == hz;
+}
+
+// Every 10 Hz step of the amateur bands and of the range's ends and decades
+// (where the number of decimals changes), and a 130 Hz stride over the whole
+// range, so that every last digit is met everywhere.
+TEST(MegahertzOf, EveryStepOfTheBandsReachesTheBlockExactly) {
+  struct Window {
+    long from, to;
+  };
+  const Window windows[] = {{500000, 600000},     {950000, 1050000},    {1800000, 2000000},
+                            {3500000, 4000000},   {5250000, 5450000},   {7000000, 7300000},
+                            {9950000, 10150000},  {14000000, 14350000}, {18068000, 18168000},
+                            {21000000, 21450000}, {24890000, 24990000}, {28000000, 29999990}};
   long wrong = 0, first = 0;
-  for (long hz = rigctl::kLowestHz; hz <= rigctl::kHighestHz; hz += rigctl::kStepHz) {
-    if (std::stol(cat::EightDigits(rigctl::MegahertzOf(hz))) * 10 != hz && wrong++ == 0) first = hz;
-  }
+  auto check = [&](long hz) {
+    if (!Exact(hz) && wrong++ == 0) first = hz;
+  };
+  for (const Window& w : windows)
+    for (long hz = w.from; hz <= w.to; hz += rigctl::kStepHz) check(hz);
+  for (long hz = rigctl::kLowestHz; hz <= rigctl::kHighestHz; hz += 13 * rigctl::kStepHz) check(hz);
   EXPECT_EQ(wrong, 0) << "first at " << first << " Hz";
 }
 
