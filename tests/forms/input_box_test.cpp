@@ -36,6 +36,13 @@ constexpr int kOkRow = 8, kOkCol = 55;
 constexpr int kCancelRow = 11, kCancelCol = 55;
 constexpr int kFieldRow = 17, kFieldCol = 20;
 
+// The left button pressed on one cell and released on another.
+void slide(FormsDriver& d, int fromRow, int fromCol, int toRow, int toCol) {
+  using platform::MouseEvent;
+  d.terminal().event(MouseEvent{MouseEvent::Action::Press, fromRow, fromCol, 1});
+  d.terminal().event(MouseEvent{MouseEvent::Action::Release, toRow, toCol, 1});
+}
+
 class Dialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +121,20 @@ TEST_F(Dialog, AnswersOfTheBox) {
        [](auto& d) { d.extended(keys::kScanEnd), d.type("x"), d.key("\r"); }, "defx"},
       {"a click places the caret",
        [](auto& d) { d.clickCell(kFieldRow, kFieldCol + 1), d.type("X"), d.key("\r"); }, "dXef"},
+      // A press and a release on different buttons click neither: the box
+      // stays open, and the input that follows decides.
+      {"pressed on Cancel, released on OK",
+       [](auto& d) {
+         d.type("typed"), slide(d, kCancelRow, kCancelCol, kOkRow, kOkCol);
+         d.clickCell(kCancelRow, kCancelCol);
+       },
+       ""},
+      {"pressed on OK, released on Cancel",
+       [](auto& d) {
+         d.type("typed"), slide(d, kOkRow, kOkCol, kCancelRow, kCancelCol);
+         d.key("\r");
+       },
+       "typed"},
       {"back to the field",
        [&](auto& d) { d.key(tab), d.key(tab), d.key(tab), d.type("new"), d.key("\r"); }, "new"},
   };
