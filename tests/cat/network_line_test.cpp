@@ -366,8 +366,9 @@ TEST(NetworkLine, NoOneToConnectToIsAnUnavailableDevice) {
   }
 }
 
-// Each of these takes the whole time limit.
-TEST(NetworkLine, AFarEndThatDoesNotAnswerInTimeIsAnUnavailableDevice) {
+// Each of these holds the screen for the whole time limit of 2 s, and no
+// longer: measured with a margin wide enough for a loaded machine.
+TEST(NetworkLine, AFarEndThatDoesNotAnswerInTwoSecondsIsAnUnavailableDevice) {
   // A telnet peer that never agrees to the COM-PORT-OPTION: the kernel
   // takes the connection, nobody answers on it.
   Listener silent;
@@ -384,7 +385,11 @@ TEST(NetworkLine, AFarEndThatDoesNotAnswerInTimeIsAnUnavailableDevice) {
   for (const std::string& endpoint : {Endpoint("rfc2217", silent), Endpoint("tcp", full)}) {
     SCOPED_TRACE(endpoint);
     platform::SerialPort port(endpoint, kOpenString);
+    const auto started = Clock::now();
     EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device unavailable");
+    const auto held = Clock::now() - started;
+    EXPECT_GE(held, std::chrono::milliseconds(1500));
+    EXPECT_LE(held, std::chrono::seconds(4));
   }
   ::close(occupant);
 }

@@ -1,0 +1,167 @@
+// The modem-control lines of a local serial port while commands go out. A
+// pseudo-terminal has no modem lines, so this test plays the port's UART:
+// the program's ioctl, tcsetattr, write and close calls are wrapped at link
+// time (see tests/CMakeLists.txt), and the modem calls on the line's device
+// are answered here as a real port would answer them. An interface that keys
+// the transmitter from RTS would transmit if RTS ever stood while a block
+// went out; a radio interface powered from DTR would hear nothing without it.
+#include <stdarg.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cat/cat_command.h"
+#include "pty_line.h"
+
+extern "C" {
+int __real_ioctl(int fd, unsigned long request, ...);
+ssize_t __real_write(int fd, const void* buffer, size_t count);
+int __real_tcsetattr(int fd, int action, const termios* settings);
+int __real_close(int fd);
+}
+
+namespace {
+
+// What happened on the watched device, in order.
+struct LineEvent {
+  enum Kind { Clear, Raise, SetAll, LineSet, Write, Close } kind;
+  int bits = 0;  // TIOCM_* bits for the modem calls, the byte count for a write
+};
+
+std::mutex eventsLock;
+std::string watchedPath;  // the device the program opens, empty: none
+std::vector<LineEvent> events;
+
+bool watched(int fd) {
+  char link[PATH_MAX];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(self.c_str(), link, sizeof link - 1);
+  std::lock_guard<std::mutex> hold(eventsLock);
+  return n > 0 && !watchedPath.empty() && std::string(link, std::size_t(n)) == watchedPath;
+}
+
+void record(LineEvent e) {
+  std::lock_guard<std::mutex> hold(eventsLock);
+  events.push_back(e);
+}
+
+}  // namespace
+
+extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {
+  va_list args;
+  va_start(args, request);
+  void* argument = va_arg(args, void*);
+  va_end(args);
+  const bool modemCall = request == TIOCMBIC || request == TIOCMBIS || request == TIOCMSET;
+  if (modemCall && watched(fd)) {
+    const int bits = *static_cast<const int*>(argument);
+    record({request == TIOCMBIC   ? LineEvent::Clear
+            : request == TIOCMBIS ? LineEvent::Raise
+                                  : LineEvent::SetAll,
+            bits});
+    return 0;  // as a port with modem lines takes it
+  }
+  return __real_ioctl(fd, request, argument);
+}
+
+extern "C" int __wrap_tcsetattr(int fd, int action, const termios* settings) {
+  if (watched(fd)) record({LineEvent::LineSet, 0});
+  return __real_tcsetattr(fd, action, settings);
+}
+
+extern "C" ssize_t __wrap_write(int fd, const void* buffer, size_t count) {
+  if (watched(fd)) record({LineEvent::Write, int(count)});
+  return __real_write(fd, buffer, count);
+}
+
+extern "C" int __wrap_close(int fd) {
+  if (watched(fd)) record({LineEvent::Close, 0});
+  return __real_close(fd);
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ModemLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::lock_guard<std::mutex> hold(eventsLock);
+    watchedPath = line_.slavePath();
+    events.clear();
+  }
+  void TearDown() override {
+    std::lock_guard<std::mutex> hold(eventsLock);
+    watchedPath.clear();
+  }
+  static std::vector<LineEvent> taken() {
+    std::lock_guard<std::mutex> hold(eventsLock);
+    return events;
+  }
+
+  testing_support::PtyLine line_;
+  cat::CatLink link_{line_.slavePath()};
+};
+
+TEST_F(ModemLines, RtsGoesDownFirstAndIsNeverRaisedDtrIsUpForEveryBlock) {
+  float frequency = 14.25f;
+  link_.SendCatCommand(frequency, cat::kSetFrequency);
+  link_.SendCatCommand(frequency, cat::kClarifierToggle);
+  ASSERT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
+                                   0x00, 0x50, 0x42, 0x01, 0x09, 0x0D}));
+
+  // Replay the calls on the worst port Linux can open: RTS up and DTR down
+  // after the open (DTR stays down on a line left at speed 0), and RTS raised
+  // again by any change of the line settings (leaving speed 0 raises both).
+  const int opened = TIOCM_RTS;
+  int lines = opened;
+  int commands = 0, bytes = 0;
+  bool written = false, fresh = true;
+  for (const LineEvent& e : taken()) {
+    SCOPED_TRACE("command " + std::to_string(commands + 1));
+    // RTS goes down first of all: a wait for another program's lock on the
+    // line must not key the transmitter either.
+    if (fresh) EXPECT_TRUE(e.kind == LineEvent::Clear && (e.bits & TIOCM_RTS)) << "RTS not first";
+    fresh = e.kind == LineEvent::Close;
+    switch (e.kind) {
+      case LineEvent::Clear:
+        lines &= ~e.bits;
+        break;
+      case LineEvent::Raise:
+        EXPECT_FALSE(e.bits & TIOCM_RTS) << "RTS raised";
+        lines |= e.bits;
+        break;
+      case LineEvent::SetAll:
+        EXPECT_FALSE(e.bits & TIOCM_RTS) << "RTS raised";
+        lines = e.bits;
+        break;
+      case LineEvent::LineSet:
+        lines |= TIOCM_RTS;
+        break;
+      case LineEvent::Write:
+        EXPECT_FALSE(lines & TIOCM_RTS) << "RTS up while bytes go out";
+        EXPECT_TRUE(lines & TIOCM_DTR) << "DTR down while bytes go out";
+        bytes += e.bits;
+        written = true;
+        break;
+      case LineEvent::Close:
+        EXPECT_TRUE(written) << "closed without a block";
+        commands += written ? 1 : 0;
+        lines = opened;
+        written = false;
+        break;
+    }
+  }
+  EXPECT_EQ(commands, 2);
+  EXPECT_EQ(bytes, 12);
+}
+
+}  // namespace
