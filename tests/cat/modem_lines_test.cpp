@@ -129,7 +129,9 @@ TEST_F(ModemLines, RtsGoesDownFirstAndIsNeverRaisedDtrIsUpForEveryBlock) {
     SCOPED_TRACE("command " + std::to_string(commands + 1));
     // RTS goes down first of all: a wait for another program's lock on the
     // line must not key the transmitter either.
-    if (fresh) EXPECT_TRUE(e.kind == LineEvent::Clear && (e.bits & TIOCM_RTS)) << "RTS not first";
+    if (fresh) {
+      EXPECT_TRUE(e.kind == LineEvent::Clear && (e.bits & TIOCM_RTS)) << "RTS not first";
+    }
     fresh = e.kind == LineEvent::Close;
     switch (e.kind) {
       case LineEvent::Clear:
