@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "memory_window_fixture.h"
+#include "permission_checks.h"
 #include "platform/failure.h"
 #include "temp_dir.h"
 
@@ -25,6 +28,7 @@ using memory::ReadBank;
 using testing_support::countingBank;
 using testing_support::exampleBank;
 using testing_support::fileBytes;
+using testing_support::PermissionChecks;
 using testing_support::putFile;
 
 std::string FailureOf(const std::function<void()>& action) {
@@ -42,6 +46,29 @@ Bank countingValues() {
   for (int k = 1; k <= 27; ++k) bank[size_t(k - 1)] = float(k) + 0.25f;
   return bank;
 }
+
+// The names in a directory, sorted: a file left behind shows.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Twenty-seven memories of 7 MHz, as the writer is given them.
+std::string WriteSevens(const std::string& name) {
+  return FailureOf([&] {
+    BankWriter bank(name);
+    for (int k = 1; k <= 27; ++k) bank.writeEntry("7");
+    bank.finish();
+  });
+}
+
+const std::string kSevens = [] {
+  std::string bytes;
+  for (int k = 1; k <= 27; ++k) bytes += "7\r\n";
+  return bytes;
+}();
 
 class MemoryFile : public ::testing::Test {
  protected:
@@ -140,6 +167,49 @@ TEST_F(MemoryFile, AnUnfinishedBankLeavesTheOldOneWhole) {
   }
   EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// A directory that takes no new file: the bank is written in place, and the
+// shorter new bank leaves nothing of the old one behind it.
+TEST_F(MemoryFile, ABankWrittenInPlaceInAReadOnlyDirectoryIsTheNewBankAlone) {
+  const fs::path shut = dir_ / "shut";
+  fs::create_directory(shut);
+  putFile(shut / "BANK", exampleBank());
+  ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
+  std::string failure;
+  {
+    PermissionChecks asAUser;
+    failure = WriteSevens(shut / "BANK");
+  }
+  ASSERT_EQ(::chmod(shut.c_str(), 0755), 0);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(fileBytes(shut / "BANK"), kSevens);
+  EXPECT_EQ(namesIn(shut), std::vector<std::string>{"BANK"});
+}
+
+// A shared directory, sticky as /tmp is, that belongs to another user, and
+// that user's bank, which anyone may write but only its owner may replace:
+// the new bank cannot take the old one's place. The failure is reported, and
+// the directory holds exactly the files it held, the old bank unchanged.
+TEST_F(MemoryFile, AReplacementThatCannotTakeTheOldBanksPlaceLeavesTheDirectoryAsItWas) {
+  constexpr uid_t kOther = 4242;
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  putFile(shared / "BANK", exampleBank());
+  putFile(shared / "NOTES", "73\r\n");
+  if (::chown(shared.c_str(), kOther, kOther) != 0) GTEST_SKIP() << "needs root to give files away";
+  ASSERT_EQ(::chown((shared / "BANK").c_str(), kOther, kOther), 0);
+  ASSERT_EQ(::chmod((shared / "BANK").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::vector<std::string> before = namesIn(shared);
+  std::string failure;
+  {
+    PermissionChecks asAUser(PermissionChecks::Owners::Checked);
+    failure = WriteSevens(shared / "BANK");
+  }
+  EXPECT_EQ(failure, "Permission denied");
+  EXPECT_EQ(fileBytes(shared / "BANK"), exampleBank());
+  EXPECT_EQ(namesIn(shared), before);
 }
 
 }  // namespace
