@@ -394,4 +394,30 @@ TEST(NetworkLine, AFarEndThatDoesNotAnswerInTwoSecondsIsAnUnavailableDevice) {
   ::close(occupant);
 }
 
+// A far end that takes the connection and then reads no more: once what it
+// left unread fills the connection, the next command holds the screen for
+// the time limit of 2 s, no longer, and fails. The commands go out without
+// their wire time, so that the connection fills in a moment.
+TEST(NetworkLine, AFarEndThatStopsReadingHoldsACommandForTwoSecondsAndIsAnIoError) {
+  Listener far;
+  const int small = 4096;
+  ASSERT_EQ(::setsockopt(far.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  platform::SerialPort port(Endpoint("tcp", far), kOpenString, platform::WirePace::Skip);
+  ASSERT_EQ(FailureOf([&] { port.send(kBlock); }), "");
+  const int peer = far.accept();  // taken, never read
+  ASSERT_GE(peer, 0);
+
+  std::string message;
+  Clock::duration held{};
+  for (int sent = 0; message.empty() && sent < 10'000'000; ++sent) {
+    const auto started = Clock::now();
+    message = FailureOf([&] { port.send(kBlock); });
+    held = Clock::now() - started;
+  }
+  EXPECT_EQ(message, "Device I/O error");
+  EXPECT_GE(held, std::chrono::milliseconds(1500));
+  EXPECT_LE(held, std::chrono::seconds(4));
+  ::close(peer);
+}
+
 }  // namespace
