@@ -1,10 +1,11 @@
-// The modem-control lines of a local serial port while commands go out. A
-// pseudo-terminal has no modem lines, so this test plays the port's UART:
-// the program's ioctl, tcsetattr, write and close calls are wrapped at link
-// time (see tests/CMakeLists.txt), and the modem calls on the line's device
-// are answered here as a real port would answer them. An interface that keys
-// the transmitter from RTS would transmit if RTS ever stood while a block
-// went out; a radio interface powered from DTR would hear nothing without it.
+// The modem-control lines and the line settings of a local serial port while
+// commands go out. A pseudo-terminal has no modem lines and keeps no data
+// size or parity, so this test plays the port's UART: the program's ioctl,
+// tcsetattr, write and close calls are wrapped at link time (see
+// tests/CMakeLists.txt), and those on the line's device are answered here as
+// a real port would answer them. An interface that keys the transmitter from
+// RTS would transmit if RTS ever stood while a block went out; a radio
+// interface powered from DTR would hear nothing without it.
 #include <stdarg.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "cat/cat_command.h"
+#include "platform/serial.h"
 #include "pty_line.h"
 
 extern "C" {
@@ -39,6 +41,7 @@ struct LineEvent {
 std::mutex eventsLock;
 std::string watchedPath;  // the device the program opens, empty: none
 std::vector<LineEvent> events;
+termios lastSettings{};  // what the program last asked of the UART
 
 bool watched(int fd) {
   char link[PATH_MAX];
@@ -73,8 +76,17 @@ extern "C" int __wrap_ioctl(int fd, unsigned long request, ...) {
 }
 
 extern "C" int __wrap_tcsetattr(int fd, int action, const termios* settings) {
-  if (watched(fd)) record({LineEvent::LineSet, 0});
-  return __real_tcsetattr(fd, action, settings);
+  if (!watched(fd)) return __real_tcsetattr(fd, action, settings);
+  record({LineEvent::LineSet, 0});
+  {
+    std::lock_guard<std::mutex> hold(eventsLock);
+    lastSettings = *settings;
+  }
+  // The UART takes any size and parity; the pseudo-terminal below it only
+  // 8 bits without parity (the C library refuses the rest on it).
+  termios taken = *settings;
+  taken.c_cflag = (taken.c_cflag & ~(CSIZE | PARENB)) | CS8;
+  return __real_tcsetattr(fd, action, &taken);
 }
 
 extern "C" ssize_t __wrap_write(int fd, const void* buffer, size_t count) {
@@ -164,6 +176,49 @@ TEST_F(ModemLines, RtsGoesDownFirstAndIsNeverRaisedDtrIsUpForEveryBlock) {
   }
   EXPECT_EQ(commands, 2);
   EXPECT_EQ(bytes, 12);
+}
+
+// Data size, parity and stop bits as each open string asks, in the settings
+// the program gives the UART (a pseudo-terminal would keep 8 bits and no
+// parity whatever it is given): no flow control and the modem lines ignored
+// in every case, and DTR dropped at the last close.
+TEST(LineSettings, AreWhatTheOpenStringAsks) {
+  const struct {
+    const char* text;
+    tcflag_t size, parity;  // CSIZE, and PARENB | PARODD | CMSPAR
+    bool twoStops;
+  } cases[] = {
+      {"COM2:4800,n,8,1,RS,DS,CD", CS8, 0, false},
+      {"COM2:4800,e,7,1,RS,DS,CD", CS7, PARENB, false},
+      {"COM2:4800,o,7,2,RS,DS,CD", CS7, PARENB | PARODD, true},
+      {"COM2:4800,m,6,1,RS,DS,CD", CS6, PARENB | PARODD | CMSPAR, false},
+      {"COM2:4800,s,5,2,RS,DS,CD", CS5, PARENB | CMSPAR, true},
+      {"COM2:4800,n,8,2,RS,DS,CD", CS8, 0, true},
+  };
+  testing_support::PtyLine line;
+  {
+    std::lock_guard<std::mutex> hold(eventsLock);
+    watchedPath = line.slavePath();
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    platform::SerialPort port(line.slavePath(), c.text, platform::WirePace::Skip);
+    const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+    port.send(block);
+    ASSERT_EQ(line.read(6).size(), 6u);
+    termios t;
+    {
+      std::lock_guard<std::mutex> hold(eventsLock);
+      t = lastSettings;
+    }
+    EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_EQ(t.c_cflag & (CRTSCTS | CLOCAL | HUPCL), tcflag_t(CLOCAL | HUPCL));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+  }
+  std::lock_guard<std::mutex> hold(eventsLock);
+  watchedPath.clear();
 }
 
 }  // namespace
