@@ -250,6 +250,28 @@ TEST(NetworkLine, TcpCarriesTheBlocksAloneOnOneConnection) {
   }
 }
 
+// Over the network too, a command returns only when its bytes would have
+// left the far end's wire: 12.5 ms for six bytes at 4800 bit/s (the floor
+// only, which no load can break).
+TEST(NetworkLine, EachCommandTakesAtLeastItsWireTime) {
+  constexpr int kCommands = 40;
+  Listener far;
+  auto seen = std::async(std::launch::async, [&] {
+    Peer peer(far.accept());
+    return peer.readToEnd().size();
+  });
+  Clock::duration took{};
+  {
+    platform::SerialPort port(Endpoint("tcp", far), kOpenString);
+    port.send(kBlock);  // connected before the clock starts
+    const auto started = Clock::now();
+    for (int i = 0; i < kCommands; ++i) port.send(kBlock);
+    took = Clock::now() - started;
+  }
+  EXPECT_EQ(seen.get(), 6u * (kCommands + 1));
+  EXPECT_GE(took, kCommands * std::chrono::microseconds(12500));
+}
+
 // The far end closes between two commands (ser2net stopped and started):
 // the next command finds the connection closed before it writes, connects
 // again, and its block arrives whole.
