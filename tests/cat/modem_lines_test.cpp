@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cat/cat_command.h"
+#include "one_block.h"
 #include "platform/serial.h"
 #include "pty_line.h"
 
@@ -202,10 +203,7 @@ TEST(LineSettings, AreWhatTheOpenStringAsks) {
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    platform::SerialPort port(line.slavePath(), c.text, platform::WirePace::Skip);
-    const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
-    port.send(block);
-    ASSERT_EQ(line.read(6).size(), 6u);
+    testing_support::SendOneBlock(line, c.text);
     termios t;
     {
       std::lock_guard<std::mutex> hold(eventsLock);

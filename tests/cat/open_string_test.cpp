@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "one_block.h"
 #include "platform/failure.h"
 #include "platform/serial.h"
 #include "pty_line.h"
@@ -137,10 +138,7 @@ TEST(SerialPort, SetsTheSpeedEveryOpenStringAsksFor) {
   testing_support::PtyLine line;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    platform::SerialPort port(line.slavePath(), c.text, platform::WirePace::Skip);
-    const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
-    port.send(block);
-    ASSERT_EQ(line.read(6).size(), 6u);
+    testing_support::SendOneBlock(line, c.text);
     const termios t = line.settings();
     EXPECT_EQ(cfgetospeed(&t), c.speed);
     EXPECT_EQ(cfgetispeed(&t), c.speed);
