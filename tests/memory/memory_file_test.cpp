@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,6 +211,23 @@ TEST_F(MemoryFile, AReplacementThatCannotTakeTheOldBanksPlaceLeavesTheDirectoryA
   EXPECT_EQ(failure, "Permission denied");
   EXPECT_EQ(fileBytes(shared / "BANK"), exampleBank());
   EXPECT_EQ(namesIn(shared), before);
+}
+
+// A name that is a FIFO (a bank handed to another program as it is written)
+// is written in place: the reader gets the bank, and the FIFO stays a FIFO.
+TEST_F(MemoryFile, ABankWrittenToAFifoReachesItsReaderAndLeavesTheFifo) {
+  ASSERT_EQ(::mkfifo(path("PIPE").c_str(), 0600), 0);
+  // The reader is there first; the bank fits in the pipe, so it can wait.
+  const int reader = ::open(path("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(WriteSevens(path("PIPE")), "");
+  std::string got;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+  ::close(reader);
+  EXPECT_EQ(got, kSevens);
+  EXPECT_TRUE(fs::is_fifo(path("PIPE")));
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"PIPE"});
 }
 
 }  // namespace
