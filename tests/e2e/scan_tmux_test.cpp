@@ -3,7 +3,9 @@
 // "S", and the main window's frequency sent again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frequency_display.h"
@@ -63,6 +65,35 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
   EXPECT_EQ(tmux.waitExit(), 0);
+}
+
+// A lower frequency above the upper one sounds the 100 Hz tone for 8 clock
+// ticks (about 0.44 s), which holds the screen, and then asks again from the
+// lower frequency. Measured from the Enter to the question asked again, with
+// a margin for a loaded machine.
+TEST(BandScanInTerminal, ALowerAboveTheUpperHoldsItsToneThenAsksAgain) {
+  const std::string lower = " Please Enter the LOWER Frequency to Start the scan from! ? ";
+  const std::string upper = " Please Enter the UPPER Frequency to End the scan from! ? ";
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(showsFrequency(tmux, "14.25"));
+  tmux.click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux.waitForText(lower));
+  tmux.sendText("14.1");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText(upper));
+  tmux.sendText("14");
+  const auto entered = std::chrono::steady_clock::now();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>& rows) {
+    const std::string all = joinRows(rows);
+    return all.find(lower) != std::string::npos && all.find(upper) == std::string::npos;
+  })) << joinRows(tmux.screen());
+  const auto held = std::chrono::steady_clock::now() - entered;
+  EXPECT_GE(held, std::chrono::milliseconds(400));
+  EXPECT_LE(held, std::chrono::seconds(4));
+  EXPECT_TRUE(line.readAll(std::chrono::milliseconds(100)).empty());
 }
 
 }  // namespace
