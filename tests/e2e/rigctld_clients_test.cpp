@@ -3,8 +3,10 @@
 // are served, lines ended with CR LF, and what `f` reads after the memory
 // window has tuned the radio and the toggles have been pressed.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +31,17 @@ using Clock = std::chrono::steady_clock;
 class Client {
  public:
   explicit Client(int port) : fd_(testing_support::ConnectLoopback(port)) {}
+  // With a receive buffer this small, set before connecting.
+  Client(int port, int receiveBuffer) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const timeval patience{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    const sockaddr_in a = testing_support::LoopbackAddress(port);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ~Client() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -184,6 +197,25 @@ TEST_F(RigctldClients, AfterAMemoryRecallOnlySetFrequencyBlocksChangeWhatFReads)
   tmux_->click(6, 48);  // "UP 10 Hz": a set-frequency block from 14.25 at last
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(client.ask("f\n", 9), "14250010\n");
+}
+
+// A client that sends requests and never reads its answers is dropped once
+// they pile up, and the program goes on serving the others.
+TEST_F(RigctldClients, AClientThatStopsReadingItsAnswersIsDroppedAndTheOthersServed) {
+  Client other(port_);
+  ASSERT_EQ(other.ask("f\n", 9), "14250000\n");
+  Client deaf(port_, 4096);
+  ASSERT_TRUE(deaf.connected());
+  std::string burst;
+  for (int i = 0; i < 4096; ++i) burst += "f\n";
+  // Answers nine bytes to every two sent: long before 8 MiB of requests the
+  // answers waiting for it outgrow what the program keeps for a client.
+  bool dropped = false;
+  for (std::size_t sent = 0; !dropped && sent < 8 * 1024 * 1024; sent += burst.size()) {
+    dropped = !deaf.send(burst);
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(other.ask("f\n", 9), "14250000\n");
 }
 
 }  // namespace
