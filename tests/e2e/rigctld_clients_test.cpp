@@ -218,4 +218,25 @@ TEST_F(RigctldClients, AClientThatStopsReadingItsAnswersIsDroppedAndTheOthersSer
   EXPECT_EQ(other.ask("f\n", 9), "14250000\n");
 }
 
+// A request line may be 1 KiB long, its line end not counted: one byte more
+// is answered as invalid, and a client that sends more than 1 KiB with no
+// line end in sight is dropped.
+TEST_F(RigctldClients, ARequestLineMayBeOneKibibyteLong) {
+  const std::string longest = "f" + std::string(1023, ' ');
+  Client client(port_);
+  EXPECT_EQ(client.ask(longest + "\r\n", 9), "14250000\n");
+  EXPECT_EQ(client.ask(longest + " \n", 8), "RPRT -1\n");
+  // Sent without its line end first, then with it once that much has been
+  // read (another client's answer is back: see above).
+  Client other(port_);
+  ASSERT_TRUE(client.send(longest));
+  ASSERT_EQ(other.ask("f\n", 9), "14250000\n");
+  EXPECT_EQ(client.ask("\n", 9), "14250000\n");
+
+  Client flood(port_);
+  ASSERT_TRUE(flood.send(longest + " "));
+  EXPECT_TRUE(flood.closedByServer());
+  EXPECT_EQ(client.ask("f\n", 9), "14250000\n");
+}
+
 }  // namespace
