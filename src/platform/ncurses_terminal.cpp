@@ -201,7 +201,11 @@ void NcursesTerminal::Impl::setUp() {
 void NcursesTerminal::Impl::setUpColours() {
   if (!has_colors()) return;
   start_color();
-  colours = ColourMap(COLORS, COLOR_PAIRS);
+  // The console shows blink as a bright background; elsewhere blink blinks.
+  const bool blinkBrightens = linuxConsole && !capability("blink").empty();
+  colours = ColourMap(
+      COLORS, COLOR_PAIRS,
+      blinkBrightens ? ColourMap::BrightBackground::Blink : ColourMap::BrightBackground::StandIn);
   for (const ColourMap::PairDef& p : colours.pairs()) init_pair(p.pair, p.fg, p.bg);
 }
 
