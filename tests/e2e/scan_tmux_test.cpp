@@ -9,10 +9,12 @@
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "scan_questions.h"
 #include "tmux_session.h"
 
 namespace {
 
+using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
 using testing_support::PtyLine;
 using testing_support::showsFrequency;
@@ -29,17 +31,7 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
 
-  tmux.click(18, 55);  // "Band Scan Window"
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the LOWER Frequency to Start the scan from! ? "))
-      << joinRows(tmux.screen());
-  tmux.sendText("7");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the UPPER Frequency to End the scan from! ? "));
-  tmux.sendText("7.3");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the STEP Spaceing in Megahertz"));
-  tmux.sendText(".1");
-  tmux.sendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
 
   // 7, 7.1, 7.2, 7.3, then from 7 again.
   Bytes sweep;
@@ -77,16 +69,7 @@ TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
   TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
-  tmux.click(18, 55);  // "Band Scan Window"
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the LOWER Frequency to Start the scan from! ? "));
-  tmux.sendText("7");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the UPPER Frequency to End the scan from! ? "));
-  tmux.sendText("7.3");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the STEP Spaceing in Megahertz"));
-  tmux.sendText(".1");
-  tmux.sendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
   ASSERT_EQ(line.read(60).size(), 60u);
 
   tmux.command({"resize-window", "-t", "0", "-x", "60", "-y", "20"});

@@ -17,12 +17,14 @@
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "scan_questions.h"
 #include "temp_dir.h"
 #include "terminal_model.h"
 #include "tmux_session.h"
 
 namespace {
 
+using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
 using testing_support::PtyLine;
 using testing_support::showsFrequency;
@@ -68,20 +70,6 @@ class ScreenFrames : public testing::Test {
     }
   }
 
-  void startScan(const std::string& lower, const std::string& upper, const std::string& step) {
-    TmuxSession& tmux = *tmux_;
-    tmux.click(18, 55);  // "Band Scan Window"
-    ASSERT_TRUE(tmux.waitForText(" Please Enter the LOWER Frequency to Start the scan from! ? "));
-    tmux.sendText(lower);
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitForText(" Please Enter the UPPER Frequency to End the scan from! ? "));
-    tmux.sendText(upper);
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitForText(" Please Enter the STEP Spaceing in Megahertz"));
-    tmux.sendText(step);
-    tmux.sendKeys({"Enter"});
-  }
-
   std::string history(int row) const { return joinRows(model_.history(row)); }
 
   TempDir dir_{"e2e-frames"};
@@ -92,7 +80,7 @@ class ScreenFrames : public testing::Test {
 };
 
 TEST_F(ScreenFrames, ASweepOfOneFrequencyShowsItsRows) {
-  ASSERT_NO_FATAL_FAILURE(startScan("7", "7", ".01"));
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(*tmux_, "7", "7", ".01"));
   // Every sweep is the one block of 7 MHz, on a screen cleared before it.
   const std::vector<std::uint8_t> seven = {0x00, 0x00, 0x70, 0x00, 0x0A, 0x0D};
   for (int k = 0; k < 5; ++k) ASSERT_EQ(line_.read(6), seven) << "block " << k;
@@ -106,7 +94,7 @@ TEST_F(ScreenFrames, ASweepOfOneFrequencyShowsItsRows) {
 }
 
 TEST_F(ScreenFrames, EveryFrequencyOfASweepReachesTheTerminal) {
-  ASSERT_NO_FATAL_FAILURE(startScan("14", "14.1", ".01"));
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(*tmux_, "14", "14.1", ".01"));
   // 14 to 14.09: the running sum passes 14.1 before it is sent.
   const std::vector<std::string> rows = {
       "                        Scanning Frequency>>>>> 14 ",
