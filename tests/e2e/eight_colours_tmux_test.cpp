@@ -10,6 +10,7 @@
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "term_test_name.h"
 #include "tmux_session.h"
 
 namespace {
@@ -124,10 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, EightColours,
                          testing::Values(Case{"xterm-256color", 12, 4}, Case{"xterm", 7, 4},
                                          Case{"screen", 7, 4}, Case{"linux", 12, 4}),
                          [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.term;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
+                           return testing_support::TermTestName(info.param.term);
                          });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frequency_display.h"
 #include "pty_line.h"
 #include "temp_dir.h"
+#include "term_test_name.h"
 #include "tmux_session.h"
 
 namespace {
@@ -95,12 +96,17 @@ TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
 
 // In the C locale the program knows no character beyond ASCII, but what the
 // terminal sends is still kept byte for byte: the file holds the UTF-8 that
-// was typed, though the screen shows it as '?'.
-TEST(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
+// was typed, though the screen shows it as '?'. On the Linux console curses
+// reads the input, elsewhere the program itself.
+class TypedCharactersInTheCLocale : public testing::TestWithParam<const char*> {};
+
+TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
   testing_support::TempDir dir("typed-c");
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}},
-                   dir.str());
+  TmuxSession tmux(
+      FT757_BINARY,
+      {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}},
+      dir.str());
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
   tmux.sendKeys({"C-d"});
@@ -114,5 +120,11 @@ TEST(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
   std::ifstream in(dir / "QSY.DAT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "14.25\xe2\x82\xac\xc3\xa9\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TypedCharactersInTheCLocale,
+                         testing::Values("tmux-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return testing_support::TermTestName(info.param);
+                         });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pty_line.h"
+#include "term_test_name.h"
 #include "tmux_session.h"
 
 namespace {
@@ -33,10 +34,7 @@ TEST_P(UnusableTerminal, IsRefusedBeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminal,
                          testing::Values("dumb", "ft757-no-such-terminal"),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name;
+                           return testing_support::TermTestName(info.param);
                          });
 
 }  // namespace
