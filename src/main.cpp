@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     std::fputs(program::Usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(program::VersionText().c_str(), stdout);
+    return 0;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("ft757: standard input and output must be a terminal\n", stderr);
     return 1;
