@@ -230,4 +230,68 @@ TEST_F(MemoryFile, ABankWrittenToAFifoReachesItsReaderAndLeavesTheFifo) {
   EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"PIPE"});
 }
 
+// A bank may take any name the file system takes: the temporary file it is
+// written to first has a short name of its own, so a name of 255 bytes works.
+TEST_F(MemoryFile, ANameAsLongAsTheFileSystemTakesHoldsABank) {
+  for (std::size_t length : {200u, 248u, 254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = path(std::string(length, 'b'));
+    BankWriter bank(name);
+    for (const char* entry : {"14.2505", "7.05", "  3.7", "", "EG...14.2505"})
+      bank.writeEntry(entry);
+    for (int k = 6; k <= 27; ++k) bank.writeEntry("28.5");
+    ASSERT_EQ(FailureOf([&] { bank.finish(); }), "");
+    EXPECT_EQ(fileBytes(name), exampleBank());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+    fs::remove(name);
+  }
+}
+
+// A name the file system refuses fails before the first entry, and leaves nothing.
+TEST_F(MemoryFile, ANameTooLongForTheFileSystemFailsAtOnce) {
+  EXPECT_EQ(FailureOf([&] { BankWriter bank(path(std::string(256, 'b'))); }), "Bad file name");
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// A bank that is not finished leaves no file where there was none.
+TEST_F(MemoryFile, AnUnfinishedNewBankLeavesNoFile) {
+  {
+    BankWriter bank(path("BANK"));
+    bank.writeEntry("7");
+  }
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// Some editors start a UTF-8 text with the byte-order mark EF BB BF; at the
+// very start of a bank it is skipped, anywhere else it is text like any other.
+TEST_F(MemoryFile, AByteOrderMarkIsSkippedAtTheStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Bank example{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
+  for (int k = 6; k <= 27; ++k) example[size_t(k - 1)] = 28.5f;
+  Bank secondMarked = example;
+  secondMarked[1] = 0.0f;  // "\xEF\xBB\xBF" + "7.05" is no number
+  Bank firstCut = example;
+  firstCut[0] = 0.0f;  // half a mark is no mark
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Bank bank;
+  };
+  const std::string rest = exampleBank().substr(9);  // after line 1, "14.2505" CR LF
+  const Case cases[] = {
+      {"marked", mark + exampleBank(), example},
+      {"unmarked", exampleBank(), example},
+      {"marked twice", mark + mark + exampleBank(), firstCut},
+      {"half a mark", "\xEF\xBB" + exampleBank(), firstCut},
+      {"a mark on line 2", "14.2505\r\n" + mark + rest, secondMarked},
+  };
+  for (const Case& c : cases) {
+    putFile(path("BANK"), c.bytes);
+    EXPECT_EQ(ReadBank(path("BANK")), c.bank) << c.what;
+  }
+  // A file of the mark alone holds no field.
+  putFile(path("BANK"), mark);
+  EXPECT_EQ(FailureOf([&] { ReadBank(path("BANK")); }), "Input past end of file");
+}
+
 }  // namespace
