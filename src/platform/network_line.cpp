@@ -7,6 +7,7 @@
 #include "platform/net_connect.h"
 #include "platform/net_socket.h"
 #include "platform/net_telnet.h"
+#include "platform/serial.h"
 
 namespace platform {
 namespace {
@@ -26,7 +27,11 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace)
-    : endpoint_(std::move(endpoint)), settings_(settings), pace_(pace) {}
+    : NetworkLine(std::move(endpoint), settings, pace, SystemDialer()) {}
+
+NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace,
+                         NetDialer& dialer)
+    : endpoint_(std::move(endpoint)), settings_(settings), pace_(pace), dialer_(dialer) {}
 
 NetworkLine::~NetworkLine() = default;
 
@@ -49,7 +54,7 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   } else {
     out.assign(bytes.begin(), bytes.end());
   }
-  const auto started = Clock::now();
+  const auto started = dialer_.now();
   put(out, message::kDeviceIoError);
   if (pace_ == WirePace::Wait) {
     wireWait(started + WireTime(settings_, bytes.size()));
@@ -79,9 +84,9 @@ void NetworkLine::connect(Attempt attempt) {
   socket_.reset();
   words_.clear();
   ended_ = false;
-  const auto deadline = Clock::now() + kPatience;
+  const auto deadline = dialer_.now() + kPatience;
   try {
-    socket_ = std::make_unique<NetSocket>(ConnectWithin(endpoint_.host, endpoint_.port, deadline));
+    socket_ = dialer_.connect(endpoint_.host, endpoint_.port, deadline);
   } catch (const Failure&) {
     throw Failure(failure);
   }
@@ -117,7 +122,7 @@ bool NetworkLine::waitFor(const std::function<bool()>& done, Clock::time_point d
 void NetworkLine::takeIncoming() {
   if (ended_) return;
   std::string got;
-  ended_ = socket_->readAvailable(got) == NetSocket::Read::Ended;
+  ended_ = socket_->readAvailable(got) == NetStream::Read::Ended;
   if (!telnet_) {
     keepWords(got);
     return;
@@ -126,7 +131,7 @@ void NetworkLine::takeIncoming() {
   keepWords(telnet_->takeText());
   // Negotiation answers go back at once; one that cannot go shows the end.
   const std::string answers = telnet_->takeOutgoing();
-  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, Clock::now() + kPatience)) {
+  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, dialer_.now() + kPatience)) {
     ended_ = true;
   }
 }
@@ -145,11 +150,11 @@ void NetworkLine::keepWords(const std::string& text) {
 // The wire time, watching the connection all through it.
 void NetworkLine::wireWait(Clock::time_point until) {
   while (!ended_ && socket_->waitReadable(until)) takeIncoming();
-  SleepUntil(until);
+  dialer_.sleepUntil(until);
 }
 
 void NetworkLine::put(const std::string& bytes, const char* failure) {
-  if (bytes.empty() || socket_->writeAll(bytes, Clock::now() + kPatience)) return;
+  if (bytes.empty() || socket_->writeAll(bytes, dialer_.now() + kPatience)) return;
   takeIncoming();
   fail(failure);
 }
