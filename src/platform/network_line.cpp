@@ -38,11 +38,11 @@ NetworkLine::~NetworkLine() = default;
 void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   if (!socket_) connect(Attempt::First);
   // Never a block on a connection already known to be closed.
-  takeIncoming();
+  takeIncoming(dialer_.now() + kPatience);
   if (ended_) {
     if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
     connect(Attempt::Again);
-    takeIncoming();
+    takeIncoming(dialer_.now() + kPatience);
     if (ended_) fail(message::kDeviceIoError);
   }
 
@@ -55,11 +55,11 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
     out.assign(bytes.begin(), bytes.end());
   }
   const auto started = dialer_.now();
-  put(out, message::kDeviceIoError);
+  put(out, message::kDeviceIoError, dialer_.now() + kPatience);
   if (pace_ == WirePace::Wait) {
     wireWait(started + WireTime(settings_, bytes.size()));
   } else {
-    takeIncoming();
+    takeIncoming(dialer_.now() + kPatience);
   }
 
   if (ended_) {
@@ -73,7 +73,7 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   words_.clear();
   if (telnet_) {
     telnet_->sendComPort(DtrRequest(false));
-    put(telnet_->takeOutgoing(), message::kDeviceIoError);
+    put(telnet_->takeOutgoing(), message::kDeviceIoError, dialer_.now() + kPatience);
   }
 }
 
@@ -98,10 +98,10 @@ void NetworkLine::connect(Attempt attempt) {
 // speed the far end opened the device with.
 void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
   telnet_ = std::make_unique<TelnetLine>();
-  put(telnet_->takeOutgoing(), failure);
+  put(telnet_->takeOutgoing(), failure, deadline);
   if (!waitFor([this] { return telnet_->comPortAgreed(); }, deadline)) fail(failure);
   for (const ComPortRequest& request : LineRequests(settings_)) telnet_->sendComPort(request);
-  put(telnet_->takeOutgoing(), failure);
+  put(telnet_->takeOutgoing(), failure, deadline);
   const auto lineSet = [this] {
     for (ComPortCommand command : kLineCommands) {
       if (!telnet_->answered(command)) return false;
@@ -113,13 +113,16 @@ void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
 
 bool NetworkLine::waitFor(const std::function<bool()>& done, Clock::time_point deadline) {
   for (;;) {
-    takeIncoming();
+    takeIncoming(deadline);
     if (done()) return true;
     if (ended_ || !socket_->waitReadable(deadline)) return false;
   }
 }
 
-void NetworkLine::takeIncoming() {
+// Negotiation answers must be written by `deadline`: while connecting, the
+// connect's own, so that a far end that talks without reading cannot hold the
+// screen past the 2 s a connect may take.
+void NetworkLine::takeIncoming(Clock::time_point deadline) {
   if (ended_) return;
   std::string got;
   ended_ = socket_->readAvailable(got) == NetStream::Read::Ended;
@@ -131,7 +134,7 @@ void NetworkLine::takeIncoming() {
   keepWords(telnet_->takeText());
   // Negotiation answers go back at once; one that cannot go shows the end.
   const std::string answers = telnet_->takeOutgoing();
-  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, dialer_.now() + kPatience)) {
+  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, deadline)) {
     ended_ = true;
   }
 }
@@ -149,13 +152,13 @@ void NetworkLine::keepWords(const std::string& text) {
 
 // The wire time, watching the connection all through it.
 void NetworkLine::wireWait(Clock::time_point until) {
-  while (!ended_ && socket_->waitReadable(until)) takeIncoming();
+  while (!ended_ && socket_->waitReadable(until)) takeIncoming(dialer_.now() + kPatience);
   dialer_.sleepUntil(until);
 }
 
-void NetworkLine::put(const std::string& bytes, const char* failure) {
-  if (bytes.empty() || socket_->writeAll(bytes, dialer_.now() + kPatience)) return;
-  takeIncoming();
+void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time_point deadline) {
+  if (bytes.empty() || socket_->writeAll(bytes, deadline)) return;
+  takeIncoming(deadline);
   fail(failure);
 }
 

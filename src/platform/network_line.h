@@ -50,10 +50,10 @@ class NetworkLine {
   void connect(Attempt attempt);
   void setLine(const char* failure, Clock::time_point deadline);
   bool waitFor(const std::function<bool()>& done, Clock::time_point deadline);
-  void takeIncoming();
+  void takeIncoming(Clock::time_point deadline);
   void keepWords(const std::string& text);
   void wireWait(Clock::time_point until);
-  void put(const std::string& bytes, const char* failure);
+  void put(const std::string& bytes, const char* failure, Clock::time_point deadline);
   [[noreturn]] void fail(const char* otherwise) const;
 
   NetEndpoint endpoint_;
