@@ -12,12 +12,12 @@ namespace fuzzing {
 class RecordingStation : public rigctl::Station {
  public:
   std::optional<long> frequencyHz() override { return last_; }
-  SetResult setFrequencyHz(double hz) override {
+  SetResult setFrequencyHz(long hz) override {
     asked.push_back(hz);
-    last_ = static_cast<long>(hz);
+    last_ = hz;
     return SetResult::Done;
   }
-  std::vector<double> asked;
+  std::vector<long> asked;
 
  private:
   std::optional<long> last_;
