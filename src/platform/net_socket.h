@@ -15,8 +15,11 @@ class NetStream {
   using Clock = std::chrono::steady_clock;
   virtual ~NetStream() = default;
 
+  // The most one read appends.
+  static constexpr std::size_t kMaxRead = 64 * 1024;
+
   enum class Read { Open, Ended };
-  // Appends what has arrived, without waiting. Ended once the far end has
+  // Appends what has arrived, up to kMaxRead, without waiting. Ended once the far end has
   // closed or reset the connection (what it sent before is still appended).
   virtual Read readAvailable(std::string& into) = 0;
 
