@@ -3,6 +3,7 @@
 // next command, once its one reconnect is refused.
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct Refusal {
   const char* name;
   ScriptedFarEnd::Script script;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class FarEndThatNeverAgrees : public testing::TestWithParam<Refusal> {};
 
