@@ -31,7 +31,7 @@ class TelnetScan {
   }
 
  private:
-  enum class State { Data, Iac, Option, Sub, SubIac };
+  enum class State { Data, Iac, Option, SubOption, Sub, SubIac };
 
   void step(std::uint8_t b) {
     switch (state_) {
@@ -51,7 +51,7 @@ class TelnetScan {
           state_ = State::Option;
         } else if (b == kSb) {
           sub_.clear();
-          state_ = State::Sub;
+          state_ = State::SubOption;
         } else {
           state_ = State::Data;  // a two-byte command
         }
@@ -59,6 +59,11 @@ class TelnetScan {
       case State::Option:
         if (verb_ == kDo && b == kComPort) comPortDo_ = true;
         state_ = State::Data;
+        return;
+      case State::SubOption:
+        // An option code, never doubled, whatever its value.
+        sub_ += char(b);
+        state_ = State::Sub;
         return;
       case State::Sub:
         if (b == kIac) {
