@@ -24,16 +24,7 @@ const std::vector<std::uint8_t> kBlock = {0x00, 0x50, 0x42, 0x01, 0x0A};
 // The 2 s of the connect, and a margin for a loaded machine.
 constexpr auto kConnectLimit = std::chrono::milliseconds(2900);
 
-struct Refusal {
-  const char* name;
-  ScriptedFarEnd::Script script;
-};
-
-void PrintTo(const Refusal& r, std::ostream* os) {
-  *os << r.name;
-}
-
-class FarEndThatNeverAgrees : public testing::TestWithParam<Refusal> {};
+class FarEndThatNeverAgrees : public testing::TestWithParam<testing_support::FarEndRefusal> {};
 
 TEST_P(FarEndThatNeverAgrees, IsAnUnavailableDeviceWithinTheConnectLimit) {
   ScriptedFarEnd far(GetParam().script);
@@ -52,14 +43,11 @@ TEST_P(FarEndThatNeverAgrees, IsAnUnavailableDeviceWithinTheConnectLimit) {
   EXPECT_GT(took, std::chrono::milliseconds(1500));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, FarEndThatNeverAgrees,
-    testing::Values(Refusal{"Silent", ScriptedFarEnd::Script::Silent},
-                    Refusal{"HalfNegotiation", ScriptedFarEnd::Script::HalfNegotiation},
-                    // Its answers fill the connection late in the connect: they
-                    // may not be waited for past the connect's own limit.
-                    Refusal{"EndlessOptions", ScriptedFarEnd::Script::EndlessOptions}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+// The flood's answers fill the connection late in the connect: they may not
+// be waited for past the connect's own limit.
+INSTANTIATE_TEST_SUITE_P(Scripts, FarEndThatNeverAgrees,
+                         testing::ValuesIn(testing_support::kFarEndRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FarEndReset, EndsTheNextCommandWithAnIoErrorOnceItsReconnectIsRefused) {
   ScriptedFarEnd far(ScriptedFarEnd::Script::ResetAfterSession);

@@ -53,16 +53,8 @@ class FarEndFault : public testing::Test {
   std::unique_ptr<ProgramInTerminal> program_;
 };
 
-struct Refusal {
-  const char* name;
-  ScriptedFarEnd::Script script;
-};
-
-void PrintTo(const Refusal& r, std::ostream* os) {
-  *os << r.name;
-}
-
-class FarEndThatNeverAgrees : public FarEndFault, public testing::WithParamInterface<Refusal> {};
+class FarEndThatNeverAgrees : public FarEndFault,
+                              public testing::WithParamInterface<testing_support::FarEndRefusal> {};
 
 TEST_P(FarEndThatNeverAgrees, EndsTheProgramAtItsStartWithinTheConnectLimit) {
   start(GetParam().script);
@@ -74,12 +66,9 @@ TEST_P(FarEndThatNeverAgrees, EndsTheProgramAtItsStartWithinTheConnectLimit) {
   EXPECT_LT(ended - *far_->acceptedAt(), std::chrono::seconds(5));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, FarEndThatNeverAgrees,
-    testing::Values(Refusal{"Silent", ScriptedFarEnd::Script::Silent},
-                    Refusal{"HalfNegotiation", ScriptedFarEnd::Script::HalfNegotiation},
-                    Refusal{"EndlessOptions", ScriptedFarEnd::Script::EndlessOptions}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, FarEndThatNeverAgrees,
+                         testing::ValuesIn(testing_support::kFarEndRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FarEndFault, AResetSessionEndsTheNextCommandOnceItsReconnectIsRefused) {
   start(ScriptedFarEnd::Script::ResetAfterSession);

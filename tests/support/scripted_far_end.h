@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -183,5 +184,20 @@ class ScriptedFarEnd {
   std::optional<Clock::time_point> acceptedAt_;
   std::thread thread_;
 };
+
+// The far ends that never agree to the line, by name: the cases of a test
+// that runs against each.
+struct FarEndRefusal {
+  const char* name;
+  ScriptedFarEnd::Script script;
+};
+inline constexpr FarEndRefusal kFarEndRefusals[] = {
+    {"Silent", ScriptedFarEnd::Script::Silent},
+    {"HalfNegotiation", ScriptedFarEnd::Script::HalfNegotiation},
+    {"EndlessOptions", ScriptedFarEnd::Script::EndlessOptions},
+};
+inline void PrintTo(const FarEndRefusal& r, std::ostream* os) {
+  *os << r.name;
+}
 
 }  // namespace testing_support
