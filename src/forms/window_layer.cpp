@@ -83,11 +83,6 @@ void WindowLayer::runUntilIdle() {
   console_.flush();
 }
 
-bool WindowLayer::atRest(const Form& form) const {
-  return impl_->screenShown && impl_->modals.empty() && impl_->running == 0 &&
-         impl_->active() == &Impl::stateOf(form);
-}
-
 std::optional<Rect> WindowLayer::screenRect(const Form& form, const std::string& control) const {
   const FormState& s = Impl::stateOf(form);
   if (!s.visible || !impl_->screenShown) return std::nullopt;

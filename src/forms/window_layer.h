@@ -95,9 +95,6 @@ class WindowLayer {
   bool step(int timeoutMs);
   // Dispatches until no input is waiting and no Paint is pending.
   void runUntilIdle();
-  // True while the loop waits for input with this form in front: the screen
-  // of forms showing, no dialogue box open and no handler running.
-  bool atRest(const Form& form) const;
 
   // Where a control, a menu title or an open menu's item stands on the screen
   // (screen cells from 0), when it is showing.

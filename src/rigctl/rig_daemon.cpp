@@ -2,6 +2,10 @@
 
 namespace rigctl {
 
+float MegahertzOf(long hz) {
+  return static_cast<float>(double(hz) / 1e6);
+}
+
 RigDaemon::RigDaemon(shell::Services& services, shell::Ft757& main,
                      std::unique_ptr<platform::TcpListener> listener)
     : services_(services), main_(main), server_(services.sources, std::move(listener), *this) {}
@@ -10,13 +14,10 @@ std::optional<long> RigDaemon::frequencyHz() {
   return services_.link.lastSetFrequencyHz();
 }
 
-Station::SetResult RigDaemon::setFrequencyHz(double hz) {
-  if (hz < kLowestHz || hz > kHighestHz) return SetResult::Invalid;
-  // Only the main window at rest may be tuned: never under an open dialogue,
-  // another window or a text screen, nor in the middle of a handler.
-  if (!services_.ui.atRest(main_.form())) return SetResult::Rejected;
-  main_.TuneDirect(static_cast<float>(hz / 1e6));
-  return SetResult::Done;
+Station::SetResult RigDaemon::setFrequencyHz(long hz) {
+  // Requests are served only while the program waits for input, so the set
+  // never lands in the middle of another command.
+  return main_.TuneFromOutside(MegahertzOf(hz)) ? SetResult::Done : SetResult::Rejected;
 }
 
 }  // namespace rigctl

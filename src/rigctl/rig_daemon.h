@@ -1,8 +1,9 @@
 // Station software follows the dial: the rig daemon's protocol served from
 // the program, so that a logger or a data-mode program can read and set the
 // frequency while the user keeps the screen and its buttons. A set frequency
-// tunes as an accepted typed entry does; the frequency read back is that of
-// the last set-frequency block any screen sent.
+// tunes as an accepted typed entry does, on every screen but the band scan,
+// and becomes the main window's own; the frequency read back is that of the
+// last set-frequency block any screen sent.
 #pragma once
 
 #include <memory>
@@ -15,13 +16,18 @@
 
 namespace rigctl {
 
+// The single-precision MHz that the main window keeps for a set of `hz` (a
+// multiple of 10 in range): the single nearest to it, whose text, and so its
+// block, carries exactly `hz`.
+float MegahertzOf(long hz);
+
 class RigDaemon : public Station {
  public:
   RigDaemon(shell::Services& services, shell::Ft757& main,
             std::unique_ptr<platform::TcpListener> listener);
 
   std::optional<long> frequencyHz() override;
-  SetResult setFrequencyHz(double hz) override;
+  SetResult setFrequencyHz(long hz) override;
 
  private:
   shell::Services& services_;

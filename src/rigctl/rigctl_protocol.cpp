@@ -91,17 +91,10 @@ int SetFrequency(const Request& r, Station& station) {
   char* end = nullptr;
   errno = 0;
   double hz = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(hz)) return kInvalid;
-  if (hz < kLowestHz || hz > kHighestHz) return kInvalid;
-  switch (station.setFrequencyHz(hz)) {
-    case Station::SetResult::Done:
-      return kOk;
-    case Station::SetResult::Rejected:
-      return kRejected;
-    case Station::SetResult::Invalid:
-      break;
-  }
-  return kInvalid;
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return kInvalid;
+  std::optional<long> rounded = RoundedSetHz(hz);
+  if (!rounded) return kInvalid;
+  return station.setFrequencyHz(*rounded) == Station::SetResult::Done ? kOk : kRejected;
 }
 
 // A fixed value that the radio's state does not change.
@@ -112,6 +105,14 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
 }
 
 }  // namespace
+
+std::optional<long> RoundedSetHz(double hz) {
+  if (!std::isfinite(hz)) return std::nullopt;
+  // In steps first: the bounds are then compared without any fraction left.
+  double steps = std::floor(hz / kStepHz + 0.5);
+  if (steps < kLowestHz / kStepHz || steps > kHighestHz / kStepHz) return std::nullopt;
+  return static_cast<long>(steps) * kStepHz;
+}
 
 Answer Respond(std::string_view line, Station& station) {
   if (Junk(line)) return {Report(kInvalid)};
@@ -143,7 +144,11 @@ std::string DumpState() {
   // unknown. One receive and one transmit range over the radio's coverage
   // (modes AM, CW, USB, LSB and FM), the 10 Hz step of its blocks, no
   // filters, no RIT, XIT or IF shift, no preamplifier or attenuator, and no
-  // function, level or parameter; of the calls, only the frequency's.
+  // function, level or parameter; of the calls, the frequency's, and get_vfo:
+  // a client that is told a rig cannot report its VFO takes a path on which
+  // the mode's "not available" is fatal, so get_vfo is announced (as
+  // rigctld's own model of this radio does) and answers "not available",
+  // after which clients keep the VFO they remember.
   return "1\n"
          "1006\n"
          "0\n"
@@ -170,7 +175,7 @@ std::string DumpState() {
          "ptt_type=0x0\n"
          "targetable_vfo=0x0\n"
          "has_set_vfo=0\n"
-         "has_get_vfo=0\n"
+         "has_get_vfo=1\n"
          "has_set_freq=1\n"
          "has_get_freq=1\n"
          "has_set_conf=0\n"

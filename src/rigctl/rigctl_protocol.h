@@ -14,18 +14,23 @@ namespace rigctl {
 class Station {
  public:
   virtual ~Station() = default;
-  enum class SetResult { Done, Invalid, Rejected };
+  enum class SetResult { Done, Rejected };
   // The frequency in Hz of the last set-frequency block sent to the radio.
   virtual std::optional<long> frequencyHz() = 0;
-  // Tunes the radio as a typed entry would; Invalid outside the radio's
-  // range, Rejected while the program cannot take it (a dialogue is open).
-  virtual SetResult setFrequencyHz(double hz) = 0;
+  // Tunes the radio to `hz`, a multiple of 10 inside the radio's range, as a
+  // typed entry would; Rejected while a screen of its own drives the radio.
+  virtual SetResult setFrequencyHz(long hz) = 0;
 };
 
 // The radio's range in Hz, and the step of its blocks.
 inline constexpr long kLowestHz = 500'000;
 inline constexpr long kHighestHz = 29'999'990;
 inline constexpr long kStepHz = 10;
+
+// The frequency a set asks for, rounded to the nearest step (half a step
+// rounds up) so that every band gets the same; none when it is not a number
+// or the rounded value lies outside the radio's range.
+std::optional<long> RoundedSetHz(double hz);
 
 // Hamlib's return codes as the protocol carries them.
 inline constexpr int kOk = 0;

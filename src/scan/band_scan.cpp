@@ -19,6 +19,9 @@ void BandScan::SCAN() {
 }
 
 void BandScan::open() {
+  // From the first question until the main window has its radio back, the
+  // sweep alone tunes it.
+  shell::Ft757::OutsideHold hold(main_);
   shell::RunWithTextScreen(services_.ui, [this] { SCAN(); });
   // Whatever the sweep left the radio on, it goes back to what the main window shows.
   main_.SendMainCommand(cat::kSetFrequency);

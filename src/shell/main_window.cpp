@@ -68,6 +68,12 @@ void Ft757::TuneDirect(float frequency) {
   SendMainCommand(cat::kSetFrequency);
 }
 
+bool Ft757::TuneFromOutside(float frequency) {
+  if (outsideHeld_ > 0) return false;
+  TuneDirect(frequency);
+  return true;
+}
+
 void Ft757::bindEvents() {
   form_.on("Ft757", Event::Load, [this] { load(); });
   form_.on("Picture2", Event::Paint, [this] { ShowFrequency(); });

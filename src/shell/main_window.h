@@ -28,6 +28,24 @@ class Ft757 {
   // an accepted typed entry does.
   void TuneDirect(float frequency);
 
+  // A frequency from outside the program (station software), taken as the
+  // window's own as TuneDirect takes it, on whatever screen is in front; the
+  // display shows it as soon as it is in view. Refused (false, nothing sent)
+  // while a screen that drives the radio itself holds it off.
+  bool TuneFromOutside(float frequency);
+  // Held by a screen that drives the radio itself (the band scan) for as
+  // long as it runs.
+  class OutsideHold {
+   public:
+    explicit OutsideHold(Ft757& main) : held_(main.outsideHeld_) { ++held_; }
+    ~OutsideHold() { --held_; }
+    OutsideHold(const OutsideHold&) = delete;
+    OutsideHold& operator=(const OutsideHold&) = delete;
+
+   private:
+    int& held_;
+  };
+
   // The current frequency: the slot of `Freq` that `FreqIndex` selects.
   float& current();
   const std::array<float, 7>& Freq() const { return freq_; }
@@ -45,6 +63,7 @@ class Ft757 {
   std::array<float, 7> freq_{};
   float freqIndex_ = 0;
   std::string opcode_;
+  int outsideHeld_ = 0;
 };
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "frequency_display.h"
 #include "loopback.h"
 #include "pty_line.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -26,13 +28,31 @@ using testing_support::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
+// The frequency in Hz of a set-frequency block, or -1 for anything else.
+long BlockHz(const std::uint8_t* b) {
+  if (b[4] != 0x0A || b[5] != 0x0D) return -1;
+  long hz = 0;
+  for (int i = 3; i >= 0; --i) hz = hz * 100 + (b[i] >> 4) * 10 + (b[i] & 15);
+  return hz * 10;
+}
+
+// The six bytes of a set-frequency command for hz (a multiple of 10).
+Bytes SetBlock(long hz) {
+  Bytes b;
+  for (long units = hz / 10, i = 0; i < 4; ++i, units /= 100)
+    b.push_back(std::uint8_t((units % 100 / 10) << 4 | units % 10));
+  b.push_back(0x0A);
+  b.push_back(0x0D);
+  return b;
+}
+
 class RigctldInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     port_ = FreePort();
     tmux_ = std::make_unique<TmuxSession>(
         std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}});
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
   }
@@ -54,6 +74,7 @@ class RigctldInTerminal : public ::testing::Test {
   }
   bool lineQuiet() { return line_.readAll(std::chrono::milliseconds(300)).empty(); }
 
+  testing_support::TempDir dir_{"e2e-rigctld"};
   PtyLine line_;
   int port_ = 0;
   std::unique_ptr<TmuxSession> tmux_;
@@ -70,6 +91,33 @@ TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {
   EXPECT_EQ(rigctl("f"), "14074010\n");
 }
 
+// Hz are rounded to the nearest 10 Hz the same way on every band: the block,
+// the frequency read back and the display all carry the rounded value.
+TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
+  struct Case {
+    const char* hz;
+    Bytes block;
+    const char* readBack;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"14250055", {0x06, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250060\n", "14.25006"},
+      {"14074055", {0x06, 0x74, 0x40, 0x01, 0x0A, 0x0D}, "14074060\n", "14.07406"},
+      {"7074055", {0x06, 0x74, 0x70, 0x00, 0x0A, 0x0D}, "7074060\n", "7.07406"},
+      {"14250051", {0x05, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250050\n", "14.25005"},
+      {"29999994", {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}, "29999990\n", "29.99999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
+    EXPECT_EQ(line_.read(6), c.block) << c.hz;
+    EXPECT_EQ(rigctl("f"), c.readBack) << c.hz;
+    EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
+  }
+  EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
+  EXPECT_TRUE(lineQuiet());
+  EXPECT_EQ(rigctl("f"), "29999990\n");
+}
+
 TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
   EXPECT_NE(rigctl("F 50000000").find("Invalid parameter"), std::string::npos);
   EXPECT_NE(rigctl("M USB 2400").find("Feature not available"), std::string::npos);
@@ -78,16 +126,83 @@ TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
   EXPECT_EQ(rigctl("f"), "14250000\n");
 }
 
-TEST_F(RigctldInTerminal, RejectsASetWhileAnInputBoxIsOpen) {
+// A screen in front of the main window (or none), how to open it, what shows
+// once it is open, and how to go back.
+struct Screen {
+  const char* name;
+  std::function<void(TmuxSession&)> open;
+  const char* shows;
+  std::function<void(TmuxSession&)> leave;
+  long hz;            // set while it is in front
+  const char* shown;  // the main window's display afterwards
+};
+
+// On every screen but the band scan a set goes out at once and becomes the
+// main window's own frequency: shown when the window is in view again, and
+// the one its buttons step from.
+TEST_F(RigctldInTerminal, ASetTunesOnEveryScreenAndTheMainWindowTakesIt) {
+  auto click = [](int row, int col) { return [=](TmuxSession& t) { t.click(row, col); }; };
+  auto keys = [](std::vector<std::string> k) { return [=](TmuxSession& t) { t.sendKeys(k); }; };
+  const Screen screens[] = {
+      {"help panel", click(1, 21), "C.A.T.", click(21, 37), 7050000,
+       "7.05"},  // About; "CLOSE HELP"
+      {"memory window", click(20, 57), "Make New Memory File", click(3, 38), 14074000, "14.074"},
+      {"signal meter", click(14, 50), "Press any key for main window!", keys({"x"}), 3573000,
+       "3.573"},
+      {"message box",
+       [](TmuxSession& t) {
+         t.click(20, 57);
+         ASSERT_TRUE(t.waitForText("Make New Memory File"));
+         t.click(3, 65);  // "Load File To Memories"
+         ASSERT_TRUE(t.waitForText("FILE NAME TO OPEN?"));
+         t.sendText("NOSUCH");
+         t.sendKeys({"Enter"});
+       },
+       "File not found",
+       [](TmuxSession& t) {
+         t.sendKeys({"Enter"});  // the message's OK
+         ASSERT_TRUE(t.waitFor([](const std::vector<std::string>& rows) {
+           return testing_support::joinRows(rows).find("File not found") == std::string::npos;
+         }));
+         t.click(3, 38);  // "Return to main window"
+       },
+       21074000, "21.074"},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    s.open(*tmux_);
+    ASSERT_TRUE(tmux_->waitForText(s.shows)) << testing_support::joinRows(tmux_->screen());
+    const std::string set = std::to_string(s.hz);
+    EXPECT_EQ(rigctl("F " + set), "");
+    EXPECT_EQ(line_.read(6), SetBlock(s.hz));
+    EXPECT_EQ(rigctl("f"), set + "\n");
+    EXPECT_TRUE(tmux_->waitForText(s.shows));  // the screen is still in front
+    s.leave(*tmux_);
+    EXPECT_TRUE(testing_support::showsFrequency(*tmux_, s.shown))
+        << testing_support::joinRows(tmux_->screen());
+    EXPECT_TRUE(lineQuiet()) << "leaving sent a block";
+    tmux_->click(6, 45);  // UP 10 Hz, from the frequency set
+    EXPECT_EQ(line_.read(6), SetBlock(s.hz + 10));
+  }
+}
+
+// An input box keeps what the user has typed while a set goes out; what the
+// user then confirms goes out after it.
+TEST_F(RigctldInTerminal, ASetUnderAnInputBoxKeepsTheTypingAndTheEntryFollows) {
   tmux_->sendKeys({"C-d"});
   ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY "));
-  EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
-  EXPECT_EQ(rigctl("f"), "14250000\n");  // reading is fine meanwhile
-  EXPECT_TRUE(lineQuiet());
-  tmux_->sendText("7.05");
-  tmux_->sendKeys({"Enter"});
-  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  tmux_->sendText("3.7");
+  ASSERT_TRUE(tmux_->waitForText("3.7"));
+  EXPECT_EQ(rigctl("F 7050000"), "");
+  EXPECT_EQ(line_.read(6), SetBlock(7050000));
   EXPECT_EQ(rigctl("f"), "7050000\n");
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.05"))  // beside the box
+      << testing_support::joinRows(tmux_->screen());
+  tmux_->sendText("5");
+  tmux_->sendKeys({"Enter"});
+  EXPECT_EQ(line_.read(6), SetBlock(3750000));
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "3.75"));
+  EXPECT_EQ(rigctl("f"), "3750000\n");
 }
 
 TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
@@ -120,17 +235,11 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
 }
 
-// The frequency in Hz of a set-frequency block, or -1 for anything else.
-long BlockHz(const std::uint8_t* b) {
-  if (b[4] != 0x0A || b[5] != 0x0D) return -1;
-  long hz = 0;
-  for (int i = 3; i >= 0; --i) hz = hz * 100 + (b[i] >> 4) * 10 + (b[i] & 15);
-  return hz * 10;
-}
-
 TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep) {
   tmux_->click(18, 55);  // "Band Scan Window"
   ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
+  EXPECT_TRUE(lineQuiet());
   tmux_->sendText("14");
   tmux_->sendKeys({"Enter"});
   ASSERT_TRUE(tmux_->waitForText("UPPER Frequency"));
@@ -184,6 +293,8 @@ TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep
   tmux_->sendKeys({"S"});
   EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(rigctl("f"), "14250000\n");
+  EXPECT_EQ(rigctl("F 7050000"), "");  // back on the main window, sets go out again
+  EXPECT_EQ(line_.read(6), SetBlock(7050000));
 }
 
 TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {

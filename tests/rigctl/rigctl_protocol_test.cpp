@@ -15,13 +15,13 @@ using rigctl::Station;
 class RecordingStation : public Station {
  public:
   std::optional<long> frequencyHz() override { return hz; }
-  SetResult setFrequencyHz(double value) override {
+  SetResult setFrequencyHz(long value) override {
     sets.push_back(value);
     return result;
   }
   std::optional<long> hz = 14250000;
   SetResult result = SetResult::Done;
-  std::vector<double> sets;
+  std::vector<long> sets;
 };
 
 struct Case {
@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"set_freq_trailing_junk", "F 14074000x", "RPRT -1\n"},
         Case{"set_freq_missing", "F", "RPRT -1\n"},
         Case{"set_freq_above", "F 30000000", "RPRT -1\n"},
-        Case{"set_freq_below", "F 499999", "RPRT -1\n"}, Case{"chk_vfo", "\\chk_vfo", "0\n"},
+        Case{"set_freq_below", "F 499994", "RPRT -1\n"},
+        Case{"set_freq_rounds_above", "F 29999995", "RPRT -1\n"},
+        Case{"set_freq_infinite", "F inf", "RPRT -1\n"}, Case{"set_freq_nan", "F nan", "RPRT -1\n"},
+        Case{"set_freq_underflow", "F 1e-400", "RPRT -1\n"}, Case{"chk_vfo", "\\chk_vfo", "0\n"},
         Case{"chk_vfo_extended", "+\\chk_vfo", "ChkVFO: 0\n"},
         Case{"powerstat", "\\get_powerstat", "1\n"},
         Case{"powerstat_extended", "+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
@@ -65,14 +68,49 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"blanks", "   ", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SetFrequency, ReachesTheStationOnlyInsideTheRadiosRange) {
-  RecordingStation station;
-  Respond("F 500000", station);
-  Respond("F 29999990", station);
-  Respond("F 29999991", station);
-  Respond("F 1e7", station);
-  Respond("F -14074000", station);
-  EXPECT_EQ(station.sets, (std::vector<double>{500000, 29999990, 1e7}));
+// A set reaches the station rounded to the nearest 10 Hz, half-way up, the
+// same on every band; outside the range once rounded, it never reaches it.
+struct Rounding {
+  const char* request;
+  long hz;  // what the station is asked for; 0: nothing, and RPRT -1
+};
+
+TEST(SetFrequency, IsRoundedToTheNearestStepTheSameOnEveryBand) {
+  const Rounding cases[] = {
+      {"F 14250055", 14250060},
+      {"F 14074055", 14074060},
+      {"F 7074055", 7074060},
+      {"F 14250051", 14250050},
+      {"F 14250054.999", 14250050},
+      {"F 3573045", 3573050},
+      {"F 1840005", 1840010},
+      {"F 28074005", 28074010},
+      {"F 14074000.000000", 14074000},
+      {"F 29999994", 29999990},
+      {"F 29999995", 0},
+      {"F 29999990", 29999990},
+      {"F 29999991", 29999990},
+      {"F 499995", 500000},
+      {"F 499994.99", 0},
+      {"F 500000", 500000},
+      {"F 500004", 500000},
+      {"F 1e7", 10000000},
+      {"F 1.4074055e7", 14074060},
+      {"F -14074000", 0},
+      {"F 0", 0},
+      {"F 1e300", 0},
+  };
+  for (const Rounding& c : cases) {
+    RecordingStation station;
+    const std::string answer = Respond(c.request, station).text;
+    if (c.hz == 0) {
+      EXPECT_EQ(answer, "RPRT -1\n") << c.request;
+      EXPECT_TRUE(station.sets.empty()) << c.request;
+    } else {
+      EXPECT_EQ(answer, "RPRT 0\n") << c.request;
+      EXPECT_EQ(station.sets, std::vector<long>{c.hz}) << c.request;
+    }
+  }
 }
 
 TEST(SetFrequency, ABusyProgramRejectsIt) {
@@ -98,12 +136,12 @@ TEST(Quit, ClosesWithoutAnAnswer) {
   EXPECT_FALSE(Respond("f", station).close);
 }
 
-TEST(DumpState, TellsTheRadiosRangeAndOnlyTheFrequencyCalls) {
+TEST(DumpState, TellsTheRadiosRangeTheFrequencyCallsAndGetVfo) {
   RecordingStation station;
   const std::string dump = Respond("\\dump_state", station).text;
   EXPECT_EQ(dump.rfind("1\n1006\n0\n500000.000000 29999990.000000 ", 0), 0u) << dump;
   EXPECT_NE(dump.find("\n0x2f 10\n"), std::string::npos);  // the 10 Hz step
-  for (const char* flag : {"has_set_vfo=0", "has_get_vfo=0", "has_set_freq=1", "has_get_freq=1",
+  for (const char* flag : {"has_set_vfo=0", "has_get_vfo=1", "has_set_freq=1", "has_get_freq=1",
                            "has_set_conf=0", "has_get_conf=0", "vfo_ops=0x0", "targetable_vfo=0x0"})
     EXPECT_NE(dump.find(std::string("\n") + flag + "\n"), std::string::npos) << flag;
   EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
