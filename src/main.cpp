@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/terminal_check.h"
 #include "program/command_line.h"
 #include "program/program.h"
 
@@ -24,8 +25,17 @@ int main(int argc, char** argv) {
     std::fputs(program::Usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(program::VersionText().c_str(), stdout);
+    return 0;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("ft757: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  if (!platform::TerminalCanShowScreen(STDOUT_FILENO)) {
+    std::fprintf(stderr, "ft757: this terminal (TERM=%s) cannot show the screen\n",
+                 platform::TerminalName().c_str());
     return 1;
   }
   std::unique_ptr<platform::TcpListener> listener;

@@ -1,23 +1,60 @@
 #include "forms/utf8.h"
 
 namespace forms {
+namespace {
+
+// A byte that begins no character of UTF-8 (one typed in another encoding,
+// or a stray piece of a character) is kept as a code point of its own in
+// this range, which no character takes; it shows as '?' and is written back
+// as the byte it was, so that a text keeps the bytes typed in any locale.
+constexpr char32_t kByteEscape = 0xdc00;
+
+bool isEscapedByte(char32_t cp) {
+  return cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xff;
+}
+
+// The length of the well-formed character that starts text[i], 0 if none.
+std::size_t characterLength(const std::string& text, std::size_t i, char32_t& cp) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  char32_t lowest;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  } else if (b >= 0xc2 && b <= 0xdf) {
+    length = 2, lowest = 0x80, cp = b & 0x1f;
+  } else if (b >= 0xe0 && b <= 0xef) {
+    length = 3, lowest = 0x800, cp = b & 0x0f;
+  } else if (b >= 0xf0 && b <= 0xf4) {
+    length = 4, lowest = 0x10000, cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xc0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3f);
+  }
+  // Overlong forms, surrogates and code points past Unicode are no characters.
+  if (cp < lowest || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff) return 0;
+  return length;
+}
+
+}  // namespace
 
 std::u32string decodeUtf8(const std::string& text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
-    int extra = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
-    char32_t cp = extra == 0 ? b : b & (0x3f >> extra);
-    size_t j = i + 1;
-    for (int k = 0; k < extra && j < text.size(); ++k, ++j) {
-      auto c = static_cast<unsigned char>(text[j]);
-      if ((c & 0xc0) != 0x80) break;
-      cp = (cp << 6) | (c & 0x3f);
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t length = characterLength(text, i, cp);
+    if (length == 0) {
+      out += kByteEscape + static_cast<unsigned char>(text[i]);
+      ++i;
+    } else {
+      out += cp;
+      i += length;
     }
-    // A stray continuation byte or a cut sequence shows as one '?', never as garbage.
-    if (b >= 0x80 && (b < 0xc0 || j != i + 1 + size_t(extra))) cp = U'?';
-    out += cp;
-    i = j;
   }
   return out;
 }
@@ -25,7 +62,9 @@ std::u32string decodeUtf8(const std::string& text) {
 std::string encodeUtf8(const std::u32string& text) {
   std::string out;
   for (char32_t cp : text) {
-    if (cp < 0x80) {
+    if (isEscapedByte(cp)) {
+      out += char(cp - kByteEscape);
+    } else if (cp < 0x80) {
       out += char(cp);
     } else if (cp < 0x800) {
       out += char(0xc0 | (cp >> 6));

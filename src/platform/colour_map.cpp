@@ -15,6 +15,18 @@ constexpr int kDosToAnsi[8] = {
     7,  // light grey (ANSI white)
 };
 
+// The dark colour each bright background (8-15) stands in with, on eight colours.
+constexpr int kStandIn[8] = {
+    7,  // grey: light grey, not the black it would vanish into
+    7,  // light blue: light grey, not the blue of the panels
+    2,  // light green
+    3,  // light cyan
+    4,  // light red
+    5,  // light magenta
+    6,  // yellow
+    7,  // bright white
+};
+
 constexpr int kFull16Pairs = 1 + 16 * 16;
 constexpr int kPair0Pairs = 16 * 16;
 constexpr int kEightPairs = 8 * 8;
@@ -33,7 +45,8 @@ int ansiColour(int dosColour) {
   return kDosToAnsi[dosColour & 7] + (dosColour & 8);
 }
 
-ColourMap::ColourMap(int colours, int pairs) : mode_(chooseMode(colours, pairs)) {}
+ColourMap::ColourMap(int colours, int pairs, BrightBackground bright)
+    : mode_(chooseMode(colours, pairs)), bright_(bright) {}
 
 short ColourMap::pairFor(int fg, int bg) const {
   switch (mode_) {
@@ -86,10 +99,17 @@ ColourMap::Style ColourMap::style(const Cell& cell) const {
     case Mode::Pair0Grey:
       s.pair = pairFor(fg, bg);
       break;
-    case Mode::Eight:
-      s.pair = pairFor(fg & 7, bg & 7);
+    case Mode::Eight: {
+      const bool brightBack = bg >= 8;
+      const bool blinkBrightens = bright_ == BrightBackground::Blink;
+      int shownBg = bg & 7;
+      // A stand-in that would hide the text is not taken.
+      if (brightBack && !blinkBrightens && kStandIn[bg & 7] != (fg & 7)) shownBg = kStandIn[bg & 7];
+      s.pair = pairFor(fg & 7, shownBg);
       s.bold = fg >= 8;
+      s.blink = cell.blink || (brightBack && blinkBrightens);
       break;
+    }
     case Mode::Mono:
       s.bold = fg >= 8;
       s.reverse = (bg & 7) != 0;

@@ -23,12 +23,24 @@ class ColourMap {
   enum class Mode {
     Full16,     // 16 colours and a pair for every DOS combination (pair 0 unused)
     Pair0Grey,  // 16 colours, 256 pairs: DOS 7 on 0 takes pair 0
-    Eight,      // 8 colours: bright foregrounds bold, backgrounds their low three bits
+    Eight,      // 8 colours: bright foregrounds bold, bright backgrounds as below
     Mono,       // no colour: bright as bold, a coloured background as reverse
   };
 
+  // How eight colours show a bright background.
+  enum class BrightBackground {
+    // A dark colour in its place: its own dark form, except for light blue
+    // and grey, whose dark forms (blue, black) are what the screens' panels
+    // and desktop are made of, so that a control of those colours would
+    // vanish into what it stands on; those two show as light grey.
+    StandIn,
+    // Its own dark form with the blink attribute, which the Linux console
+    // shows as the bright form of the background (the PC's own use of it).
+    Blink,
+  };
+
   // From what the terminal offers (curses COLORS and COLOR_PAIRS; 0 without colour).
-  ColourMap(int colours, int pairs);
+  ColourMap(int colours, int pairs, BrightBackground bright = BrightBackground::StandIn);
 
   Mode mode() const { return mode_; }
 
@@ -52,6 +64,7 @@ class ColourMap {
  private:
   short pairFor(int fg, int bg) const;
   Mode mode_;
+  BrightBackground bright_;
 };
 
 }  // namespace platform

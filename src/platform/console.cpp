@@ -13,6 +13,7 @@ void Console::flush() {
   if (compose_) compose_();
   terminal_.present(cells_, cursor_);
   lastFrame_ = Clock::now();
+  ++frames_;
 }
 
 void Console::flushThrottled() {
@@ -92,8 +93,20 @@ std::optional<KeyEvent> Console::pollKey() {
   for (;;) {
     auto ev = waitEvent(0);
     if (!ev) return std::nullopt;
-    if (auto* key = std::get_if<KeyEvent>(&*ev)) return *key;
+    if (auto* key = std::get_if<KeyEvent>(&*ev)) {
+      flush();  // the throttle may have held back the last frame
+      return *key;
+    }
   }
+}
+
+bool Console::screenOnShow() const {
+  return terminal_.rows() >= kScreenRows && terminal_.columns() >= kScreenColumns;
+}
+
+void Console::waitUntilOnShow() {
+  // Nothing typed gets through while the notice stands: only resizes come.
+  while (!screenOnShow()) waitEvent(-1);
 }
 
 KeyEvent Console::waitKey() {

@@ -32,6 +32,9 @@ class Console : public InputSources {
 
   // Present now.
   void flush();
+  // Frames presented so far, so that a screen can tell whether what it drew
+  // has reached the terminal.
+  long frames() const { return frames_; }
   // Present unless the last frame went out less than a frame time ago.
   void flushThrottled();
 
@@ -39,11 +42,20 @@ class Console : public InputSources {
   std::optional<InputEvent> waitEvent(int timeoutMs);
 
   // Keyboard only: polls without waiting, dropping mouse reports and resizes.
+  // A key found is returned only after what was drawn has been presented:
+  // the caller may act on it at once (leave its screen), and what it drew
+  // must have been seen first.
   std::optional<KeyEvent> pollKey();
   // Keyboard only: waits for the next key, dropping everything else.
   KeyEvent waitKey();
 
   Terminal& terminal() { return terminal_; }
+
+  // Whether the terminal is large enough to show the whole screen; while it
+  // is not, it shows a notice instead and drops what is typed at it.
+  bool screenOnShow() const;
+  // Waits (serving the sources) until the screen is on show again.
+  void waitUntilOnShow();
 
   // Sources served by every wait until removed.
   void addSource(InputSource& source) override;
@@ -68,6 +80,7 @@ class Console : public InputSources {
   CellBuffer cells_;
   Cursor cursor_;
   Clock::time_point lastFrame_{};
+  long frames_ = 0;
   bool formsShowing_ = false;
 };
 

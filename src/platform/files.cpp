@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -39,13 +40,17 @@ bool DirectoryExists(const std::string& name) {
 // for ever, and one opened for writing for a reader (ENXIO: "Device
 // unavailable"). Reads and writes wait as usual, so a FIFO that no one
 // writes into reads as an empty file.
-int OpenOrFail(const std::string& name, int flags, bool creating) {
+int OpenDescriptor(const std::string& name, int flags) {
   if (BadName(name)) throw Failure(message::kBadFileName);
   int fd;
   do {
     fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) FailOpen(errno, name, creating);
+  return fd;
+}
+
+// The descriptor opened without waiting is made to wait as usual.
+int MadeBlocking(int fd) {
   const int mode = ::fcntl(fd, F_GETFL);
   if (mode < 0 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) < 0) {
     const int err = errno;
@@ -53,6 +58,28 @@ int OpenOrFail(const std::string& name, int flags, bool creating) {
     throwErrno(err, ErrnoContext::FileOpen);
   }
   return fd;
+}
+
+int OpenOrFail(const std::string& name, int flags, bool creating) {
+  const int fd = OpenDescriptor(name, flags);
+  if (fd < 0) FailOpen(errno, name, creating);
+  return MadeBlocking(fd);
+}
+
+// Opened for writing without being emptied, created when missing; `created`
+// tells whether this call made it.
+int OpenTarget(const std::string& name, bool& created) {
+  const int fd = OpenDescriptor(name, O_WRONLY | O_CREAT | O_EXCL);
+  created = fd >= 0;
+  if (created) return MadeBlocking(fd);
+  if (errno != EEXIST) FailOpen(errno, name, true);
+  return OpenOrFail(name, O_WRONLY | O_CREAT, true);
+}
+
+// The temporary file's name beside the file: short, whatever the file's own
+// name, so that it fits wherever that name fits.
+std::string TemporaryStem(const std::string& dir) {
+  return dir + "/.ft757-" + std::to_string(::getpid()) + ".";
 }
 
 // close() may report the last delayed write error (NFS, some devices); EINTR
@@ -89,10 +116,6 @@ void KeepOwner(int fd, const struct stat& old) {
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
 }
 
 }  // namespace
@@ -133,6 +156,31 @@ int InputFile::get() {
   return c;
 }
 
+void InputFile::fillTo(std::size_t n) {
+  if (fd_ < 0 || end_ - start_ >= n) return;
+  std::memmove(buffer_, buffer_ + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  while (end_ < n) {
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_ + end_, sizeof buffer_ - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+    if (got == 0) return;
+    end_ += static_cast<std::size_t>(got);
+  }
+}
+
+bool InputFile::skip(std::string_view bytes) {
+  if (bytes.size() > sizeof buffer_) return false;
+  fillTo(bytes.size());
+  if (std::string_view(buffer_ + start_, end_ - start_).substr(0, bytes.size()) != bytes)
+    return false;
+  start_ += bytes.size();
+  return true;
+}
+
 void InputFile::close() {
   CloseDescriptor(fd_);
   start_ = end_ = 0;
@@ -154,7 +202,7 @@ void OutputFile::close() {
 }
 
 ReplacementFile::ReplacementFile(const std::string& name)
-    : target_(OpenOrFail(name, O_WRONLY | O_CREAT, true)) {
+    : target_(OpenTarget(name, created_)), name_(name) {
   try {
     struct stat st;
     if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileOpen);
@@ -163,7 +211,7 @@ ReplacementFile::ReplacementFile(const std::string& name)
       throwErrno(errno, ErrnoContext::FileWrite);
   } catch (...) {
     CloseDescriptor(temporary_);
-    CloseDescriptor(target_);
+    removeIfCreated();
     throw;
   }
 }
@@ -181,7 +229,7 @@ void ReplacementFile::openTemporary() {
   if (temporary_ >= 0) return;
   if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
     // No unnamed files here: a named one, removed on every way out but a fatal signal.
-    std::string pattern = dir + "/." + BaseOf(path_) + ".XXXXXX";
+    std::string pattern = TemporaryStem(dir) + "XXXXXX";
     temporary_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (temporary_ >= 0) temporaryName_ = pattern;
   }
@@ -192,6 +240,18 @@ void ReplacementFile::openTemporary() {
 ReplacementFile::~ReplacementFile() {
   CloseDescriptor(temporary_);
   if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  removeIfCreated();
+}
+
+// An uncommitted file that this writer created goes again, so that a failed
+// write leaves no file that was not there before: only while the name still
+// stands for the file it created.
+void ReplacementFile::removeIfCreated() {
+  struct stat held, named;
+  const bool same = created_ && target_ >= 0 && ::fstat(target_, &held) == 0 &&
+                    ::lstat(name_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                    held.st_ino == named.st_ino;
+  if (same) ::unlink(name_.c_str());
   CloseDescriptor(target_);
 }
 
@@ -204,8 +264,7 @@ void ReplacementFile::write(std::string_view bytes) {
 void ReplacementFile::nameTemporary() {
   if (!temporaryName_.empty()) return;
   const std::string self = "/proc/self/fd/" + std::to_string(temporary_);
-  const std::string stem =
-      DirectoryOf(path_) + "/." + BaseOf(path_) + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = TemporaryStem(DirectoryOf(path_));
   for (int attempt = 0;; ++attempt) {
     std::string name = stem + std::to_string(attempt);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {

@@ -20,10 +20,14 @@ class InputFile {
 
   int get();   // the next byte, consumed; -1 at the end
   int peek();  // the next byte, left in place; -1 at the end
+  // Consumes these bytes if they come next; otherwise leaves everything in place.
+  bool skip(std::string_view bytes);
   void close();
 
  private:
   bool fill();  // false at the end of the file
+  // Reads until at least n bytes wait in the buffer (n at most its size), or the end.
+  void fillTo(std::size_t n);
 
   int fd_ = -1;
   char buffer_[4096];
@@ -54,7 +58,8 @@ class OutputFile {
 // the temporary file has no name while it is written (where the file system
 // allows), so not even a fatal signal leaves it behind. A name that is no
 // regular file (a device, a FIFO), or a file whose directory takes no new
-// file, is written in place, emptied first.
+// file, is written in place, emptied first. A file that did not exist
+// before is removed again when the writing is not committed.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const std::string& name);
@@ -70,8 +75,11 @@ class ReplacementFile {
  private:
   void openTemporary();
   void nameTemporary();
+  void removeIfCreated();  // and closes the named file
 
+  bool created_ = false;       // the named file was made here
   int target_ = -1;            // the named file, held open
+  std::string name_;           // as given
   int temporary_ = -1;         // -1 when writing in place
   std::string path_;           // what the name resolves to
   std::string temporaryName_;  // empty while the temporary file has no name

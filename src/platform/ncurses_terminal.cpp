@@ -201,7 +201,11 @@ void NcursesTerminal::Impl::setUp() {
 void NcursesTerminal::Impl::setUpColours() {
   if (!has_colors()) return;
   start_color();
-  colours = ColourMap(COLORS, COLOR_PAIRS);
+  // The console shows blink as a bright background; elsewhere blink blinks.
+  const bool blinkBrightens = linuxConsole && !capability("blink").empty();
+  colours = ColourMap(
+      COLORS, COLOR_PAIRS,
+      blinkBrightens ? ColourMap::BrightBackground::Blink : ColourMap::BrightBackground::StandIn);
   for (const ColourMap::PairDef& p : colours.pairs()) init_pair(p.pair, p.fg, p.bg);
 }
 
@@ -393,6 +397,16 @@ std::optional<Unit> NcursesTerminal::Impl::readUnit(int timeoutMs) {
     return u;
   }
   wtimeout(input, timeoutMs);
+  if (!utf8) {
+    // Outside UTF-8 a character is a byte; curses' wide read would drop the
+    // bytes the locale has no character for (all past ASCII in the C locale).
+    const int r = wgetch(input);
+    if (r == ERR) {
+      throwIfHungUp();
+      return std::nullopt;
+    }
+    return Unit{r >= KEY_MIN, r};
+  }
   wint_t ch = 0;
   int r = wget_wch(input, &ch);
   if (r == ERR) {
@@ -441,7 +455,12 @@ void NcursesTerminal::Impl::decodeUnit(const Unit& u) {
     // The character's bytes in the locale's encoding, as the program keeps them.
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    std::size_t n = std::wcrtomb(bytes, wchar_t(u.value), &state);
+    std::size_t n = 1;
+    if (utf8) {
+      n = std::wcrtomb(bytes, wchar_t(u.value), &state);
+    } else {
+      bytes[0] = char(u.value);  // read as a byte
+    }
     if (n == std::size_t(-1)) return;  // not a character of this locale
     if (auto k = decoder.character(std::string_view(bytes, n))) pendingEvents.push_back(*k);
     return;

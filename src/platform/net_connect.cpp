@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/serial.h"
 
 namespace platform {
 namespace {
@@ -116,6 +117,25 @@ int ConnectWithin(const std::string& host, const std::string& port, Clock::time_
     if (fd >= 0) return fd;
   }
   throw Failure(message::kDeviceUnavailable);
+}
+
+namespace {
+
+class SocketDialer : public NetDialer {
+ public:
+  std::unique_ptr<NetStream> connect(const std::string& host, const std::string& port,
+                                     Clock::time_point deadline) override {
+    return std::make_unique<NetSocket>(ConnectWithin(host, port, deadline));
+  }
+  Clock::time_point now() override { return Clock::now(); }
+  void sleepUntil(Clock::time_point when) override { SleepUntil(when); }
+};
+
+}  // namespace
+
+NetDialer& SystemDialer() {
+  static SocketDialer dialer;
+  return dialer;
 }
 
 }  // namespace platform

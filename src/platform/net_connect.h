@@ -2,7 +2,10 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
+
+#include "platform/net_socket.h"
 
 namespace platform {
 
@@ -12,5 +15,22 @@ namespace platform {
 // or `deadline` passes first.
 int ConnectWithin(const std::string& host, const std::string& port,
                   std::chrono::steady_clock::time_point deadline);
+
+// How the network line reaches its far end and keeps its time: the system's
+// sockets and clock, or a far end and a clock in memory for a test.
+class NetDialer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  virtual ~NetDialer() = default;
+  // Fails as ConnectWithin does.
+  virtual std::unique_ptr<NetStream> connect(const std::string& host, const std::string& port,
+                                             Clock::time_point deadline) = 0;
+  virtual Clock::time_point now() = 0;
+  virtual void sleepUntil(Clock::time_point when) = 0;
+};
+
+// The system's: ConnectWithin, the steady clock and SleepUntil. It holds no
+// state, so one serves every line.
+NetDialer& SystemDialer();
 
 }  // namespace platform

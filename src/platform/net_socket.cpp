@@ -33,10 +33,13 @@ NetSocket::~NetSocket() {
 
 NetSocket::Read NetSocket::readAvailable(std::string& into) {
   char buf[4096];
-  for (;;) {
+  // A far end that sends faster than we read would otherwise keep us here,
+  // past every deadline: the rest waits for the next call.
+  for (std::size_t taken = 0; taken < kMaxRead;) {
     const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
     if (n > 0) {
       into.append(buf, static_cast<std::size_t>(n));
+      taken += static_cast<std::size_t>(n);
     } else if (n == 0) {
       return Read::Ended;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -45,6 +48,7 @@ NetSocket::Read NetSocket::readAvailable(std::string& into) {
       return Read::Ended;  // reset, or any other end of the connection
     }
   }
+  return Read::Open;
 }
 
 bool NetSocket::waitReadable(Clock::time_point until) {

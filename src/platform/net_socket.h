@@ -8,26 +8,39 @@
 
 namespace platform {
 
-class NetSocket {
+// What the network line reads and writes: a socket, or bytes in memory for a
+// test that plays the far end without the network.
+class NetStream {
  public:
   using Clock = std::chrono::steady_clock;
+  virtual ~NetStream() = default;
 
-  explicit NetSocket(int fd) : fd_(fd) {}
-  ~NetSocket();
-  NetSocket(const NetSocket&) = delete;
-  NetSocket& operator=(const NetSocket&) = delete;
+  // The most one read appends.
+  static constexpr std::size_t kMaxRead = 64 * 1024;
 
   enum class Read { Open, Ended };
-  // Appends what has arrived, without waiting. Ended once the far end has
+  // Appends what has arrived, up to kMaxRead, without waiting. Ended once the far end has
   // closed or reset the connection (what it sent before is still appended).
-  Read readAvailable(std::string& into);
+  virtual Read readAvailable(std::string& into) = 0;
 
   // Whether bytes (or the end) arrived before `until`.
-  bool waitReadable(Clock::time_point until);
+  virtual bool waitReadable(Clock::time_point until) = 0;
 
   // Every byte, waiting for room until `deadline` at most; false when the
   // connection refused them or the time ran out.
-  bool writeAll(std::string_view bytes, Clock::time_point deadline);
+  virtual bool writeAll(std::string_view bytes, Clock::time_point deadline) = 0;
+};
+
+class NetSocket : public NetStream {
+ public:
+  explicit NetSocket(int fd) : fd_(fd) {}
+  ~NetSocket() override;
+  NetSocket(const NetSocket&) = delete;
+  NetSocket& operator=(const NetSocket&) = delete;
+
+  Read readAvailable(std::string& into) override;
+  bool waitReadable(Clock::time_point until) override;
+  bool writeAll(std::string_view bytes, Clock::time_point deadline) override;
 
  private:
   int fd_;

@@ -7,6 +7,7 @@
 #include "platform/net_connect.h"
 #include "platform/net_socket.h"
 #include "platform/net_telnet.h"
+#include "platform/serial.h"
 
 namespace platform {
 namespace {
@@ -26,18 +27,22 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace)
-    : endpoint_(std::move(endpoint)), settings_(settings), pace_(pace) {}
+    : NetworkLine(std::move(endpoint), settings, pace, SystemDialer()) {}
+
+NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace,
+                         NetDialer& dialer)
+    : endpoint_(std::move(endpoint)), settings_(settings), pace_(pace), dialer_(dialer) {}
 
 NetworkLine::~NetworkLine() = default;
 
 void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   if (!socket_) connect(Attempt::First);
   // Never a block on a connection already known to be closed.
-  takeIncoming();
+  takeIncoming(dialer_.now() + kPatience);
   if (ended_) {
     if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
     connect(Attempt::Again);
-    takeIncoming();
+    takeIncoming(dialer_.now() + kPatience);
     if (ended_) fail(message::kDeviceIoError);
   }
 
@@ -49,12 +54,12 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   } else {
     out.assign(bytes.begin(), bytes.end());
   }
-  const auto started = Clock::now();
-  put(out, message::kDeviceIoError);
+  const auto started = dialer_.now();
+  put(out, message::kDeviceIoError, dialer_.now() + kPatience);
   if (pace_ == WirePace::Wait) {
     wireWait(started + WireTime(settings_, bytes.size()));
   } else {
-    takeIncoming();
+    takeIncoming(dialer_.now() + kPatience);
   }
 
   if (ended_) {
@@ -68,7 +73,7 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   words_.clear();
   if (telnet_) {
     telnet_->sendComPort(DtrRequest(false));
-    put(telnet_->takeOutgoing(), message::kDeviceIoError);
+    put(telnet_->takeOutgoing(), message::kDeviceIoError, dialer_.now() + kPatience);
   }
 }
 
@@ -79,9 +84,9 @@ void NetworkLine::connect(Attempt attempt) {
   socket_.reset();
   words_.clear();
   ended_ = false;
-  const auto deadline = Clock::now() + kPatience;
+  const auto deadline = dialer_.now() + kPatience;
   try {
-    socket_ = std::make_unique<NetSocket>(ConnectWithin(endpoint_.host, endpoint_.port, deadline));
+    socket_ = dialer_.connect(endpoint_.host, endpoint_.port, deadline);
   } catch (const Failure&) {
     throw Failure(failure);
   }
@@ -93,10 +98,10 @@ void NetworkLine::connect(Attempt attempt) {
 // speed the far end opened the device with.
 void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
   telnet_ = std::make_unique<TelnetLine>();
-  put(telnet_->takeOutgoing(), failure);
+  put(telnet_->takeOutgoing(), failure, deadline);
   if (!waitFor([this] { return telnet_->comPortAgreed(); }, deadline)) fail(failure);
   for (const ComPortRequest& request : LineRequests(settings_)) telnet_->sendComPort(request);
-  put(telnet_->takeOutgoing(), failure);
+  put(telnet_->takeOutgoing(), failure, deadline);
   const auto lineSet = [this] {
     for (ComPortCommand command : kLineCommands) {
       if (!telnet_->answered(command)) return false;
@@ -108,16 +113,19 @@ void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
 
 bool NetworkLine::waitFor(const std::function<bool()>& done, Clock::time_point deadline) {
   for (;;) {
-    takeIncoming();
+    takeIncoming(deadline);
     if (done()) return true;
     if (ended_ || !socket_->waitReadable(deadline)) return false;
   }
 }
 
-void NetworkLine::takeIncoming() {
+// Negotiation answers must be written by `deadline`: while connecting, the
+// connect's own, so that a far end that talks without reading cannot hold the
+// screen past the 2 s a connect may take.
+void NetworkLine::takeIncoming(Clock::time_point deadline) {
   if (ended_) return;
   std::string got;
-  ended_ = socket_->readAvailable(got) == NetSocket::Read::Ended;
+  ended_ = socket_->readAvailable(got) == NetStream::Read::Ended;
   if (!telnet_) {
     keepWords(got);
     return;
@@ -126,7 +134,7 @@ void NetworkLine::takeIncoming() {
   keepWords(telnet_->takeText());
   // Negotiation answers go back at once; one that cannot go shows the end.
   const std::string answers = telnet_->takeOutgoing();
-  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, Clock::now() + kPatience)) {
+  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, deadline)) {
     ended_ = true;
   }
 }
@@ -144,13 +152,13 @@ void NetworkLine::keepWords(const std::string& text) {
 
 // The wire time, watching the connection all through it.
 void NetworkLine::wireWait(Clock::time_point until) {
-  while (!ended_ && socket_->waitReadable(until)) takeIncoming();
-  SleepUntil(until);
+  while (!ended_ && socket_->waitReadable(until)) takeIncoming(dialer_.now() + kPatience);
+  dialer_.sleepUntil(until);
 }
 
-void NetworkLine::put(const std::string& bytes, const char* failure) {
-  if (bytes.empty() || socket_->writeAll(bytes, Clock::now() + kPatience)) return;
-  takeIncoming();
+void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time_point deadline) {
+  if (bytes.empty() || socket_->writeAll(bytes, deadline)) return;
+  takeIncoming(deadline);
   fail(failure);
 }
 

@@ -21,12 +21,16 @@
 
 namespace platform {
 
-class NetSocket;
+class NetDialer;
+class NetStream;
 class TelnetLine;
 
 class NetworkLine {
  public:
   NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace);
+  // The same, reaching the far end and keeping time through `dialer`.
+  NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace,
+              NetDialer& dialer);
   ~NetworkLine();
   NetworkLine(const NetworkLine&) = delete;
   NetworkLine& operator=(const NetworkLine&) = delete;
@@ -46,16 +50,17 @@ class NetworkLine {
   void connect(Attempt attempt);
   void setLine(const char* failure, Clock::time_point deadline);
   bool waitFor(const std::function<bool()>& done, Clock::time_point deadline);
-  void takeIncoming();
+  void takeIncoming(Clock::time_point deadline);
   void keepWords(const std::string& text);
   void wireWait(Clock::time_point until);
-  void put(const std::string& bytes, const char* failure);
+  void put(const std::string& bytes, const char* failure, Clock::time_point deadline);
   [[noreturn]] void fail(const char* otherwise) const;
 
   NetEndpoint endpoint_;
   SerialSettings settings_;
   WirePace pace_;
-  std::unique_ptr<NetSocket> socket_;
+  NetDialer& dialer_;
+  std::unique_ptr<NetStream> socket_;
   std::unique_ptr<TelnetLine> telnet_;  // rfc2217 only
   std::string words_;                   // what the far end said lately
   bool ended_ = false;                  // the far end closed or reset the connection

@@ -7,23 +7,36 @@
 
 namespace platform {
 
+// What a service reads its client's bytes from and writes its answers to:
+// a connected socket, or bytes in memory for a test that drives the service
+// without the network.
+class ByteStream {
+ public:
+  virtual ~ByteStream() = default;
+  // The descriptor to poll (-1 for a stream that has none).
+  virtual int fd() const = 0;
+  virtual void close() = 0;
+  // What has arrived, up to `max` bytes: nullopt when nothing waits now, an
+  // empty text at the end of the stream or on an error.
+  virtual std::optional<std::string> receive(std::size_t max) = 0;
+  // Sends as much as the stream takes now; returns how much, or -1 when the
+  // connection has failed.
+  virtual long send(const std::string& bytes) = 0;
+};
+
 // A connected stream socket, non-blocking; closed when destroyed.
-class StreamSocket {
+class StreamSocket : public ByteStream {
  public:
   explicit StreamSocket(int fd) : fd_(fd) {}
-  ~StreamSocket();
+  ~StreamSocket() override;
   StreamSocket(StreamSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   StreamSocket& operator=(StreamSocket&&) = delete;
   StreamSocket(const StreamSocket&) = delete;
 
-  int fd() const { return fd_; }
-  void close();
-  // What has arrived, up to `max` bytes: nullopt when nothing waits now, an
-  // empty text at the end of the stream or on an error.
-  std::optional<std::string> receive(std::size_t max);
-  // Sends as much as the socket takes now; returns how much, or -1 when the
-  // connection has failed.
-  long send(const std::string& bytes);
+  int fd() const override { return fd_; }
+  void close() override;
+  std::optional<std::string> receive(std::size_t max) override;
+  long send(const std::string& bytes) override;
 
  private:
   int fd_;

@@ -40,6 +40,7 @@ Cell TextScreen::blank() const {
 
 void TextScreen::clear() {
   requireTextScreen();
+  if (printedInFrame_ == console_.frames()) present();
   drawnSincePoll_ = true;
   console_.cells().fill(blank());
   row_ = col_ = 0;
@@ -65,6 +66,7 @@ void TextScreen::color(int fg, int bg) {
 void TextScreen::print(const PrintItems& items, bool lineEnd) {
   requireTextScreen();
   drawnSincePoll_ = true;
+  printedInFrame_ = console_.frames();
   for (const PrintItem& item : items) {
     const int length = static_cast<int>(item.text.size());
     if (length > kScreenColumns - col_ && col_ > 0) newLine();
@@ -112,6 +114,11 @@ std::string TextScreen::pollKey() {
   auto event = console_.waitEvent(kIdlePollMs);
   const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr;
   return key ? key->code : std::string();
+}
+
+void TextScreen::present() {
+  console_.flush();
+  printedInFrame_ = -1;
 }
 
 std::string TextScreen::waitKey() {

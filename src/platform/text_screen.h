@@ -21,7 +21,9 @@ class TextScreen {
  public:
   explicit TextScreen(Console& console) : console_(console), speaker_(console) {}
 
-  // The screen blank in the current background colour; the cursor at row 1, column 1.
+  // The screen blank in the current background colour; the cursor at row 1,
+  // column 1. What was printed before and not yet presented is presented
+  // first, so that no print is lost to the clear.
   void clear();
   // Row 1..25, column 1..80.
   void locate(int row, int col);
@@ -42,6 +44,14 @@ class TextScreen {
   // codes it), dropping mouse reports and resizes. No processor time is spent
   // while it waits.
   std::string waitKey();
+
+  // Presents what was drawn now, for a loop about to wait on something
+  // other than the keyboard (a command going out on the line).
+  void present();
+  // Returns once the terminal is large enough to show the screen: a loop
+  // that should not go on unseen holds here while the terminal shows its
+  // notice instead.
+  void waitUntilOnShow() { console_.waitUntilOnShow(); }
 
   // The prompt, "? ", a line edited with Backspace and ended with Enter, then
   // the next row. Asks again after "Redo from start" until the reply is empty
@@ -64,6 +74,7 @@ class TextScreen {
   int bg_ = kBlack;
   long scrolls_ = 0;            // rows scrolled so far, to follow echoed text up the screen
   bool drawnSincePoll_ = true;  // false: the caller only polls, so a poll may wait a moment
+  long printedInFrame_ = -1;    // the console's frame count at the last print not yet presented
 };
 
 }  // namespace platform

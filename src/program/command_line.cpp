@@ -48,6 +48,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
     } else if (arg == "--rigctld" || arg.rfind("--rigctld=", 0) == 0) {
       std::string value;
       if (arg.size() > 9) {
@@ -70,6 +72,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
 
 std::string Usage() {
   return "usage: ft757 [--rigctld [ADDR:]PORT]\n"
+         "       ft757 --help | --version\n"
          "\n"
          "Drives an FT-757 over its C.A.T. line (COM2) from the text screen.\n"
          "\n"
@@ -77,8 +80,13 @@ std::string Usage() {
          "                         protocol (frequency only), on ADDR (default\n"
          "                         127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
          "  --help                 this text\n"
+         "  --version              the program's version\n"
          "\n"
          "COM2 and the game port are mapped by the COM2 and GAMEPORT variables.\n";
+}
+
+std::string VersionText() {
+  return std::string("ft757 ") + FT757_VERSION + "\n";
 }
 
 }  // namespace program

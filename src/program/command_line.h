@@ -18,6 +18,7 @@ inline constexpr int kRigctldPort = 4532;
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   std::optional<Endpoint> rigctld;
 };
 
@@ -28,5 +29,8 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
 std::optional<Endpoint> ParseEndpoint(const std::string& text);
 
 std::string Usage();
+
+// "ft757 VERSION" and a newline.
+std::string VersionText();
 
 }  // namespace program

@@ -20,10 +20,10 @@ class Server::Listening : public platform::InputSource {
 
 class Server::Client : public platform::InputSource {
  public:
-  Client(Server& server, platform::StreamSocket socket)
+  Client(Server& server, std::unique_ptr<platform::ByteStream> socket)
       : server_(server), socket_(std::move(socket)) {}
 
-  int fd() const override { return socket_.fd(); }
+  int fd() const override { return socket_->fd(); }
   short events() const override { return short(POLLIN | (pending_.empty() ? 0 : POLLOUT)); }
   bool dead() const { return dead_; }
 
@@ -37,12 +37,12 @@ class Server::Client : public platform::InputSource {
     if (dead_) return;
     dead_ = true;
     server_.sources_.removeSource(*this);
-    socket_.close();
+    socket_->close();
   }
 
  private:
   void receive() {
-    std::optional<std::string> got = socket_.receive(4096);
+    std::optional<std::string> got = socket_->receive(4096);
     if (!got) return;
     if (got->empty()) return close();  // gone, mid-line or not
     input_ += *got;
@@ -64,7 +64,7 @@ class Server::Client : public platform::InputSource {
 
   void flush() {
     if (!pending_.empty()) {
-      long sent = socket_.send(pending_);
+      long sent = socket_->send(pending_);
       if (sent < 0) return close();
       pending_.erase(0, std::size_t(sent));
     }
@@ -72,7 +72,7 @@ class Server::Client : public platform::InputSource {
   }
 
   Server& server_;
-  platform::StreamSocket socket_;
+  std::unique_ptr<platform::ByteStream> socket_;
   std::string input_, pending_;
   bool dead_ = false;
 };
@@ -82,13 +82,13 @@ Server::Server(platform::InputSources& sources, std::unique_ptr<platform::TcpLis
     : sources_(sources),
       listener_(std::move(listener)),
       station_(station),
-      listening_(std::make_unique<Listening>(*this)) {
-  sources_.addSource(*listening_);
+      listening_(listener_ ? std::make_unique<Listening>(*this) : nullptr) {
+  if (listening_) sources_.addSource(*listening_);
 }
 
 Server::~Server() {
   for (auto& c : clients_) c->close();
-  sources_.removeSource(*listening_);
+  if (listening_) sources_.removeSource(*listening_);
 }
 
 void Server::reap() {
@@ -96,12 +96,16 @@ void Server::reap() {
 }
 
 void Server::accept() {
-  reap();
   while (std::optional<platform::StreamSocket> socket = listener_->accept()) {
-    if (int(clients_.size()) >= kMaxClients) continue;  // refused: closed at once
-    clients_.push_back(std::make_unique<Client>(*this, std::move(*socket)));
-    sources_.addSource(*clients_.back());
+    adopt(std::make_unique<platform::StreamSocket>(std::move(*socket)));
   }
+}
+
+void Server::adopt(std::unique_ptr<platform::ByteStream> client) {
+  reap();
+  if (int(clients_.size()) >= kMaxClients) return;  // refused: closed at once
+  clients_.push_back(std::make_unique<Client>(*this, std::move(client)));
+  sources_.addSource(*clients_.back());
 }
 
 }  // namespace rigctl

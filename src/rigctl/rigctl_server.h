@@ -19,11 +19,16 @@ class Server {
   static constexpr std::size_t kMaxLine = 1024;
   static constexpr std::size_t kMaxPending = 64 * 1024;
 
+  // Without a listener (nullptr), only the clients handed to adopt() are served.
   Server(platform::InputSources& sources, std::unique_ptr<platform::TcpListener> listener,
          Station& station);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
+
+  // Serves one more client, already connected; refused (closed at once)
+  // when eight are being served.
+  void adopt(std::unique_ptr<platform::ByteStream> client);
 
  private:
   class Listening;

@@ -13,15 +13,20 @@ void ShowScanRows(platform::TextScreen& screen, float ScanFreq) {
   screen.print({kScanningText, ScanFreq}, true);
   screen.print({std::string(kBlankRowWidth, ' ')}, true);
   screen.print({kSpaceBarText}, true);
+  // The next block's wire time is a wait the screen does not see: the rows
+  // must stand on the terminal through it, in a sweep of one frequency too.
+  screen.present();
 }
 
 // One pass over the range on a cleared screen; true when the space bar stopped
 // it. The key is read after each block, so a pause leaves the frequency just
-// sent unshown.
+// sent unshown. While the terminal is too small to show the sweep (and the
+// space bar with it), the sweep holds: the radio is never swept unseen.
 bool SweepOnce(platform::TextScreen& screen, cat::CatLink& link, const ScanRange& range) {
   screen.clear();
   for (float frequency = SweepStart(range); SweepGoesOn(range, frequency);
        frequency += range.step) {
+    screen.waitUntilOnShow();
     float ScanFreq = frequency;
     link.SendCatCommand(ScanFreq, cat::kSetFrequency);
     if (screen.pollKey() == " ") return true;

@@ -250,6 +250,28 @@ TEST(NetworkLine, TcpCarriesTheBlocksAloneOnOneConnection) {
   }
 }
 
+// Over the network too, a command returns only when its bytes would have
+// left the far end's wire: 12.5 ms for six bytes at 4800 bit/s (the floor
+// only, which no load can break).
+TEST(NetworkLine, EachCommandTakesAtLeastItsWireTime) {
+  constexpr int kCommands = 40;
+  Listener far;
+  auto seen = std::async(std::launch::async, [&] {
+    Peer peer(far.accept());
+    return peer.readToEnd().size();
+  });
+  Clock::duration took{};
+  {
+    platform::SerialPort port(Endpoint("tcp", far), kOpenString);
+    port.send(kBlock);  // connected before the clock starts
+    const auto started = Clock::now();
+    for (int i = 0; i < kCommands; ++i) port.send(kBlock);
+    took = Clock::now() - started;
+  }
+  EXPECT_EQ(seen.get(), 6u * (kCommands + 1));
+  EXPECT_GE(took, kCommands * std::chrono::microseconds(12500));
+}
+
 // The far end closes between two commands (ser2net stopped and started):
 // the next command finds the connection closed before it writes, connects
 // again, and its block arrives whole.
@@ -366,8 +388,9 @@ TEST(NetworkLine, NoOneToConnectToIsAnUnavailableDevice) {
   }
 }
 
-// Each of these takes the whole time limit.
-TEST(NetworkLine, AFarEndThatDoesNotAnswerInTimeIsAnUnavailableDevice) {
+// Each of these holds the screen for the whole time limit of 2 s, and no
+// longer: measured with a margin wide enough for a loaded machine.
+TEST(NetworkLine, AFarEndThatDoesNotAnswerInTwoSecondsIsAnUnavailableDevice) {
   // A telnet peer that never agrees to the COM-PORT-OPTION: the kernel
   // takes the connection, nobody answers on it.
   Listener silent;
@@ -384,9 +407,39 @@ TEST(NetworkLine, AFarEndThatDoesNotAnswerInTimeIsAnUnavailableDevice) {
   for (const std::string& endpoint : {Endpoint("rfc2217", silent), Endpoint("tcp", full)}) {
     SCOPED_TRACE(endpoint);
     platform::SerialPort port(endpoint, kOpenString);
+    const auto started = Clock::now();
     EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device unavailable");
+    const auto held = Clock::now() - started;
+    EXPECT_GE(held, std::chrono::milliseconds(1500));
+    EXPECT_LE(held, std::chrono::seconds(4));
   }
   ::close(occupant);
+}
+
+// A far end that takes the connection and then reads no more: once what it
+// left unread fills the connection, the next command holds the screen for
+// the time limit of 2 s, no longer, and fails. The commands go out without
+// their wire time, so that the connection fills in a moment.
+TEST(NetworkLine, AFarEndThatStopsReadingHoldsACommandForTwoSecondsAndIsAnIoError) {
+  Listener far;
+  const int small = 4096;
+  ASSERT_EQ(::setsockopt(far.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  platform::SerialPort port(Endpoint("tcp", far), kOpenString, platform::WirePace::Skip);
+  ASSERT_EQ(FailureOf([&] { port.send(kBlock); }), "");
+  const int peer = far.accept();  // taken, never read
+  ASSERT_GE(peer, 0);
+
+  std::string message;
+  Clock::duration held{};
+  for (int sent = 0; message.empty() && sent < 10'000'000; ++sent) {
+    const auto started = Clock::now();
+    message = FailureOf([&] { port.send(kBlock); });
+    held = Clock::now() - started;
+  }
+  EXPECT_EQ(message, "Device I/O error");
+  EXPECT_GE(held, std::chrono::milliseconds(1500));
+  EXPECT_LE(held, std::chrono::seconds(4));
+  ::close(peer);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The serial open string and what it asks of the line.
+#include <termios.h>
+
 #include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "one_block.h"
 #include "platform/failure.h"
 #include "platform/serial.h"
+#include "pty_line.h"
 
 namespace {
 
@@ -111,6 +115,33 @@ TEST(SerialPort, RefusesAStringThatWaitsOnHandshakeLines) {
     } catch (const platform::Failure& f) {
       EXPECT_STREQ(f.what(), "Bad file name") << text;
     }
+  }
+}
+
+// Every speed an open string may ask for is the line's speed, read back from
+// a real pseudo-terminal. (A pseudo-terminal keeps no data size or parity of
+// its own: those are seen where the line's UART is played, in the modem-line
+// test.)
+TEST(SerialPort, SetsTheSpeedEveryOpenStringAsksFor) {
+  const struct {
+    const char* text;
+    speed_t speed;
+  } cases[] = {
+      {"COM2:75,n,8,1,RS,DS,CD", B75},       {"COM2:110,n,8,1,RS,DS,CD", B110},
+      {"COM2:150,n,8,1,RS,DS,CD", B150},     {"COM2:300,n,8,1,RS,DS,CD", B300},
+      {"COM2:600,n,8,1,RS,DS,CD", B600},     {"COM2:1200,n,8,1,RS,DS,CD", B1200},
+      {"COM2:1800,n,8,1,RS,DS,CD", B1800},   {"COM2:2400,n,8,1,RS,DS,CD", B2400},
+      {"COM2:4800,n,8,1,RS,DS,CD", B4800},   {"COM2:9600,n,8,1,RS,DS,CD", B9600},
+      {"COM2:19200,n,8,1,RS,DS,CD", B19200}, {"COM2:38400,n,8,1,RS,DS,CD", B38400},
+      {"COM2:57600,n,8,1,RS,DS,CD", B57600}, {"COM2:115200,n,8,1,RS,DS,CD", B115200},
+  };
+  testing_support::PtyLine line;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing_support::SendOneBlock(line, c.text);
+    const termios t = line.settings();
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(cfgetispeed(&t), c.speed);
   }
 }
 

@@ -2,6 +2,7 @@
 // that arrive at the far end of a real pseudo-terminal.
 #include <termios.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -97,6 +98,19 @@ TEST_F(SendCatCommandTest, ConsecutiveCommandsArriveWholeAndInOrder) {
   link_.SendCatCommand(second, cat::kVfoSwap);
   EXPECT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
                                    0x00, 0x50, 0x70, 0x00, 0x05, 0x0D}));
+}
+
+// A command returns only when its six bytes would have left the wire at
+// 4800 bit/s, 10 bits a byte: 12.5 ms, even on a pty that takes them at once.
+// Only the floor is checked, which no load can break.
+TEST_F(SendCatCommandTest, EachCommandTakesAtLeastItsWireTime) {
+  constexpr int kCommands = 40;
+  float frequency = 14.25f;
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCommands; ++i) link_.SendCatCommand(frequency, cat::kSetFrequency);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(line_.read(6 * kCommands).size(), 6u * kCommands);
+  EXPECT_GE(took, kCommands * std::chrono::microseconds(12500));
 }
 
 }  // namespace

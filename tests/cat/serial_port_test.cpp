@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,13 +113,19 @@ TEST_F(SerialPortTest, DeviceNotOpenableForWritingIsPermissionDenied) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another outcome, 2: could not drop privileges";
 }
 
-TEST(SerialPortLock, ALockNeverFreedMakesTheDeviceUnavailable) {
+// Another program's lock is waited for about a second, and no longer: the
+// wait is measured with a margin wide enough for a loaded machine.
+TEST(SerialPortLock, ALockNeverFreedMakesTheDeviceUnavailableAfterAboutASecond) {
   testing_support::PtyLine line;
   const int holder = ::open(line.slavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(SendMessage(line.slavePath()), "Device unavailable");
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(750));
+  EXPECT_LE(waited, std::chrono::seconds(4));
   ::close(holder);
   // Nothing of the refused command reached the line.
   EXPECT_EQ(line.readAll(std::chrono::milliseconds(100)), Bytes{});

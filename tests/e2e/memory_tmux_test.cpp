@@ -128,4 +128,43 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
   EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"BANK", "ft757.pid"}));
 }
 
+// In the C locale a name typed beyond ASCII still names the file by the bytes
+// the terminal sent (shown as '?'), so the bank it names can be loaded again.
+TEST_F(MemoryInTerminal, ANameTypedInTheCLocaleKeepsItsBytes) {
+  const std::string name = "b\xc3\xa4nk_\xc3\xbc";  // "bänk_ü" in UTF-8
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}},
+                   dir_.str());
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  openMemoryWindow(tmux);
+  tmux.click(3, 13);  // "Make New Memory File"
+  ASSERT_TRUE(tmux.waitForText("INPUT FILE NAME"));
+  tmux.sendText(name);
+  ASSERT_TRUE(tmux.waitForText("b??nk_??")) << testing_support::joinRows(tmux.screen());
+  tmux.sendKeys({"Enter"});
+  for (int k = 1; k <= 27; ++k) {
+    // Without UTF-8 the frames are the terminal's line-drawing set, which
+    // tmux gives back as its letters: 'q' for a horizontal line.
+    const std::string title = "q " + std::to_string(k) + "q";
+    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>& rows) {
+      return rows[5].find(title) != std::string::npos;
+    })) << testing_support::joinRows(tmux.screen());
+    if (k == 1) tmux.sendText("7.05");
+    tmux.sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return rows[5].find("27") == std::string::npos;
+  }));
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{name}));
+
+  tmux.click(3, 65);  // "Load File To Memories"
+  ASSERT_TRUE(tmux.waitForText("FILE NAME TO OPEN?"));
+  tmux.sendText(name);
+  tmux.sendKeys({"Enter"});
+  tmux.click(6, 9);  // "Memory 1", now 7.05
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}))
+      << testing_support::joinRows(tmux.screen());
+}
+
 }  // namespace

@@ -3,15 +3,19 @@
 // "S", and the main window's frequency sent again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "scan_questions.h"
 #include "tmux_session.h"
 
 namespace {
 
+using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
 using testing_support::PtyLine;
 using testing_support::showsFrequency;
@@ -28,17 +32,7 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   ASSERT_EQ(line.read(12).size(), 12u);
   ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
 
-  tmux.click(18, 55);  // "Band Scan Window"
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the LOWER Frequency to Start the scan from! ? "))
-      << joinRows(tmux.screen());
-  tmux.sendText("7");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the UPPER Frequency to End the scan from! ? "));
-  tmux.sendText("7.3");
-  tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText(" Please Enter the STEP Spaceing in Megahertz"));
-  tmux.sendText(".1");
-  tmux.sendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
 
   // 7, 7.1, 7.2, 7.3, then from 7 again.
   Bytes sweep;
@@ -65,4 +59,69 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   EXPECT_EQ(tmux.waitExit(), 0);
 }
 
+// A lower frequency above the upper one sounds the 100 Hz tone for 8 clock
+// ticks (about 0.44 s), which holds the screen, and then asks again from the
+// lower frequency. Measured from the Enter to the question asked again, with
+// a margin for a loaded machine.
+TEST(BandScanInTerminal, ALowerAboveTheUpperHoldsItsToneThenAsksAgain) {
+  const std::string lower = " Please Enter the LOWER Frequency to Start the scan from! ? ";
+  const std::string upper = " Please Enter the UPPER Frequency to End the scan from! ? ";
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(showsFrequency(tmux, "14.25"));
+  tmux.click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux.waitForText(lower));
+  tmux.sendText("14.1");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText(upper));
+  tmux.sendText("14");
+  const auto entered = std::chrono::steady_clock::now();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>& rows) {
+    const std::string all = joinRows(rows);
+    return all.find(lower) != std::string::npos && all.find(upper) == std::string::npos;
+  })) << joinRows(tmux.screen());
+  const auto held = std::chrono::steady_clock::now() - entered;
+  EXPECT_GE(held, std::chrono::milliseconds(400));
+  EXPECT_LE(held, std::chrono::seconds(4));
+  EXPECT_TRUE(line.readAll(std::chrono::milliseconds(100)).empty());
+}
+
 }  // namespace
+
+// A terminal made too small while the sweep runs: the notice stands in for
+// the screen, and with it for the space bar, so the sweep holds and nothing
+// goes to the radio until the screen is back; then it runs on and the space
+// bar and "S" work as ever.
+TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
+  ASSERT_EQ(line.read(60).size(), 60u);
+
+  tmux.command({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
+  ASSERT_TRUE(tmux.waitForText("Please enlarge the terminal to 80 x 25"))
+      << joinRows(tmux.screen());
+  // The block on the line when the notice came may still finish; then
+  // nothing, though a running sweep sends some 80 blocks a second.
+  const std::size_t inFlight = line.read(12, std::chrono::milliseconds(300)).size();
+  EXPECT_LE(inFlight, 12u);
+  EXPECT_TRUE(line.read(6, std::chrono::seconds(2)).empty()) << "swept while the notice showed";
+  tmux.sendText(" ");  // typed at the notice: dropped, as every key there
+  EXPECT_TRUE(line.read(6, std::chrono::milliseconds(500)).empty());
+
+  tmux.command({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  EXPECT_EQ(line.read(60).size(), 60u) << "the sweep runs on once the screen is back";
+  ASSERT_TRUE(tmux.waitForText("                        Scanning Frequency>>>>> 7."))
+      << joinRows(tmux.screen());
+  tmux.sendText(" ");
+  ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) {
+    return line.read(256, std::chrono::milliseconds(300)).empty();
+  })) << "the space bar pauses";
+  tmux.sendText("S");
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+}

@@ -14,6 +14,8 @@
 
 #include "frequency_display.h"
 #include "pty_line.h"
+#include "temp_dir.h"
+#include "term_test_name.h"
 #include "tmux_session.h"
 
 namespace {
@@ -91,5 +93,38 @@ TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
     return rows[8].find("\xe2\x94\x82    \xc3\xa9t\xc3\xa9 ") != std::string::npos;
   })) << joinRows(tmux.screen());
 }
+
+// In the C locale the program knows no character beyond ASCII, but what the
+// terminal sends is still kept byte for byte: the file holds the UTF-8 that
+// was typed, though the screen shows it as '?'. On the Linux console curses
+// reads the input, elsewhere the program itself.
+class TypedCharactersInTheCLocale : public testing::TestWithParam<const char*> {};
+
+TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
+  testing_support::TempDir dir("typed-c");
+  PtyLine line;
+  TmuxSession tmux(
+      FT757_BINARY,
+      {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}},
+      dir.str());
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-d"});
+  ASSERT_TRUE(tmux.waitForText(kBoxTitle));
+  tmux.sendText("14.25" + kEuro + kEAcute);
+  ASSERT_TRUE(tmux.waitForText("14.25?")) << joinRows(tmux.screen());
+  tmux.sendKeys({"Enter"});
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  ASSERT_TRUE(
+      tmux.waitFor([](const std::vector<std::string>& rows) { return !shows(rows, kBoxTitle); }));
+  std::ifstream in(dir / "QSY.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "14.25\xe2\x82\xac\xc3\xa9\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TypedCharactersInTheCLocale,
+                         testing::Values("tmux-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return testing_support::TermTestName(info.param);
+                         });
 
 }  // namespace

@@ -62,12 +62,33 @@ TEST(HandlerBinding, TheFirstHandlerStaysAfterARefusal) {
   EXPECT_EQ(clicks, std::vector<std::string>{"first"});
 }
 
-TEST(HandlerBinding, OtherEventsAndOtherFormsAreSeparateBindings) {
+TEST(HandlerBinding, OtherEventsAndOtherFormsAreSeparateBindingsEachRunningItsOwnHandler) {
+  FormsDriver driver;
   Form one{panel("One")}, two{panel("Two")};
-  EXPECT_NO_THROW(one.on("Go", Event::Click, [] {}));
-  EXPECT_NO_THROW(one.on("Go", Event::GotFocus, [] {}));
-  EXPECT_NO_THROW(one.on("Box", Event::Click, [] {}));
-  EXPECT_NO_THROW(two.on("Go", Event::Click, [] {}));
+  std::vector<std::string> ran;
+  auto record = [&](const char* what) { return [&ran, what] { ran.push_back(what); }; };
+  ASSERT_NO_THROW(one.on("Go", Event::Click, record("One Go Click")));
+  ASSERT_NO_THROW(one.on("Go", Event::GotFocus, record("One Go GotFocus")));
+  ASSERT_NO_THROW(one.on("Box", Event::Paint, record("One Box Paint")));
+  ASSERT_NO_THROW(one.on("menRUN", Event::Click, record("One menRUN Click")));
+  ASSERT_NO_THROW(two.on("Go", Event::Click, record("Two Go Click")));
+  driver.start(one);
+  EXPECT_EQ(ran, std::vector<std::string>{"One Box Paint"});
+
+  ran.clear();
+  driver.ctrl('R');
+  driver.run();
+  driver.click(one, "Go");  // the press gives it the focus, the release clicks it
+  driver.run();
+  EXPECT_EQ(ran, (std::vector<std::string>{"One menRUN Click", "One Go GotFocus", "One Go Click"}));
+
+  ran.clear();
+  driver.ui().hide(one);
+  driver.ui().show(two);
+  driver.run();
+  driver.click(two, "Go");
+  driver.run();
+  EXPECT_EQ(ran, std::vector<std::string>{"Two Go Click"});
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ constexpr int kOkRow = 8, kOkCol = 55;
 constexpr int kCancelRow = 11, kCancelCol = 55;
 constexpr int kFieldRow = 17, kFieldCol = 20;
 
+// A button (1 the left) pressed on one cell and released on another.
+void slide(FormsDriver& d, int fromRow, int fromCol, int toRow, int toCol, int button = 1) {
+  using platform::MouseEvent;
+  d.terminal().event(MouseEvent{MouseEvent::Action::Press, fromRow, fromCol, button});
+  d.terminal().event(MouseEvent{MouseEvent::Action::Release, toRow, toCol, button});
+}
+
 class Dialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +121,23 @@ TEST_F(Dialog, AnswersOfTheBox) {
        [](auto& d) { d.extended(keys::kScanEnd), d.type("x"), d.key("\r"); }, "defx"},
       {"a click places the caret",
        [](auto& d) { d.clickCell(kFieldRow, kFieldCol + 1), d.type("X"), d.key("\r"); }, "dXef"},
+      // A press and a release on different buttons click neither: the box
+      // stays open, and the input that follows decides.
+      {"pressed on Cancel, released on OK",
+       [](auto& d) {
+         d.type("typed"), slide(d, kCancelRow, kCancelCol, kOkRow, kOkCol);
+         d.clickCell(kCancelRow, kCancelCol);
+       },
+       ""},
+      {"the right button on OK",
+       [&](auto& d) { d.type("typed"), slide(d, kOkRow, kOkCol, kOkRow, kOkCol, 3), d.key(esc); },
+       ""},
+      {"pressed on OK, released on Cancel",
+       [](auto& d) {
+         d.type("typed"), slide(d, kOkRow, kOkCol, kCancelRow, kCancelCol);
+         d.key("\r");
+       },
+       "typed"},
       {"back to the field",
        [&](auto& d) { d.key(tab), d.key(tab), d.key(tab), d.type("new"), d.key("\r"); }, "new"},
   };
@@ -215,6 +239,59 @@ TEST_F(Dialog, MessageBoxShowsItsTextAndClosesWithOk) {
     driver.key(key);
     driver.run();
     EXPECT_EQ(log, (std::vector<std::string>{"closed", "paint"}));
+  }
+}
+
+TEST_F(Dialog, MessageBoxClosesOnlyForAPressAndAReleaseOnItsOk) {
+  onAsk([this] {
+    driver.ui().messageBox("Device unavailable");
+    log.push_back("closed");
+  });
+  // Where the user sees OK, with the box open.
+  int okRow = -1, okCol = -1;
+  driver.terminal().whenWaiting([&] {
+    for (int r = 0; r < 25 && okRow < 0; ++r) {
+      const std::size_t at = driver.row(r).find(" OK ");
+      if (at != std::string::npos) okRow = r, okCol = int(at) + 1;
+    }
+    driver.key("\r");
+  });
+  driver.click(form, "Ask");
+  driver.run();
+  ASSERT_GE(okRow, 0);
+
+  // After a slide the box must still be open: the program waits for the
+  // user with it on the screen, and the Enter given then closes it.
+  auto stillOpenThenEnter = [&] {
+    driver.terminal().whenWaiting([&] {
+      log.push_back("still open");
+      driver.key("\r");
+    });
+  };
+  const struct {
+    const char* name;
+    std::function<void()> input;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"OK clicked", [&] { driver.clickCell(okRow, okCol); }, {"closed", "paint"}},
+      {"pressed on OK, released off it",
+       [&] { slide(driver, okRow, okCol, okRow - 3, okCol), stillOpenThenEnter(); },
+       {"still open", "closed", "paint"}},
+      {"pressed off OK, released on it",
+       [&] { slide(driver, okRow - 3, okCol, okRow, okCol), stillOpenThenEnter(); },
+       {"still open", "closed", "paint"}},
+      {"the right button on OK",
+       [&] { slide(driver, okRow, okCol, okRow, okCol, 3), stillOpenThenEnter(); },
+       {"still open", "closed", "paint"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    driver.click(form, "Ask");
+    c.input();
+    driver.run();
+    EXPECT_EQ(log, c.log);
+    EXPECT_TRUE(driver.terminal().scriptEmpty());
   }
 }
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "golden_screen.h"
 #include "memory/memory_layout.h"
 #include "shell/ft757_layout.h"
 
 namespace {
 
-using forms::ControlKind;
 using forms::Form;
 using forms::FormLayout;
 using testing_support::FormsDriver;
@@ -29,19 +29,28 @@ std::string centredIn(const std::string& s, int width) {
   return out;
 }
 
+// A button as the user must see it: where it stands on the screen, its size,
+// its colours and its caption, written out here, not taken from the table.
+struct ShownButton {
+  const char* name;
+  int row, col, height, width;
+  int fg, bg;
+  std::string caption;
+};
+
 // Every cell of a one-row or three-row button: its colours, and the caption
 // centred on its middle row.
-void expectButton(const FormsDriver& d, const forms::ControlLayout& c, int row, int col) {
-  SCOPED_TRACE(c.name);
-  for (int r = row; r < row + c.height; ++r) {
-    for (int k = col; k < col + c.width; ++k) {
-      ASSERT_EQ(d.cell(r, k).bg, c.back) << r << "," << k;
-      ASSERT_EQ(d.cell(r, k).fg, c.fore) << r << "," << k;
+void expectButton(const FormsDriver& d, const ShownButton& b) {
+  SCOPED_TRACE(b.name);
+  for (int r = b.row; r < b.row + b.height; ++r) {
+    for (int k = b.col; k < b.col + b.width; ++k) {
+      ASSERT_EQ(d.cell(r, k).bg, b.bg) << r << "," << k;
+      ASSERT_EQ(d.cell(r, k).fg, b.fg) << r << "," << k;
     }
   }
-  int inner = c.height >= 3 ? c.width - 2 : c.width;
-  int textCol = c.height >= 3 ? col + 1 : col;
-  EXPECT_EQ(d.text(row + (c.height - 1) / 2, textCol, inner), centredIn(c.caption, inner));
+  int inner = b.height >= 3 ? b.width - 2 : b.width;
+  int textCol = b.height >= 3 ? b.col + 1 : b.col;
+  EXPECT_EQ(d.text(b.row + (b.height - 1) / 2, textCol, inner), centredIn(b.caption, inner));
 }
 
 class Ft757Layout : public ::testing::Test {
@@ -73,15 +82,12 @@ TEST_F(Ft757Layout, MenuBarOnRowOne) {
   EXPECT_EQ(driver.text(1, about->left + 1, 5), "About");
 }
 
-TEST_F(Ft757Layout, EveryButtonOfThePanelStandsWhereItsTableSays) {
-  int checked = 0;
-  for (const auto& c : form.layout().controls) {
-    if (c.container != "Picture1" || c.kind != ControlKind::CommandButton) continue;
-    // Inside Picture1 (its border one cell inside the form's interior).
-    expectButton(driver, c, c.top + 3, c.left + 2);
-    ++checked;
-  }
-  EXPECT_EQ(checked, 24);
+// The bare layout is the start-up screen written out by hand, all but the
+// display's text, which start-up prints: every button in place, in its
+// colours, with its caption.
+TEST_F(Ft757Layout, EveryCellIsTheStartUpScreenButTheDisplaysText) {
+  const testing_support::BlankSpan display[] = {{4, 42, 32}};
+  EXPECT_TRUE(testing_support::MatchesGolden(driver.terminal().shown(), "main_window", display));
 }
 
 TEST_F(Ft757Layout, PictureBoxesHaveBordersAndClearedInteriors) {
@@ -151,7 +157,7 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
   driver.clickCell(2, 14 + 66 - 3);  // the maximise button
   driver.run();
   EXPECT_EQ(driver.row(0).substr(4, 69), form.layout().caption);
-  expectButton(driver, form.layout().controls[1], 19 + 3, 1 + 2);
+  expectButton(driver, {"Command2", 22, 3, 1, 18, 0, 12, "RETURN TO DOS"});
 }
 
 TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
@@ -163,8 +169,15 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   // Picture1 starts right under the title line.
   EXPECT_EQ(driver.row(1).substr(1, 78), edged("+", 76, '-'));
   EXPECT_EQ(driver.cell(1, 1).bg, 3);
-  for (const auto& c : form.layout().controls) {
-    if (c.kind == ControlKind::CommandButton) expectButton(driver, c, c.top + 2, c.left + 2);
+  expectButton(driver, {"Command1", 2, 3, 3, 22, 0, 9, "Make New Memory File"});
+  expectButton(driver, {"Command2", 2, 27, 3, 24, 0, 12, "Return to main window"});
+  expectButton(driver, {"Command3", 2, 54, 3, 23, 0, 14, "Load File To Memories"});
+  // Three columns of nine, black on light grey, every other row from row 6.
+  const int columns[] = {3, 27, 53};
+  for (int k = 1; k <= 27; ++k) {
+    const std::string name = "Command" + std::to_string(k + 3);
+    expectButton(driver, {name.c_str(), 6 + 2 * ((k - 1) % 9), columns[(k - 1) / 9], 1,
+                          k <= 9 ? 12 : 13, 0, 7, "Memory " + std::to_string(k)});
   }
   // Memory 9, 18 and 27 on the last row of the interior, then the borders.
   for (const char* name : {"Command12", "Command21", "Command30"}) {

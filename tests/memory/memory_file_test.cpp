@@ -4,15 +4,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "memory_window_fixture.h"
+#include "permission_checks.h"
 #include "platform/failure.h"
 #include "temp_dir.h"
 
@@ -25,6 +29,7 @@ using memory::ReadBank;
 using testing_support::countingBank;
 using testing_support::exampleBank;
 using testing_support::fileBytes;
+using testing_support::PermissionChecks;
 using testing_support::putFile;
 
 std::string FailureOf(const std::function<void()>& action) {
@@ -42,6 +47,29 @@ Bank countingValues() {
   for (int k = 1; k <= 27; ++k) bank[size_t(k - 1)] = float(k) + 0.25f;
   return bank;
 }
+
+// The names in a directory, sorted: a file left behind shows.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Twenty-seven memories of 7 MHz, as the writer is given them.
+std::string WriteSevens(const std::string& name) {
+  return FailureOf([&] {
+    BankWriter bank(name);
+    for (int k = 1; k <= 27; ++k) bank.writeEntry("7");
+    bank.finish();
+  });
+}
+
+const std::string kSevens = [] {
+  std::string bytes;
+  for (int k = 1; k <= 27; ++k) bytes += "7\r\n";
+  return bytes;
+}();
 
 class MemoryFile : public ::testing::Test {
  protected:
@@ -140,6 +168,130 @@ TEST_F(MemoryFile, AnUnfinishedBankLeavesTheOldOneWhole) {
   }
   EXPECT_EQ(fileBytes(path("BANK")), exampleBank());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// A directory that takes no new file: the bank is written in place, and the
+// shorter new bank leaves nothing of the old one behind it.
+TEST_F(MemoryFile, ABankWrittenInPlaceInAReadOnlyDirectoryIsTheNewBankAlone) {
+  const fs::path shut = dir_ / "shut";
+  fs::create_directory(shut);
+  putFile(shut / "BANK", exampleBank());
+  ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
+  std::string failure;
+  {
+    PermissionChecks asAUser;
+    failure = WriteSevens(shut / "BANK");
+  }
+  ASSERT_EQ(::chmod(shut.c_str(), 0755), 0);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(fileBytes(shut / "BANK"), kSevens);
+  EXPECT_EQ(namesIn(shut), std::vector<std::string>{"BANK"});
+}
+
+// A shared directory, sticky as /tmp is, that belongs to another user, and
+// that user's bank, which anyone may write but only its owner may replace:
+// the new bank cannot take the old one's place. The failure is reported, and
+// the directory holds exactly the files it held, the old bank unchanged.
+TEST_F(MemoryFile, AReplacementThatCannotTakeTheOldBanksPlaceLeavesTheDirectoryAsItWas) {
+  constexpr uid_t kOther = 4242;
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  putFile(shared / "BANK", exampleBank());
+  putFile(shared / "NOTES", "73\r\n");
+  if (::chown(shared.c_str(), kOther, kOther) != 0) GTEST_SKIP() << "needs root to give files away";
+  ASSERT_EQ(::chown((shared / "BANK").c_str(), kOther, kOther), 0);
+  ASSERT_EQ(::chmod((shared / "BANK").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::vector<std::string> before = namesIn(shared);
+  std::string failure;
+  {
+    PermissionChecks asAUser(PermissionChecks::Owners::Checked);
+    failure = WriteSevens(shared / "BANK");
+  }
+  EXPECT_EQ(failure, "Permission denied");
+  EXPECT_EQ(fileBytes(shared / "BANK"), exampleBank());
+  EXPECT_EQ(namesIn(shared), before);
+}
+
+// A name that is a FIFO (a bank handed to another program as it is written)
+// is written in place: the reader gets the bank, and the FIFO stays a FIFO.
+TEST_F(MemoryFile, ABankWrittenToAFifoReachesItsReaderAndLeavesTheFifo) {
+  ASSERT_EQ(::mkfifo(path("PIPE").c_str(), 0600), 0);
+  // The reader is there first; the bank fits in the pipe, so it can wait.
+  const int reader = ::open(path("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(WriteSevens(path("PIPE")), "");
+  std::string got;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+  ::close(reader);
+  EXPECT_EQ(got, kSevens);
+  EXPECT_TRUE(fs::is_fifo(path("PIPE")));
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"PIPE"});
+}
+
+// A bank may take any name the file system takes: the temporary file it is
+// written to first has a short name of its own, so a name of 255 bytes works.
+TEST_F(MemoryFile, ANameAsLongAsTheFileSystemTakesHoldsABank) {
+  for (std::size_t length : {200u, 248u, 254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = path(std::string(length, 'b'));
+    BankWriter bank(name);
+    for (const char* entry : {"14.2505", "7.05", "  3.7", "", "EG...14.2505"})
+      bank.writeEntry(entry);
+    for (int k = 6; k <= 27; ++k) bank.writeEntry("28.5");
+    ASSERT_EQ(FailureOf([&] { bank.finish(); }), "");
+    EXPECT_EQ(fileBytes(name), exampleBank());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+    fs::remove(name);
+  }
+}
+
+// A name the file system refuses fails before the first entry, and leaves nothing.
+TEST_F(MemoryFile, ANameTooLongForTheFileSystemFailsAtOnce) {
+  EXPECT_EQ(FailureOf([&] { BankWriter bank(path(std::string(256, 'b'))); }), "Bad file name");
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// A bank that is not finished leaves no file where there was none.
+TEST_F(MemoryFile, AnUnfinishedNewBankLeavesNoFile) {
+  {
+    BankWriter bank(path("BANK"));
+    bank.writeEntry("7");
+  }
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// Some editors start a UTF-8 text with the byte-order mark EF BB BF; at the
+// very start of a bank it is skipped, anywhere else it is text like any other.
+TEST_F(MemoryFile, AByteOrderMarkIsSkippedAtTheStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Bank example{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
+  for (int k = 6; k <= 27; ++k) example[size_t(k - 1)] = 28.5f;
+  Bank secondMarked = example;
+  secondMarked[1] = 0.0f;  // "\xEF\xBB\xBF" + "7.05" is no number
+  Bank firstCut = example;
+  firstCut[0] = 0.0f;  // half a mark is no mark
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Bank bank;
+  };
+  const std::string rest = exampleBank().substr(9);  // after line 1, "14.2505" CR LF
+  const Case cases[] = {
+      {"marked", mark + exampleBank(), example},
+      {"unmarked", exampleBank(), example},
+      {"marked twice", mark + mark + exampleBank(), firstCut},
+      {"half a mark", "\xEF\xBB" + exampleBank(), firstCut},
+      {"a mark on line 2", "14.2505\r\n" + mark + rest, secondMarked},
+  };
+  for (const Case& c : cases) {
+    putFile(path("BANK"), c.bytes);
+    EXPECT_EQ(ReadBank(path("BANK")), c.bank) << c.what;
+  }
+  // A file of the mark alone holds no field.
+  putFile(path("BANK"), mark);
+  EXPECT_EQ(FailureOf([&] { ReadBank(path("BANK")); }), "Input past end of file");
 }
 
 }  // namespace

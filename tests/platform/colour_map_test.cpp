@@ -29,6 +29,11 @@ TEST(ColourMap, ModeFollowsWhatTheTerminalOffers) {
     EXPECT_EQ(ColourMap(c.colours, c.pairs).mode(), c.mode) << c.colours << "/" << c.pairs;
 }
 
+// What eight colours show for each DOS background: the bright ones as their
+// dark forms, but grey and light blue as light grey, since black and blue are
+// what the desktop and the panels are made of.
+constexpr int kEightColourBack[16] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 2, 3, 4, 5, 6, 7};
+
 // Every DOS combination must land on a pair that shows the right colours
 // (pair 0 being the terminal's default, taken as grey on black), and the
 // pairs defined must fit the terminal and never clash.
@@ -50,7 +55,9 @@ TEST(ColourMap, EveryCombinationShowsItsColours) {
       for (int bg = 0; bg < 16; ++bg) {
         auto s = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(bg), false});
         int wantFg = c.shownColours == 16 ? fg : fg & 7;
-        int wantBg = c.shownColours == 16 ? bg : bg & 7;
+        int wantBg = c.shownColours == 16 ? bg : kEightColourBack[bg];
+        // A stand-in as dark as the text would hide it: the dark form shows instead.
+        if (c.shownColours == 8 && wantBg == wantFg) wantBg = bg & 7;
         short shownFg = 7, shownBg = 0;  // pair 0
         if (s.pair != 0) {
           ASSERT_TRUE(defs.count(s.pair)) << "pair " << s.pair << " not defined";
@@ -91,6 +98,21 @@ TEST(ColourMap, BlinkAndMonochromeAttributes) {
   for (const Case& c : cases) {
     ColourMap map(c.colours, c.colours ? 65536 : 0);
     EXPECT_EQ(map.style(c.cell), c.style) << int(c.cell.fg) << " on " << int(c.cell.bg);
+  }
+}
+
+// The Linux console keeps a bright background's dark form and shows it
+// bright through blink: every bright background differs from its dark one.
+TEST(ColourMap, TheConsoleShowsBrightBackgroundsThroughBlink) {
+  ColourMap map(8, 64, ColourMap::BrightBackground::Blink);
+  for (int dark = 0; dark < 8; ++dark) {
+    for (int fg : {0, 15}) {
+      const auto onDark = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(dark), false});
+      const auto onBright = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(dark + 8), false});
+      EXPECT_FALSE(onDark.blink) << fg << " on " << dark;
+      EXPECT_TRUE(onBright.blink) << fg << " on " << dark + 8;
+      EXPECT_EQ(onBright.pair, onDark.pair) << fg << " on " << dark + 8;
+    }
   }
 }
 

@@ -290,6 +290,24 @@ TEST(MessageForErrno, MapsByContext) {
       {EXDEV, C::Device, "Device I/O error"},
       {EIO, C::DeviceWrite, "Device I/O error"},
       {EPIPE, C::DeviceWrite, "Device I/O error"},
+      // The rest of what the program can meet, each with what the user reads.
+      {ELOOP, C::FileOpen, "Path not found"},
+      {EINVAL, C::FileOpen, "Bad file name"},
+      {ETXTBSY, C::FileOpen, "Path/File access error"},
+      {EBUSY, C::FileWrite, "Path/File access error"},
+      {EFBIG, C::FileWrite, "Disk full"},
+      {ENOMEM, C::FileRead, "Out of memory"},
+      {ENOMEM, C::Device, "Out of memory"},
+      {ENOMEDIUM, C::FileOpen, "Disk not ready"},
+      {ENOMEDIUM, C::FileRead, "Disk not ready"},
+      {ENOTDIR, C::Device, "Device unavailable"},
+      {EISDIR, C::Device, "Device unavailable"},
+      {ENOTTY, C::Device, "Device unavailable"},
+      {ENOTTY, C::DeviceWrite, "Device I/O error"},
+      {EAGAIN, C::DeviceWrite, "Device unavailable"},
+      {EMFILE, C::Device, "Too many files"},
+      {ENOENT, C::FileRead, "Device I/O error"},
+      {EINVAL, C::Device, "Device I/O error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(messageForErrno(c.err, c.context), c.message)

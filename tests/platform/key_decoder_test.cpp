@@ -178,15 +178,48 @@ TEST(KeyDecoder, CursesKeyCodes) {
     std::optional<std::string> pc;
   };
   const Case cases[] = {
-      {KEY_UP, ext(0x48)},       {KEY_DOWN, ext(0x50)},   {KEY_LEFT, ext(0x4b)},
-      {KEY_RIGHT, ext(0x4d)},    {KEY_HOME, ext(0x47)},   {KEY_END, ext(0x4f)},
-      {KEY_PPAGE, ext(0x49)},    {KEY_NPAGE, ext(0x51)},  {KEY_IC, ext(0x52)},
-      {KEY_DC, ext(0x53)},       {KEY_BTAB, ext(0x0f)},   {KEY_A1, ext(0x47)},
-      {KEY_C3, ext(0x51)},       {KEY_F(1), ext(0x3b)},   {KEY_F(10), ext(0x44)},
-      {KEY_F(11), ext(0x85)},    {KEY_F(12), ext(0x86)},  {KEY_F(13), ext(0x54)},  // Shift+F1
-      {KEY_F(24), ext(0x88)},    {KEY_F(25), ext(0x5e)},  {KEY_F(49), ext(0x68)},  // Ctrl, Alt+F1
-      {KEY_F(52), ext(0x6b)},    {KEY_BACKSPACE, "\x08"}, {KEY_ENTER, "\r"},
-      {KEY_F(40), std::nullopt}, {KEY_B2, std::nullopt},  {KEY_SUSPEND, std::nullopt},
+      {KEY_UP, ext(0x48)},
+      {KEY_DOWN, ext(0x50)},
+      {KEY_LEFT, ext(0x4b)},
+      {KEY_RIGHT, ext(0x4d)},
+      {KEY_HOME, ext(0x47)},
+      {KEY_END, ext(0x4f)},
+      {KEY_PPAGE, ext(0x49)},
+      {KEY_NPAGE, ext(0x51)},
+      {KEY_IC, ext(0x52)},
+      {KEY_DC, ext(0x53)},
+      {KEY_BTAB, ext(0x0f)},
+      {KEY_A1, ext(0x47)},
+      {KEY_C3, ext(0x51)},
+      {KEY_F(1), ext(0x3b)},
+      {KEY_F(10), ext(0x44)},
+      {KEY_F(11), ext(0x85)},
+      {KEY_F(12), ext(0x86)},
+      {KEY_F(13), ext(0x54)},  // Shift+F1
+      {KEY_F(24), ext(0x88)},
+      {KEY_F(25), ext(0x5e)},
+      {KEY_F(49), ext(0x68)},  // Ctrl, Alt+F1
+      {KEY_F(52), ext(0x6b)},
+      {KEY_BACKSPACE, "\x08"},
+      {KEY_ENTER, "\r"},
+      {KEY_F(40), std::nullopt},
+      {KEY_B2, std::nullopt},
+      {KEY_SUSPEND, std::nullopt},
+      // The other two keypad corners, and each group's F10, F11 and F12 (the
+      // PC's scan codes: Shift 5D 87 88, Ctrl 67 89 8A, Alt 71 8B 8C).
+      {KEY_A3, ext(0x49)},
+      {KEY_C1, ext(0x4f)},
+      {KEY_F(22), ext(0x5d)},
+      {KEY_F(23), ext(0x87)},
+      {KEY_F(34), ext(0x67)},
+      {KEY_F(35), ext(0x89)},
+      {KEY_F(36), ext(0x8a)},
+      {KEY_F(58), ext(0x71)},
+      {KEY_F(59), ext(0x8b)},
+      {KEY_F(60), ext(0x8c)},
+      {KEY_F(37), std::nullopt},
+      {KEY_F(48), std::nullopt},
+      {KEY_F(61), std::nullopt},
   };
   KeyDecoder d;
   for (const Case& c : cases) {

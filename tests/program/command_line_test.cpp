@@ -45,11 +45,16 @@ TEST(CommandLine, AcceptedForms) {
     EXPECT_EQ(line.rigctld->port, c.port);
   }
   EXPECT_TRUE(std::get<CommandLine>(Parse({"--help"})).help);
+  EXPECT_FALSE(std::get<CommandLine>(Parse({"--help"})).version);
+  EXPECT_TRUE(std::get<CommandLine>(Parse({"--version"})).version);
+  EXPECT_FALSE(std::get<CommandLine>(Parse({"--version"})).help);
 }
 
 TEST(CommandLine, RefusedForms) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},
+      {"--version=1"},
+      {"-v"},
       {"extra"},
       {"--rigctld", "0"},
       {"--rigctld", "65536"},

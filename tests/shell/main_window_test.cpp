@@ -58,6 +58,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"Command14", 2, ".5", block(0x00, 0x00, 0x05, 0x00, 0x0A)},
                       StepCase{"Command21", 2, "29.99999", block(0x99, 0x99, 0x99, 0x02, 0x0A)}));
 
+// One press of each of the fourteen step buttons from 14.25: the block and the
+// display worked out by hand (the sum rounded to a single, then to seven
+// significant digits, then cut after the fifth decimal).
+INSTANTIATE_TEST_SUITE_P(
+    EveryButtonOnceFromStart, Stepping,
+    ::testing::Values(
+        StepCase{"Command8", 1, "14.24999", block(0x99, 0x49, 0x42, 0x01, 0x0A)},   // DOWN 10 Hz
+        StepCase{"Command9", 1, "14.2499", block(0x90, 0x49, 0x42, 0x01, 0x0A)},    // DOWN 100 Hz
+        StepCase{"Command10", 1, "14.249", block(0x00, 0x49, 0x42, 0x01, 0x0A)},    // DOWN 1 KHz
+        StepCase{"Command11", 1, "14.24", block(0x00, 0x40, 0x42, 0x01, 0x0A)},     // DOWN 10 KHz
+        StepCase{"Command12", 1, "14.15", block(0x00, 0x50, 0x41, 0x01, 0x0A)},     // DOWN 100 KHz
+        StepCase{"Command13", 1, "13.25", block(0x00, 0x50, 0x32, 0x01, 0x0A)},     // DOWN 1 MHz
+        StepCase{"Command14", 1, "4.25", block(0x00, 0x50, 0x42, 0x00, 0x0A)},      // DOWN 10 MHz
+        StepCase{"Command15", 1, "14.25001", block(0x01, 0x50, 0x42, 0x01, 0x0A)},  // UP 10 Hz
+        StepCase{"Command16", 1, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},   // UP 100 Hz
+        StepCase{"Command17", 1, "14.251", block(0x00, 0x51, 0x42, 0x01, 0x0A)},    // UP 1 KHz
+        StepCase{"Command18", 1, "14.26", block(0x00, 0x60, 0x42, 0x01, 0x0A)},     // UP 10 KHz
+        StepCase{"Command19", 1, "14.35", block(0x00, 0x50, 0x43, 0x01, 0x0A)},     // UP 100 KHz
+        StepCase{"Command20", 1, "15.25", block(0x00, 0x50, 0x52, 0x01, 0x0A)},     // UP 1 MHz
+        StepCase{"Command21", 1, "24.25", block(0x00, 0x50, 0x42, 0x02, 0x0A)}));   // UP 10 MHz
+
 TEST_F(MainWindowTest, OnePressIsOneSingleRoundingWithNoGrid) {
   press("Command15");
   EXPECT_EQ(double(window().current()), 14.250009536743164);

@@ -152,7 +152,8 @@ std::string GoldenText(const CellBuffer& cells) {
   return text + kSeparator + "\n" + legend + kSeparator + "\n" + keys;
 }
 
-::testing::AssertionResult MatchesGolden(const CellBuffer& cells, const std::string& name) {
+::testing::AssertionResult MatchesGolden(const CellBuffer& cells, const std::string& name,
+                                         std::span<const BlankSpan> blanks) {
   const std::string path = std::string(GOLDEN_DIR) + "/" + name + ".golden";
   const std::string actual = "The screen shown:\n" + GoldenText(cells);
   std::ifstream in(path, std::ios::binary);
@@ -165,6 +166,9 @@ std::string GoldenText(const CellBuffer& cells) {
     expected = ParseGolden(text.str());
   } catch (const std::runtime_error& e) {
     return ::testing::AssertionFailure() << path << ", " << e.what() << "\n" << actual;
+  }
+  for (const BlankSpan& b : blanks) {
+    for (int col = b.col; col < b.col + b.width; ++col) expected.at(b.row, col).ch = U' ';
   }
 
   int differences = 0;

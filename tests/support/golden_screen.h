@@ -11,17 +11,25 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "platform/cells.h"
 
 namespace testing_support {
 
+// A stretch of one row whose characters the golden shows but the screen under
+// test leaves blank: text that a handler prints there, which a bare layout
+// has not got. Its colours are compared all the same.
+struct BlankSpan {
+  int row, col, width;
+};
+
 // Compares every cell with the golden file. On a mismatch the message names
 // the first differing cells and gives the whole actual screen in the golden
 // format, for a reviewer to read (never written back to the file).
-::testing::AssertionResult MatchesGolden(const platform::CellBuffer& cells,
-                                         const std::string& name);
+::testing::AssertionResult MatchesGolden(const platform::CellBuffer& cells, const std::string& name,
+                                         std::span<const BlankSpan> blanks = {});
 
 // The screen in the golden format, keys given in order of first use.
 std::string GoldenText(const platform::CellBuffer& cells);

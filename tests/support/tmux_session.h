@@ -54,6 +54,10 @@ class TmuxSession {
   std::optional<int> exitStatus();
   std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+  // Any tmux command on this session's server (resize-window, pipe-pane, ...);
+  // its output lines.
+  std::vector<std::string> command(const std::vector<std::string>& args) { return tmux(args); }
+
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
   std::string socket_;

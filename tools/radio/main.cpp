@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     case radio::ParsedCommandLine::Action::Help:
       std::fwrite(radio::HelpText().data(), 1, radio::HelpText().size(), stdout);
       return radio::kExitOk;
+    case radio::ParsedCommandLine::Action::Version:
+      std::fwrite(radio::VersionText().data(), 1, radio::VersionText().size(), stdout);
+      return radio::kExitOk;
     case radio::ParsedCommandLine::Action::Error:
       std::fprintf(stderr, "ft757-radio: %s\nTry 'ft757-radio --help'.\n", parsed.error.c_str());
       return radio::kExitUsage;

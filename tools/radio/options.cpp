@@ -35,6 +35,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       parsed.action = ParsedCommandLine::Action::Help;
       return parsed;
     }
+    if (arg == "--version") {
+      parsed.action = ParsedCommandLine::Action::Version;
+      return parsed;
+    }
     const std::string_view name = arg.substr(0, arg.find('='));
     bool known = false;
     for (const auto& [option, field] : kValueOptions) {
@@ -75,7 +79,8 @@ std::string StationLines() {
 
 std::string_view HelpText() {
   static const std::string text =
-      "Usage: ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH] [--help]\n"
+      "Usage: ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH]\n"
+      "       ft757-radio --help | --version\n"
       "\n"
       "A stand-in FT-757 transceiver on a pseudo-terminal. It checks every C.A.T.\n"
       "block it receives (five bytes and a carriage return, packed BCD, a known\n"
@@ -96,6 +101,7 @@ std::string_view HelpText() {
       "                GAMEPORT. An existing FIFO is used, any other file is left\n"
       "                alone; a FIFO it made is removed at exit.\n"
       "  --help        show this help and exit\n"
+      "  --version     show the version and exit\n"
       "\n"
       "The S-meter reads the noise floor (about 150, no signal) except near these\n"
       "steady signals, each full within 300 Hz and gone 1.5 kHz away:\n" +
@@ -107,6 +113,10 @@ std::string_view HelpText() {
       "SIGTERM, SIGINT or SIGHUP end it after a summary of the radio's state.\n"
       "Exit status: 0 on a normal end, 1 if it cannot start, 2 for a bad command line.\n";
   return text;
+}
+
+std::string_view VersionText() {
+  return "ft757-radio " FT757_VERSION "\n";
 }
 
 }  // namespace radio

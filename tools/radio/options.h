@@ -1,5 +1,6 @@
 // The radio's command line:
-//   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH] [--help]
+//   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH]
+//   ft757-radio --help | --version
 // Values may follow as the next word or after "=" ("--link=PATH").
 #pragma once
 
@@ -17,7 +18,7 @@ struct Options {
 };
 
 struct ParsedCommandLine {
-  enum class Action { Run, Help, Error };
+  enum class Action { Run, Help, Version, Error };
   Action action = Action::Run;
   Options options;
   std::string error;  // for Error: what was wrong, e.g. "unknown option '--foo'"
@@ -27,6 +28,9 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 std::string_view HelpText();
+
+// "ft757-radio VERSION" and a newline.
+std::string_view VersionText();
 
 // Exit codes.
 inline constexpr int kExitOk = 0;

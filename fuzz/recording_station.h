@@ -1,0 +1,26 @@
+// The station the fuzz targets serve: it keeps every frequency it was asked
+// to set, and reads back the last one, as the program does.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "rigctl/rigctl_protocol.h"
+
+namespace fuzzing {
+
+class RecordingStation : public rigctl::Station {
+ public:
+  std::optional<long> frequencyHz() override { return last_; }
+  SetResult setFrequencyHz(long hz) override {
+    asked.push_back(hz);
+    last_ = hz;
+    return SetResult::Done;
+  }
+  std::vector<long> asked;
+
+ private:
+  std::optional<long> last_;
+};
+
+}  // namespace fuzzing

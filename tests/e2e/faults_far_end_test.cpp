@@ -1,0 +1,83 @@
+// COM2 in rfc2217: form on far ends that misbehave, under the whole program
+// in a real terminal: one that never agrees to the line ends the program at
+// its start within the 2 s a connect may take, one that resets a session and
+// then refuses ends it at the next command; each with its message, exit code
+// 255, the terminal as the shell had it, and no file touched.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "faults_support.h"
+#include "scripted_far_end.h"
+
+namespace {
+
+using faults::ProgramInTerminal;
+using testing_support::joinRows;
+using testing_support::ScriptedFarEnd;
+using testing_support::TempDir;
+using Clock = std::chrono::steady_clock;
+
+// A session's files, there before it starts.
+void PutFiles(const TempDir& dir) {
+  std::ofstream(dir / "QSY.DAT", std::ios::binary) << "7.05\r\n";
+  std::ofstream(dir / "BANK1", std::ios::binary) << "14.2505\r\n7.05\r\n";
+}
+
+class FarEndFault : public testing::Test {
+ protected:
+  void start(ScriptedFarEnd::Script script) {
+    PutFiles(dir_);
+    before_ = faults::Picture(dir_.path());
+    far_ = std::make_unique<ScriptedFarEnd>(script);
+    program_ = std::make_unique<ProgramInTerminal>(
+        dir_.path(), std::map<std::string, std::string>{{"COM2", far_->endpoint()}});
+  }
+  void expectEnd(const std::string& message) {
+    EXPECT_EQ(program_->waitExit(), 255) << joinRows(program_->tmux().screen());
+    EXPECT_TRUE(program_->tmux().waitForText(message)) << joinRows(program_->tmux().screen());
+    EXPECT_FALSE(program_->modesBefore().empty());
+    EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs";
+    EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
+    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+  }
+
+  TempDir dir_{"faults-far-end"};
+  decltype(faults::Picture(std::filesystem::path())) before_;
+  std::unique_ptr<ScriptedFarEnd> far_;
+  std::unique_ptr<ProgramInTerminal> program_;
+};
+
+class FarEndThatNeverAgrees : public FarEndFault,
+                              public testing::WithParamInterface<testing_support::FarEndRefusal> {};
+
+TEST_P(FarEndThatNeverAgrees, EndsTheProgramAtItsStartWithinTheConnectLimit) {
+  start(GetParam().script);
+  expectEnd("Device unavailable");
+  const auto ended = Clock::now();
+  ASSERT_TRUE(far_->acceptedAt().has_value()) << "the program never connected";
+  // The 2 s of the connect, and a wide margin for the terminal's news of the
+  // end on a loaded machine.
+  EXPECT_LT(ended - *far_->acceptedAt(), std::chrono::seconds(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FarEndThatNeverAgrees,
+                         testing::ValuesIn(testing_support::kFarEndRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FarEndFault, AResetSessionEndsTheNextCommandOnceItsReconnectIsRefused) {
+  start(ScriptedFarEnd::Script::ResetAfterSession);
+  ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"))
+      << joinRows(program_->tmux().screen());
+  ASSERT_TRUE(far_->sessionUp());
+  far_->reset();
+  faults::Click(program_->tmux(), faults::kUp10Hz);
+  expectEnd("Device I/O error");
+}
+
+}  // namespace

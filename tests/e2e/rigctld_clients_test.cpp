@@ -1,0 +1,242 @@
+// Station software's clients of ft757 --rigctld as they connect: over real
+// loopback sockets to the program in a real terminal, COM2 on a pty. How many
+// are served, lines ended with CR LF, and what `f` reads after the memory
+// window has tuned the radio and the toggles have been pressed.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frequency_display.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace {
+
+using testing_support::PtyLine;
+using testing_support::TmuxSession;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// A client's connection, closed with it.
+class Client {
+ public:
+  explicit Client(int port) : fd_(testing_support::ConnectLoopback(port)) {}
+  // With a receive buffer this small, set before connecting.
+  Client(int port, int receiveBuffer) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const timeval patience{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    const sockaddr_in a = testing_support::LoopbackAddress(port);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Client() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
+  // What arrives until `n` bytes have come, the server closes, or 10 s pass.
+  std::string receive(std::size_t n) {
+    std::string got;
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (got.size() < n && Clock::now() < giveUp) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buffer[512];
+      const ssize_t r = ::recv(fd_, buffer, std::min(sizeof buffer, n - got.size()), 0);
+      if (r <= 0) break;
+      got.append(buffer, std::size_t(r));
+    }
+    return got;
+  }
+  std::string ask(const std::string& request, std::size_t answerSize) {
+    return send(request) ? receive(answerSize) : "";
+  }
+  // Whether the server has closed the connection (within 10 s).
+  bool closedByServer() {
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < giveUp) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char byte;
+      return ::recv(fd_, &byte, 1, 0) <= 0;
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+};
+
+class RigctldClients : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmux_ = std::make_unique<TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+  }
+  void TearDown() override {
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  testing_support::TempDir dir_{"rigctld-clients"};
+  PtyLine line_;
+  const int port_ = testing_support::FreePort();
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(RigctldClients, EightAreServedAndANinthIsClosedUntilOneLeaves) {
+  std::vector<std::unique_ptr<Client>> eight;
+  for (int c = 0; c < 8; ++c) {
+    eight.push_back(std::make_unique<Client>(port_));
+    ASSERT_TRUE(eight.back()->connected());
+    EXPECT_EQ(eight.back()->ask("f\n", 9), "14250000\n") << "client " << c + 1;
+  }
+  {
+    Client ninth(port_);
+    ASSERT_TRUE(ninth.connected());  // the kernel takes it; the program closes it
+    (void)ninth.send("f\n");
+    EXPECT_TRUE(ninth.closedByServer());
+  }
+  // The eight are still served.
+  for (auto& client : eight) EXPECT_EQ(client->ask("f\n", 9), "14250000\n");
+
+  // One quits: its place goes to the next to come.
+  ASSERT_TRUE(eight.front()->send("q\n"));
+  ASSERT_TRUE(eight.front()->closedByServer());
+  Client next(port_);
+  EXPECT_EQ(next.ask("f\n", 9), "14250000\n");
+}
+
+TEST_F(RigctldClients, LinesEndedWithCrLfAreAnsweredAsThoseEndedWithLf) {
+  Client client(port_);
+  ASSERT_TRUE(client.connected());
+  // Three requests in one piece, an empty CR LF line among them.
+  const std::string answers = "14250000\nRPRT 0\n";
+  EXPECT_EQ(client.ask("f\r\n\r\nF 7050000\r\n", answers.size()), answers);
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.05"));
+
+  // A request cut anywhere, the CR from its LF too, is one line all the same.
+  // Each piece is read before the next is sent: the program serves every
+  // client that has something waiting each time it wakes, so once another
+  // client's answer is back, the piece sent before its request has been read.
+  Client other(port_);
+  auto readSoFar = [&] { return other.ask("f\n", 8) == "7050000\n"; };
+  const std::string extended = "get_freq:\nFrequency: 7050000\nRPRT 0\n";
+  ASSERT_TRUE(client.send("+"));
+  ASSERT_TRUE(readSoFar());
+  ASSERT_TRUE(client.send("f\r"));
+  ASSERT_TRUE(readSoFar());
+  EXPECT_EQ(client.ask("\n", extended.size()), extended);
+  EXPECT_EQ(client.ask("\\get_freq\r\n", 8), "7050000\n");
+}
+
+TEST_F(RigctldClients, AfterAMemoryRecallOnlySetFrequencyBlocksChangeWhatFReads) {
+  {
+    std::ofstream bank(dir_.path() / "BANK", std::ios::binary);
+    for (int k = 1; k <= 27; ++k) bank << "7.05\r\n";
+  }
+  Client client(port_);
+  ASSERT_TRUE(client.connected());
+
+  tmux_->click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
+  tmux_->click(3, 65);  // "Load File To Memories"
+  ASSERT_TRUE(tmux_->waitForText("FILE NAME TO OPEN?"));
+  tmux_->sendText("BANK");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitFor([](const std::vector<std::string>& rows) {
+    return testing_support::foldUtf8(rows[6]).substr(15, 12) == " 7.05       ";
+  }));
+  tmux_->click(6, 9);  // "Memory 1"
+  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
+
+  tmux_->click(3, 38);  // "Return to main window": sends nothing
+  ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+  EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
+
+  // Each toggle carries the main window's 14.25, and is no set-frequency block.
+  const struct {
+    const char* caption;
+    int row, col;
+    std::uint8_t opcode;
+  } toggles[] = {
+      {"SWAP  VFO's", 22, 31, 0x05},       {"SPLIT ON/OFF", 22, 48, 0x01},
+      {"SWAP MEMORY & VFO", 22, 65, 0x02}, {"CLAR/R.I.T.", 20, 31, 0x09},
+      {"DIAL LOCK ON.OFF", 20, 12, 0x04},
+  };
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.caption);
+    tmux_->click(t.row, t.col);
+    EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, t.opcode, 0x0D}));
+    EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
+  }
+
+  tmux_->click(6, 48);  // "UP 10 Hz": a set-frequency block from 14.25 at last
+  EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(client.ask("f\n", 9), "14250010\n");
+}
+
+// A client that sends requests and never reads its answers is dropped once
+// they pile up, and the program goes on serving the others.
+TEST_F(RigctldClients, AClientThatStopsReadingItsAnswersIsDroppedAndTheOthersServed) {
+  Client other(port_);
+  ASSERT_EQ(other.ask("f\n", 9), "14250000\n");
+  Client deaf(port_, 4096);
+  ASSERT_TRUE(deaf.connected());
+  std::string burst;
+  for (int i = 0; i < 4096; ++i) burst += "f\n";
+  // Answers nine bytes to every two sent: long before 8 MiB of requests the
+  // answers waiting for it outgrow what the program keeps for a client.
+  bool dropped = false;
+  for (std::size_t sent = 0; !dropped && sent < 8 * 1024 * 1024; sent += burst.size()) {
+    dropped = !deaf.send(burst);
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(other.ask("f\n", 9), "14250000\n");
+}
+
+// A request line may be 1 KiB long, its line end not counted: one byte more
+// is answered as invalid, and a client that sends more than 1 KiB with no
+// line end in sight is dropped.
+TEST_F(RigctldClients, ARequestLineMayBeOneKibibyteLong) {
+  const std::string longest = "f" + std::string(1023, ' ');
+  Client client(port_);
+  EXPECT_EQ(client.ask(longest + "\r\n", 9), "14250000\n");
+  EXPECT_EQ(client.ask(longest + " \n", 8), "RPRT -1\n");
+  // Sent without its line end first, then with it once that much has been
+  // read (another client's answer is back: see above).
+  Client other(port_);
+  ASSERT_TRUE(client.send(longest));
+  ASSERT_EQ(other.ask("f\n", 9), "14250000\n");
+  EXPECT_EQ(client.ask("\n", 9), "14250000\n");
+
+  Client flood(port_);
+  ASSERT_TRUE(flood.send(longest + " "));
+  EXPECT_TRUE(flood.closedByServer());
+  EXPECT_EQ(client.ask("f\n", 9), "14250000\n");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A terminal that cannot place the cursor (or that no description names) is
+// refused before anything is sent to it or to the radio, with one line on it
+// saying why, and exit code 1, as for no terminal at all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_line.h"
+#include "term_test_name.h"
+#include "tmux_session.h"
+
+namespace {
+
+using testing_support::joinRows;
+using testing_support::PtyLine;
+using testing_support::TmuxSession;
+
+class UnusableTerminal : public testing::TestWithParam<const char*> {};
+
+TEST_P(UnusableTerminal, IsRefusedBeforeAnythingIsSent) {
+  const std::string term = GetParam();
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"TERM", term}});
+  EXPECT_EQ(tmux.waitExit(), 1);
+  const std::vector<std::string> rows = tmux.screen();
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  expected[0] = "ft757: this terminal (TERM=" + term + ") cannot show the screen";
+  expected[0].resize(80, ' ');
+  EXPECT_EQ(rows, expected) << joinRows(rows);
+  EXPECT_TRUE(line.readAll().empty()) << "nothing may go to the radio";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminal,
+                         testing::Values("dumb", "ft757-no-such-terminal"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return testing_support::TermTestName(info.param);
+                         });
+
+}  // namespace

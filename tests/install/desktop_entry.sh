@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The desktop entry passes desktop-file-validate, opens a terminal for the
+# program and files it among the radio programs.
+set -euo pipefail
+entry="$SOURCE_DIR/contrib/ft757.desktop"
+out=$(desktop-file-validate "$entry" 2>&1) || true
+if [ -n "$out" ]; then
+  echo "desktop-file-validate: $out" >&2
+  exit 1
+fi
+status=0
+for line in 'Exec=ft757' 'Terminal=true'; do
+  grep -qx "$line" "$entry" || { echo "the desktop entry lacks $line" >&2; status=1; }
+done
+grep -qE '^Categories=(.*;)?HamRadio;' "$entry" || {
+  echo "the desktop entry is not in the HamRadio category" >&2
+  status=1
+}
+exit "$status"

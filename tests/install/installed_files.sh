@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# cmake --install puts exactly these files under the prefix, and the installed
+# programs run from there.
+set -euo pipefail
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
+
+expected='bin/ft757
+bin/ft757-radio
+share/applications/ft757.desktop
+share/doc/ft757/README.md
+share/doc/ft757/ser2net.yaml
+share/man/man1/ft757-radio.1
+share/man/man1/ft757.1'
+got=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$got" != "$expected" ]; then
+  echo "installed files differ from the expected list:" >&2
+  diff <(echo "$expected") <(echo "$got") >&2 || true
+  exit 1
+fi
+"$prefix/bin/ft757" --help >/dev/null
+"$prefix/bin/ft757-radio" --help >/dev/null

@@ -1,0 +1,23 @@
+// One block through a serial port opened with a given open string, to a pty,
+// for tests of what the string sets on the line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/serial.h"
+#include "pty_line.h"
+
+namespace testing_support {
+
+// Sends 14.25's set-frequency block without its wire time and waits until
+// the far end has it all.
+inline void SendOneBlock(PtyLine& line, const char* openString) {
+  platform::SerialPort port(line.slavePath(), openString, platform::WirePace::Skip);
+  const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+  port.send(block);
+  EXPECT_EQ(line.read(6).size(), 6u);
+}
+
+}  // namespace testing_support
