@@ -5,7 +5,6 @@
 // measured ends it with a non-zero status.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 
 #include "../tests/station/fldigi_settings.h"
 #include "../tests/station/xmlrpc.h"
+#include "bench_program.h"
 #include "bench_pty.h"
 #include "loopback.h"
 #include "report.h"
@@ -31,7 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using namespace std::chrono_literals;
 
 // A child process running argv with these extra variables; ended by its id.
@@ -67,49 +67,6 @@ class Child {
 
  private:
   pid_t pid_ = -1;
-};
-
-// The program with the rig daemon on `port`, on a terminal of 80 x 25 whose
-// output is read away; COM2 on `com2`.
-class Program {
- public:
-  Program(const std::string& com2, int port) {
-    winsize size{25, 80, 0, 0};
-    pid_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("no terminal for the program");
-    if (pid_ == 0) {
-      ::setenv("COM2", com2.c_str(), 1);
-      ::setenv("GAMEPORT", "/nonexistent", 1);
-      ::setenv("TERM", "xterm-256color", 1);
-      const std::string address = "127.0.0.1:" + std::to_string(port);
-      ::execl(FT757_BINARY, FT757_BINARY, "--rigctld", address.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    reader_ = std::thread([this] {
-      char buffer[4096];
-      while (::read(terminal_, buffer, sizeof buffer) > 0) {
-      }
-    });
-  }
-  ~Program() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(terminal_);
-    reader_.join();
-  }
-  // CPU time used so far, from the scheduler's own count.
-  double cpuMs() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-    double ns = -1;
-    in >> ns;
-    return ns / 1e6;
-  }
-
- private:
-  int terminal_ = -1;
-  pid_t pid_ = -1;
-  std::thread reader_;
 };
 
 // Between fldigi and the daemon: passes every byte both ways and counts the
@@ -216,11 +173,15 @@ int Measure() {
   } cleanup{dir};
 
   bench::Pty com2;
+  const int daemonPort = testing_support::FreePort();
+  bench::Program program(com2.path, (dir / "no-gameport").string(), "--rigctld",
+                         "127.0.0.1:" + std::to_string(daemonPort));
+  // The radio's line and the program's terminal are read away throughout.
   std::atomic<bool> done{false};
   std::thread drain([&] {
     while (!done) {
       com2.drain();
-      std::this_thread::sleep_for(5ms);
+      bench::ReadUntilQuiet(program.terminal(), 5ms, Clock::now() + 5ms);
     }
   });
   struct Join {
@@ -231,9 +192,6 @@ int Measure() {
       t.join();
     }
   } join{done, drain};
-
-  const int daemonPort = testing_support::FreePort();
-  Program program(com2.path, daemonPort);
   CountingRelay relay(daemonPort);
   std::unique_ptr<Child> xvfb;
   const std::string display = StartX(xvfb);
