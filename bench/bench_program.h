@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program for benchmarks: run on a pseudo-terminal of its own at
 // 80 x 25, clicked and typed at, its CPU and memory read from /proc; and the
 // reads with deadlines that time what it puts on its lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's end of a line for benchmarks: a pseudo-terminal pair.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SendCatCommand with COM2 on a real ser2net over loopback TCP, whose device
 // is a pseudo-terminal: one command less the wire time (what the program and
 // the network add to the 12.5 ms that six bytes take at 4800 bit/s), and a

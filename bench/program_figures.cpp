@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program's figures, measured on the real binary as a user runs it:
 // its terminal a pseudo-terminal of 80 x 25 (xterm-256color), COM2 another
 // one, the game port a FIFO of joystick records. Start-up, a click and a key

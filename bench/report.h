@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One row of the benchmark table: what was measured against its budget.
 // scripts/bench gathers the rows of every benchmark program into one table.
 #pragma once

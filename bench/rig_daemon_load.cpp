@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig daemon under load, on the real program (COM2 a pseudo-terminal,
 // --rigctld on loopback): eight clients asking f as fast as they can while
 // the main window takes a click every 100 ms; a hundred thousand connect,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One SendCatCommand on a pseudo-terminal, open to close, without the wait for
 // the wire: what the program itself adds to the 12.5 ms that six bytes take
 // at 4800 bit/s. Prints the median and its share of that wire time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station software's load on the program: Debian's fldigi, set up as a user
 // sets it (Hamlib's NET rigctl at the rig daemon), on an X server of its own,
 // polling through a relay that counts its requests. Prints its requests a

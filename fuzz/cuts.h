@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a fuzz input's bytes are cut into reads, and how much room the far
 // side has for what is written to it: chosen by the input's first four bytes,
 // so that the rest can be a real session's bytes as they stand.

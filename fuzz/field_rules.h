@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields of a text file by the file reader's rules, written out on their
 // own, for the targets to check the program's reader against.
 #pragma once

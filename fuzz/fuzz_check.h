@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fuzz target does when a property it checks fails: names the property
 // and aborts, so that libFuzzer keeps the input as a finding.
 #pragma once

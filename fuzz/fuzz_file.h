@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzzer's input as a file the program's own file layer opens by name: a
 // file in memory, named through /proc, refilled for every input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from the terminal, broken escape and mouse sequences included:
 // the decoder takes every byte once the input is all there, gives only keys
 // and mouse events the program can use, and gives the same events whether the

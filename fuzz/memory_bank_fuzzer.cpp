@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a memory file, loaded as the memory window loads a bank: the
 // first 27 fields become memories 1 to 27 whatever follows them, and a file
 // with fewer fields fails with "Input past end of file", in no other way. A

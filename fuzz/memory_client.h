@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rig daemon client in memory: the bytes it has sent wait to be read, and
 // what the server writes is taken as far as the client's room allows. The
 // peer outlives the stream the server holds, so that a fuzz target can still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A far end of the network line in memory, with a clock of its own that only
 // the line's waits move: each connection plays one scripted session (its
 // replies arrive a piece a millisecond), then goes silent or closes. Connects

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every single, from its bit pattern: its number text keeps the print form,
 // reads back as the value to seven significant digits, and the command block
 // cut from it carries valid BCD digits of the clamped frequency.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a text file, read field by field until "Input past end of
 // file": the reader always gets there, fails in no other way, and gives the
 // fields that the rules cut from the same bytes (field_rules.h).

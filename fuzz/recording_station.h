@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station the fuzz targets serve: it keeps every frequency it was asked
 // to set, and reads back the last one, as the program does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any request line (as the server cuts it: at most 1 KiB, without its line
 // end) to its answer: every answer that is not empty ends with a line end; a
 // set reaches the station only as a multiple of 10 Hz from 500,000 to

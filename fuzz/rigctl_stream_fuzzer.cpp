@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from one client of the rig daemon, cut into any reads, with a
 // reader that takes its answers slowly or not at all: what the client gets
 // back is the answers of its complete lines (LF or CR LF), in order, and it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the far end's replies to COM2 in rfc2217: form, over as many
 // connections as the input holds ("~reset~" ends one: the far end closes it
 // there): the telnet layer and the COM-PORT-OPTION exchange never crash or

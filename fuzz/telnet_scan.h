@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A telnet reader of the fuzz targets' own, kept apart from the program's:
 // it follows one direction of a connection and tells data from commands, a
 // far end's DO COM-PORT-OPTION and its answers to line settings. Where a

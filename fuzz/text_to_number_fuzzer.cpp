@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a text: the leading number is always a finite value, and it
 // keeps the rules that hold whatever the text (letter case, blanks inside a
 // decimal number, what follows the number), and agrees with the C library on

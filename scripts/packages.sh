@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Functions for scripts/setup (sourced; no side effects of its own): which
 # Debian packages are missing, and what to do with a ser2net installed here.
 

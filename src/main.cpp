@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ft757: drives an FT-757 over its C.A.T. line from the text screen.
 #include <unistd.h>
 

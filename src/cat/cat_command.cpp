@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command block and the command step.
 #include "cat/cat_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command sender: the five-byte C.A.T. block (four packed-BCD frequency
 // bytes, least significant pair first, and an opcode), and `SendCatCommand`,
 // the one operation that talks to the radio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct entry of a typed frequency, passed through the file "QSY.DAT".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into the screen's cells through a clip rectangle: whatever lies
 // outside the clip (a container's interior, the screen) is left untouched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the four kinds of control into their place on the screen.
 #pragma once
 

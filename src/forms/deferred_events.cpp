@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint and GotFocus raised by the layer on its own. Inside a handler they are
 // only marked; servePending runs them when the loop is idle, so a handler
 // never sees another handler run in the middle of its statements.

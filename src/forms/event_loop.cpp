@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event loop: one input event at a time, each handler run to completion;
 // pending Paint and GotFocus only when no input is waiting.
 #include "forms/focus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab order: which control Tab and Shift+Tab move the focus to.
 #pragma once
 

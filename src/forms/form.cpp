@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form object: the layout turned into control states, and its accessors.
 #include <functional>
 #include <stdexcept>

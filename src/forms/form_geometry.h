@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a form, its menu bar and its controls stand on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window layer does to forms: loading, showing and hiding forms and
 // controls, printing into picture boxes, handing the screen over and back.
 #include <algorithm>

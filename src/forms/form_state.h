@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a form holds while the program runs: its controls' visibility, picture
 // contents and print positions, text box contents, focus, handlers.
 #pragma once

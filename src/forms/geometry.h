@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangles of screen cells, and the few operations the layer needs on them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box: a prompt, OK and Cancel, and an entry field that starts with
 // the default text wholly selected. Built afresh for every question.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's working state, shared by its modules: the forms it knows
 // and their order on the screen, the open menu, the modal boxes, the mouse
 // press in progress, and whether the screen of forms is showing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form's layout as data: the form's properties, its controls and its menu bar.
 #pragma once
 

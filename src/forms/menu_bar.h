@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: where titles and drop-down items stand, how they are drawn,
 // and how the keyboard moves through them. The state is the layer's; this
 // module only reads and steps it.

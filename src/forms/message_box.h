@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small modal box with a message and an OK button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modal dialogue box: while one is open, every input event goes to it.
 #pragma once
 

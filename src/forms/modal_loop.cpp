@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a modal box: input reaches only the box, and Paint that the running
 // handler left pending is served while the box waits for the user.
 #include "forms/layer_impl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse: a press picks what lies under it (a menu title or item, a title
 // line button, a control) and a release on the same thing clicks it.
 #include "forms/focus.h"

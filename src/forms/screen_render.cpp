@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing the screen of forms: the desktop, each visible form with its frame,
 // title line, menu bar and controls, the open drop-down, then the modal boxes.
 #include "forms/control_drawing.h"

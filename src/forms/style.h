@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer's own colours and marks, where the layouts leave them to us.
 #pragma once
 

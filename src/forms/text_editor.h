@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing model of a text box and of the input box's entry field: lines of
 // text, a caret, an optional whole-text selection, and a view onto it. A text
 // box's view wraps its lines between words at the view's width and scrolls up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts are kept as UTF-8 in the layouts and as code points on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's public face: each call goes to its working state; the
 // dialogue boxes are built here, afresh for every call.
 #include "forms/window_layer.h"

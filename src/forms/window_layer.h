@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer: forms with their controls and menus, the input box, and the
 // event loop that dispatches one input event at a time to the bound handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help topics of the main window: the five items of its "Help" menu and
 // the menu-bar title "About" each fill `HelpLines` with their topic and show
 // it in the help panel `Picture4`; "CLOSE HELP" gives the main panel back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six help topics as data: the menu entry that opens each, and its fifteen
 // lines, each padded with blanks to its topic's width. The lines are printed
 // over what the panel shows, so a blank line is a text of blanks, never empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window's two file dialogues. A file that fails them (a name that
 // cannot be opened or created, a short bank, a full disk) has its message
 // shown in a message box and ends the dialogue, never the program.

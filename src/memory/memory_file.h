@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory files: one bank of 27 frequencies, one line of text per memory, each
 // line the text as typed and CR LF.
 #pragma once

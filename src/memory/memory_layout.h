@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window's layout: three buttons along the top and 27 memory
 // buttons in three columns, all inside one picture box, no menu bar; and the
 // field beside each memory button where its frequency is printed.

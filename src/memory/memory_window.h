@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window `Memory`: 27 memory channels recalled to the radio, and the
 // dialogues that make and load memory files. Opened from the main window's
 // `Command1` and "Create Memory File" (Ctrl+C). It keeps its own frequencies

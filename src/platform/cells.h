@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 80 x 25 text screen as the program sees it: one cell per character position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the 16 DOS text colours are shown on a curses terminal: which colour
 // pairs to define and which pair and attributes a cell gets.
 //

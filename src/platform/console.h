@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen the program draws into and the one place it is presented from.
 // Both the window layer and the text screen draw into cells() and wait for
 // input here, so that output is flushed before every wait and at most about

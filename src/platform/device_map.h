@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where this machine's devices stand in for the PC's: COM2 and the game port.
 // Read from the environment by the platform alone, as a DOS machine's port
 // wiring would be configured; the program's own modules never read it.

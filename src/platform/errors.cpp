@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard message for an errno value, by what was being done when it was set.
 #include <cerrno>
 #include <iterator>

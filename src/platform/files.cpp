@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain POSIX files with the standard failure messages.
 #include "platform/files.h"
 

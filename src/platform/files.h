@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in the current directory, byte by byte: one file for one read or one write.
 // Every failure is a Failure with the standard message ("File not found",
 // "Path not found", "Disk full", ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game-port readings from the Linux joystick API.
 #include "platform/game_port.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC game port's four resistive inputs, read from a Linux joystick device.
 //
 // The device (a joystick, or a FIFO carrying the same js_event records) is

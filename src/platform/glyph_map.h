@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a cell's character becomes on the terminal. Under a UTF-8 locale it is
 // shown as it is; otherwise ASCII stays, box drawing and a few other shapes
 // become the terminal's line-drawing set, and the rest shows as '?'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input as the program receives it: PC key codes, mouse presses and releases, resizes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input other than the terminal's (a network listener, a client's socket)
 // that joins the program's one wait: every wait of the program, the window
 // layer's, the input boxes', the text screen's key poll and number prompt,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns what the terminal sends into the input the program expects: PC key
 // codes (one character, or NUL and a scan code) and mouse presses/releases.
 //

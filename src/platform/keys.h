@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PC key codes: plain characters, and NUL + scan code for the extended keys.
 #pragma once
 

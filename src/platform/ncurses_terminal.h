@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal back end: presents the cell buffer on a real terminal through
 // ncursesw and turns the terminal's input into PC keys and mouse events.
 // Away from the Linux console it reads and decodes the input itself (keys and

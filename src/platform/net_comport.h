@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests of the telnet COM-PORT-OPTION (RFC 2217) that set a serial
 // line at the far end of a network connection, as the local port sets it.
 #pragma once

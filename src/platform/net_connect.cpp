@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name lookup on a helper thread (getaddrinfo has no time limit of its own),
 // then a non-blocking connect to each address in turn.
 #include "platform/net_connect.h"

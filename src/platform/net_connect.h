@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A TCP connection made within a time limit, name lookup included.
 #pragma once
 

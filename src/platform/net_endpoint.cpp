@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network names COM2 may be given.
 #include "platform/net_endpoint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A COM2 that names a network endpoint instead of a device:
 //   rfc2217:HOST:PORT   telnet with the COM-PORT-OPTION (the line set from here)
 //   tcp:HOST:PORT       raw TCP (the line as the far end has it configured)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A connected, non-blocking TCP socket, closed with its owner; every wait on
 // it is bounded.
 #pragma once

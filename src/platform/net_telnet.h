@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telnet layer of an RFC 2217 line, on libtelnet: negotiation, IAC
 // doubling and sub-negotiations. Bytes from the socket go in; the bytes to
 // write come out; plain data from the far end (ser2net's own words before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 on a serial port served over the network (ser2net and its kin). One
 // connection for the session, made at the first command and kept; each
 // command still writes its bytes and then takes their wire time, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leading number of a text, and the numeric fields of a text file.
 #include "platform/number_read.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning text into numbers: the leading number of a text, and numeric fields of a file.
 #pragma once
 

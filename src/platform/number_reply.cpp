@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict number check of a typed reply.
 #include "platform/number_reply.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a typed reply is a number, and which: the strict check behind
 // asking for a number, where anything but one number is answered with
 // "Redo from start" (unlike the leading-number conversion, which never fails).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of a single: seven significant digits, halves rounded up on the
 // exact binary value, plain form near 1 and exponent form elsewhere.
 #include "platform/number_text.h"

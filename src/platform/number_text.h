@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of a single-precision number, as print statements write it.
 #pragma once
 

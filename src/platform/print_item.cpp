@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number in a print statement: its number text and one blank after it.
 #include "platform/print_item.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The items of a print statement: texts, and numbers printed in their number form.
 #pragma once
 

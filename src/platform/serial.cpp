@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port, one open-lock-set-write-drain-close cycle per send.
 #include "platform/serial.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DOS-style serial port: the "COMn:speed,parity,data,stop,options" open
 // string, and a port that is opened, written, drained and closed per send
 // (or, for a port served over the network, written on one kept connection).

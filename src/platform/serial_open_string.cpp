@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open string of a serial port: "COMn:speed,parity,data,stop[,option...]".
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker: the console bell and a tone of a given pitch and length.
 // What was drawn before a sound is on the screen when it sounds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A listening TCP socket and the connections it accepts, non-blocking, for a
 // service that joins the program's one wait (input_source.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program needs of a terminal: show cells, deliver input, sound.
 // The real back end is NcursesTerminal (ncurses_terminal.h); tests use a scripted one.
 #pragma once

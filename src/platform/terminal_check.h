@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the terminal that TERM names can show the screen at all, asked of
 // its description before anything is sent to it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving the terminal back on every way out, signals included.
 //
 // At start the terminal's modes are saved and the bytes that undo our screen

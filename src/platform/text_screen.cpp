@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen's services: drawing into the console's cells by the print
 // rules, the keyboard and the number question.
 #include "platform/text_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain 80 x 25 text screen that a full-screen loop uses while the screen
 // of forms is hidden: clear, place the cursor, set colours, print, poll the
 // keyboard and ask for a number (the speaker is speaker.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few options. Without any it is the program as it always was;
 // `--rigctld` serves station software the rig daemon's protocol.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on a given terminal: it owns the console, the window
 // layer, the text screen, the speaker, the game port, the radio's line and
 // every window and screen, wired as the binary runs them. main() builds it on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station software follows the dial: the rig daemon's protocol served from
 // the program, so that a logger or a data-mode program can read and set the
 // frequency while the user keeps the screen and its buttons. A set frequency

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network protocol of station software's rig daemon (one request a line,
 // short and extended answer forms), as far as this radio can take part: the
 // frequency can be set and read back; nothing else can be asked of a radio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig daemon's listener and its clients: each joins the program's one
 // wait, so requests are answered on every screen. At most eight clients; each
 // request line is answered in order; a client that sends a line of more than

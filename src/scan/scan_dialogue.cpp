@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/scan_dialogue.h"
 
 #include "cat/cat_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan's questions: the lower and upper frequency and the step.
 #pragma once
 

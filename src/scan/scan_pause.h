@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paused band scan: nothing is sent and the screen stays as it is until
 // the user chooses.
 #pragma once

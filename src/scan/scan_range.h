@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user asked the band scan for, and which way a sweep runs over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the band scan shows: its three questions and the rows of the sweep,
 // each padded to the width it covers, so that a row prints over the last one.
 #pragma once

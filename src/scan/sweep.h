@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep: one set-frequency block for each frequency of the range, the
 // frequency shown after its block has gone, over and over from the start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window `Ft757`: its frequency state, the command step every control
 // uses to talk to the radio, the frequency display, and the wiring of its own
 // events. The screens it opens (memory, help, signal meter, band scan) bind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services that the program object owns and lends to every window and
 // screen: the window layer, the text screen, the speaker, the game port, the
 // radio's line, and the wait that network services join.

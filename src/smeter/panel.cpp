@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel rows 3 to 11. Each fixed text is 76 characters and is printed
 // over the last pass's instead of clearing first. The bar and the reading
 // end their statements without a line end; the next 76-character text does

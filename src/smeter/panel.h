@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the signal meter prints on every pass, as data: the panel rows from
 // row 3 with their colours, and the key prompt on row 19.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale as a table: seventeen ranges from the end stop down to no signal,
 // each with its bar. Printed after 16 blanks, the equals signs stand under the
 // scale digits 1 to 9 and the asterisks under the +10 .. +60 marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The S-meter scale: which bar a game-port reading shows. A lower reading is
 // a stronger signal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal meter as the main window opens it: `Command5` hands the whole
 // text screen to `SMETER` and takes it back when a key has been pressed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `SMETER`: the signal meter on the whole text screen. It shows the game
 // port's input 0 as a bar on the S-meter scale, pass after pass, until a key
 // is pressed; the key is used up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modules keep to their dependencies: every #include "dir/file.h" of the
 // program's sources is read against the table of what each module may use,
 // and a violation is reported with its file and line.

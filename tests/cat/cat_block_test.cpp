@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure rules of a command block: BCD table, clamp, digits, block bytes.
 #include <cmath>
 #include <limits>

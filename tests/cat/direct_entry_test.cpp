@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct entry: the bell and the input box until an acceptable text, the text
 // passed through "QSY.DAT", and the value the file reader makes of it sent.
 #include <gtest/gtest.h>

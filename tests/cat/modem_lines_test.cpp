@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem-control lines and the line settings of a local serial port while
 // commands go out. A pseudo-terminal has no modem lines and keeps no data
 // size or parity, so this test plays the port's UART: the program's ioctl,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 in rfc2217: form against far ends that misbehave: each is given up on
 // within the 2 s a connect may take, and a session reset for good ends at the
 // next command, once its one reconnect is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 served over the network, against a far end on loopback played by the
 // test: the bytes each kind of endpoint puts on the connection, the kept
 // connection made again, and the failures.

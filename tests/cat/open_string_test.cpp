@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial open string and what it asks of the line.
 #include <termios.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SendCatCommand end to end: the stored value after the clamp, and the bytes
 // that arrive at the far end of a real pseudo-terminal.
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line under faults: the device pulled out during a command and
 // between commands, devices that are no serial line, and two programs
 // sending to one line at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port on each kind of device it may be wired to, and its failures.
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks that arrive faster than the program handles them: every press of
 // "UP 10 Hz" sends its block, whatever the terminal type and report encoding.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct entry in a real terminal: Ctrl+D, a typed frequency, Enter; then the
 // line, the display and "QSY.DAT" in the program's current directory.
 #include <gtest/gtest.h>

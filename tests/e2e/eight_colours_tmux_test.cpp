@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's colours under terminals of 256, 8 and console colours,
 // read back with the attributes tmux keeps for every cell: no button may take
 // the colour of the panel it stands on, whatever the terminal can show.

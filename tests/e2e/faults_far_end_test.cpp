@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 in rfc2217: form on far ends that misbehave, under the whole program
 // in a real terminal: one that never agrees to the line ends the program at
 // its start within the 2 s a connect may take, one that resets a session and

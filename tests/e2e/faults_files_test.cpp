@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that fail the program in a real terminal: "QSY.DAT" on a full disk,
 // in a read-only directory or a FIFO, and memory files that are garbage, huge, written
 // with the wrong line ends, or no readable file at all. Each shows its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line failing under the whole program in a real terminal: the
 // device pulled out while it runs, and COM2 wired to things that are no
 // serial line. Each ends with its message on the screen, exit code 255, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals from another process wherever the program stands: on its main
 // window, in an input box, half-way through a new memory bank, in the signal
 // meter and in the band scan. Each time the shell gets its terminal back as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fault tests share: the program in a real terminal, run by a shell
 // that writes down the terminal's modes before and after it, the program's
 // process id and the tmux server's socket; the places the tests click; and a

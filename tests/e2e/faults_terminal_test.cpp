@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal misbehaving under the program: made smaller than 80 x 25 in
 // the middle of a dialogue or a text screen, and a burst of ten thousand keys
 // and mouse reports at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help topics in a real terminal: the "Help" menu and the "About" title
 // opened with the mouse, the panel's rows as the terminal shows them, and
 // "CLOSE HELP" giving back the main panel with its frequency display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a terminal: refused at once when standard input or
 // output is none, and ended as on a hang-up when its terminal goes away under
 // it (here a pty that is not its controlling terminal, so no SIGHUP comes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program in a real terminal, COM2 on a real pseudo-terminal: what the
 // display shows, what a mouse click and Ctrl+Q put on the line, and the exit code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window in a real terminal: a bank made through its dialogue,
 // loaded, and one memory recalled to the line; and a dialogue cut off by a
 // signal half-way, which leaves the old bank as it was.

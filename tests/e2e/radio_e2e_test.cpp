@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole system: ft757 in a real terminal with COM2 on the stand-in radio,
 // a few clicks and Ctrl+Q, then the radio's record checked block by block.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station software's clients of ft757 --rigctld as they connect: over real
 // loopback sockets to the program in a real terminal, COM2 on a pty. How many
 // are served, lines ended with CR LF, and what `f` reads after the memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station software against the program: Hamlib's own NET rigctl client
 // (rigctl -m 2) talks to ft757 --rigctld in a real terminal, COM2 on a pty.
 // The client exits 0 even when a command fails, so its words are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan's three questions answered in a real terminal, from the main window.
 #pragma once
 

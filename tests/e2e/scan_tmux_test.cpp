@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan in a real terminal, COM2 on a real pseudo-terminal: the three
 // questions typed, the sweep on the line at the line's pace, the space bar,
 // "S", and the main window's frequency sent again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the text screens send to a real terminal, read from the bytes the
 // program wrote (tmux pipe-pane) through a model of the terminal: every row
 // the band scan prints arrives, in a sweep of one frequency too, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio in another room: ft757 in a real terminal with COM2 on a real
 // ser2net (its own configuration, a free loopback port), whose serial device
 // is the stand-in radio's pseudo-terminal. The radio's record is checked

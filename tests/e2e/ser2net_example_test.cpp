@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example ser2net configuration that ships with the program works as its
 // comments say: a real ser2net runs it (on a free loopback port, its
 // connector the stand-in radio's line) and ft757 reaches the radio through

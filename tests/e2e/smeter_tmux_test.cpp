@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal meter in a real terminal on the stand-in radio, whose S-meter
 // feeds the game port: no signal where the program starts, a strong one two
 // kilohertz up, and a key back to the main window each time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A COM2 that cannot be opened ends the program at start-up with its message,
 // exit code 255, and the terminal given back with the message still readable.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal's name (a TERM value) as part of a test's name, which takes
 // letters, digits and '_' only.
 #pragma once

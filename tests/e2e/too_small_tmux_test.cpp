@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal too small for the screen: the notice shows, and what is typed or
 // clicked meanwhile reaches none of the controls it hides. Once the terminal
 // is 80 x 25 again the main window is back as it was, and works.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters beyond ASCII, typed in a UTF-8 terminal: shown as typed, kept in
 // "QSY.DAT" as typed, and read by the number reading as any other non-digit.
 #include <gtest/gtest.h>

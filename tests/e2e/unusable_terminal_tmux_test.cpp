@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal that cannot place the cursor (or that no description names) is
 // refused before anything is sent to it or to the radio, with one line on it
 // saying why, and exit code 1, as for no terminal at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions: the UTF-8 of a layout decoded once when the form is built, and
 // drawn as characters, each in a cell of its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Focus: tab order over the controls that show, the focus mark, GotFocus, and
 // clicking a button by mouse and by keyboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer in a real terminal: a mouse report clicks a button, the
 // keyboard opens menus (Alt as Esc and a letter, and F10), Ctrl+C is a key.
 #include <gtest/gtest.h>

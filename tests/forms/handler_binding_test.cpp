@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binding handlers: one handler per event of a control, refused a second time.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box and the message box: their place, editing, their answers, and
 // the Paint that what they covered receives once the handler has returned.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two forms of the program show exactly as their layout tables place them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar: Ctrl shortcuts, the keyboard (F10, Alt and a
 // title's letter, arrows, Enter, Esc) and the mouse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture boxes: printing at the print position, showing and hiding, and the
 // Paint they receive when shown.
 #include <gtest/gtest.h>

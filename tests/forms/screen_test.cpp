@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forms on the screen: Load, showing and hiding forms, handing the screen to a
 // text loop and taking it back, the end of the program, resizes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note pad: a multi-line text box edited by the layer alone, its words
 // wrapped at the box's right edge.
 #include <gtest/gtest.h>

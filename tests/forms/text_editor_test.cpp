@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing a text box's contents key by key.
 #include "forms/text_editor.h"
 

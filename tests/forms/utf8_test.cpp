@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts typed or stored are UTF-8 to the window layer, but what it is given
 // need not be: every byte sequence must come back out exactly as it went in.
 #include "forms/utf8.h"

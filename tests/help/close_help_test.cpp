@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "CLOSE HELP": the help panel goes, the main panel comes back with its
 // buttons and the frequency display, and the panel starts cleared next time.
 #include <gtest/gtest.h>

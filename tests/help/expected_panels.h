@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the help panel must show for each topic when it starts cleared: rows 1
 // to 15 of its 39-column interior, written out between bars so that trailing
 // blanks show. Lines longer than the panel lose what falls past its edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with its help topics: choosing a topic as the user does, and
 // reading the help panel off the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six help topics in the help panel: each topic's fifteen lines, what a
 // topic leaves showing of the one before, and the panel's GotFocus printing
 // the current topic again.

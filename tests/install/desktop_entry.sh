@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry passes desktop-file-validate, opens a terminal for the
 # program and files it among the radio programs.
 set -euo pipefail

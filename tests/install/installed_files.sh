@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install puts exactly these files under the prefix, and the installed
 # programs run from there.
 set -euo pipefail

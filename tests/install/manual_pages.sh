@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both manual pages render without a warning, and each describes every option
 # its program's --help lists.
 set -euo pipefail

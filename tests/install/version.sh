@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version is defined once, in CMake's project(): debian/changelog must name
 # the same, and both programs and their manual pages carry it.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window's file dialogues through the whole program: the boxes
 // they show, the bytes of the bank they write, and what a failing file does
 // to them (a message, and the session goes on).

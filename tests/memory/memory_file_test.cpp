@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory files on disk: a bank read field by field from real files, and
 // written line by line.
 #include "memory/memory_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window as the user sees it, cell by cell, against a screen
 // written out by hand.
 #include <gtest/gtest.h>

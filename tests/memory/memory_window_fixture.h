@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the headless driver, seen from its memory window. The
 // window's places are written out here from its plan, apart from its layout
 // data: Picture1's interior starts at screen row 2, column 2; the memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory window through the whole program: opening it and going back,
 // the list beside the buttons, and the 27 recalls with the bytes they send.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes this thread meet file permissions as an ordinary user does, even when
 // the tests run as root: root's override of read, write and search permission
 // (and, when asked, of ownership) is taken out of the thread's effective

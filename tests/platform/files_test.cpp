@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real files in a temporary directory: reading, writing, and the failure messages.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game port read through a real FIFO carrying js_event records.
 #include "platform/game_port.h"
 

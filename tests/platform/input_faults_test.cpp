@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal input that no key sends: overlong numbers in escape sequences and
 // mouse reports give no key, and the key typed after them still arrives.
 // A number that overflowed on the way would end the sanitizer build's run.

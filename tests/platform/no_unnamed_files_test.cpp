@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacement files on a file system that has no unnamed temporary files
 // (O_TMPFILE refused, as on some network and older file systems): the test
 // binary's open, wrapped at link time (see tests/CMakeLists.txt), refuses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leading number of a text, rounding to singles, and numeric fields of real files.
 #include "platform/number_read.h"
 

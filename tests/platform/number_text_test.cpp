@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number text of singles, and numbers as print items.
 #include "platform/number_text.h"
 

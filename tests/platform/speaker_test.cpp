@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker: the bell and tones reach the terminal after what was drawn.
 #include "platform/speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal back end in a real terminal: the probe program runs in tmux,
 // keys and mouse reports go in, and the screen (text and colours) is read back.
 #include <gtest/gtest.h>

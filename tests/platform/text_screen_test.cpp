@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen through a scripted terminal: what a loop prints is what the
 // terminal shows once the console has presented it.
 #include "platform/text_screen.h"

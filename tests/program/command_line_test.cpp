@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's options: what each command line asks for, and what is refused.
 #include "program/command_line.h"
 

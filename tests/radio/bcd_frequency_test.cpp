@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the four packed-BCD parameter bytes of a block.
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting the line's bytes into frames at the carriage returns.
 #include <cstdint>
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the sender's line settings and judging them.
 #include <termios.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two log formats, line for line: scripts and tests read them.
 #include <cstdint>
 #include <string>

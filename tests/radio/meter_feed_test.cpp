@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built radio with --gameport: a FIFO of js_event records that follows
 // the frequency the radio is tuned to, as the program's game port reads it.
 #include <fcntl.h>

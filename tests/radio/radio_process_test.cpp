@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built radio as a sender meets it: a link to a real pseudo-terminal,
 // opened, set up, written and closed for every command, and its logs read
 // back as they grow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiving side: checks on each frame, and the state good blocks leave.
 #include <cstdint>
 #include <ostream>

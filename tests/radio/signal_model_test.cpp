@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in radio's S-meter: the reading at a frequency, as game-port counts.
 #include "signal_model.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig daemon's protocol: each request line and the exact answer a client
 // reads, short and extended, against a station that records what it is asked.
 #include "rigctl/rigctl_protocol.h"

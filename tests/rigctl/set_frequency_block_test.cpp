@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frequency set from outside reaches the radio exactly: for a 10 Hz step
 // of the radio's range, the single the main window keeps for it gives a
 // block carrying that very value, on every band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan through the whole program: "Band Scan Window" clicked on the
 // main window, replies typed, keys pressed after a given number of blocks,
 // and the blocks read back from COM2 on a real pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan's questions: what it asks, where, and what it refuses.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the band scan: the main window tunes the radio back to its own
 // frequency, which the scan never touched; the scan's colours stay.
 #include <gtest/gtest.h>

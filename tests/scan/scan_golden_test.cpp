@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan's screens compared cell by cell with golden files written out
 // by hand: its questions, a paused sweep, and a second visit in the colours
 // the first one left.

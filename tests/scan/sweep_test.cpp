@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep: which frequencies go to the radio, in what order, how the space
 // bar pauses it and how the pause is left.
 #include <gtest/gtest.h>

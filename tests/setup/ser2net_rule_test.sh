@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The set-up's rule for Debian's ser2net service, against stand-ins for
 # dpkg-query, systemctl, update-rc.d and sudo on PATH that record what they
 # are asked: a ser2net that the set-up installed just now is disabled (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The golden-screen format: the text a screen is written out as, read back,
 // and the line that is wrong in a file that does not keep to it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's screens compared cell by cell with golden files written
 // out by hand: right after start-up, with the direct entry's input box over
 // it, and with the message box of a "QSY.DAT" that cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, stepping in single precision, toggles, exits and
 // the switches to the other screens, with COM2 on a real pseudo-terminal.
 #include <gtest/gtest.h>

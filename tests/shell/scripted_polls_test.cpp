@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless driver drives loops that poll: a poll step runs after its
 // count of empty polls, and a loop that polls on past the script fails the
 // test with a message instead of running for ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal meter in the whole program: opened from the main window's
 // `Command5`, the game port on a FIFO, and left with a key, after which the
 // main window is back as it was and the key has gone nowhere else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `SMETER` on the real text screen and the real game port, the port's device
 // a FIFO of js_event records. The terminal notes the screen as drawn at every
 // keyboard poll, that is once per pass, whatever the frame rate lets through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game port's device for tests: a FIFO in a fresh directory carrying
 // js_event records, as an S-meter interface on joystick axis 0 would send.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processes a program started itself (WSJT-X starts jt9), read from the
 // kernel before the program ends, so that each can be ended by its id.
 #pragma once

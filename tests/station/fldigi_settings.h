@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fldigi as a user sets it up against the program's rig daemon: Hamlib's
 // "NET rigctl" at the daemon's address, its XML-RPC server on a port of the
 // caller's, nothing that reaches out (no update check, no PSK Reporter), and

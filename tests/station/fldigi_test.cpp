@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's fldigi against the program's rig daemon, as a user runs it: on an
 // X server of its own, its dial read and set through its XML-RPC server. It
 // opens with no dialog, follows the program's buttons within its poll, and a

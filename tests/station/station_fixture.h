@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every station-software test starts from: the program with its rig
 // daemon on a port of its own, in a real terminal, COM2 on a pty, past its
 // two start-up blocks; and an X server of its own for the station program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's WSJT-X as a user runs it against the program's rig daemon, with a
 // configuration of its own: Rig "Hamlib NET rigctl" at the daemon's address,
 // PTT VOX, Mode None, Split None, its UDP messages to the test, nothing that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's WSJT-X against the program's rig daemon, as a user runs it: on an
 // X server of its own, with its own configuration, its UDP Status messages
 // read for its dial. It opens with no error dialog, follows the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WSJT-X's UDP messages from the server's side: its Status messages (the dial
 // frequency and the mode), and the Configure and Close messages it accepts.
 // Each message is a Qt data stream, big-endian: the magic number, the schema,

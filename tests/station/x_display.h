@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An X server of a test's own: Xvfb on a display number the server picks
 // itself (-displayfd), so that tests side by side never share one; and the
 // dialogs showing on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few XML-RPC calls the tests and benchmarks make to fldigi, over
 // loopback HTTP: one connection a call, the answer read to its end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each named call must fail with the same standard message.
 #pragma once
 

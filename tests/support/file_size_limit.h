@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file-size limit for the life of the object: it stands in for a disk that
 // fills up part of the way (a write past it fails with EFBIG).
 #pragma once

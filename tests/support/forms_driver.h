@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the window layer headless for tests: a scripted terminal under a real
 // Console and WindowLayer, so input takes the program's own paths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen text folded to one ASCII character per cell, for comparing rows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden screens: all 80 x 25 cells of what a window must show (character,
 // colours, blink), written out by hand in tests/golden/<name>.golden:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logs of one JSON object a line (the stand-in radio's --json), read whole.
 #pragma once
 

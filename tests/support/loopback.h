@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loopback TCP for tests and benchmarks: a free port, a connection, a
 // one-line request, and whether something listens on a port.
 #pragma once

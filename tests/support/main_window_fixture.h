@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the headless driver, seen from its main window: COM2 on
 // a real pseudo-terminal and the current directory a fresh temporary one.
 #pragma once

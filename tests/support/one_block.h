@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One block through a serial port opened with a given open string, to a pty,
 // for tests of what the string sets on the line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Other programs run by tests: started with their arguments, extra environment,
 // working directory and output files, waited for with a timeout, or killed.
 #pragma once

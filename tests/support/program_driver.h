@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program headless: the program object on a scripted terminal, COM2
 // on a real pseudo-terminal, the current directory a fresh temporary one (for
 // "QSY.DAT" and memory files), and the game port where a test puts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's end of a serial line for tests: a real pseudo-terminal whose
 // slave path is handed to the program as its device, read from the master.
 #pragma once

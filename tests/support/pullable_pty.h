@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial line that a test can pull out, as a USB adapter is pulled: a real
 // pseudo-terminal whose master the test reads and, to pull, closes. Once
 // pulled, the device is gone, and a descriptor the program still holds fails

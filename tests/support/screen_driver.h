@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queues input on a scripted terminal the way a user gives it (clicks on what
 // shows, keys, menu choices) and reads what the terminal shows. The drivers of
 // the window layer alone and of the whole program build on it.

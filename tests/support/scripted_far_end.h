@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A far end of an rfc2217: line on loopback that misbehaves as it is told:
 // it accepts and says nothing, answers half a negotiation and stops, sends
 // telnet options without end and never reads, or serves a proper session

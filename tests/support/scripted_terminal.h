@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal for tests: input comes from a script, presented frames are kept.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six bytes of a set-frequency command as the radio receives them, worked
 // out from the frequency on their own (not by the program's encoder): four
 // packed-BCD pairs of the frequency in 10 Hz units, the least significant

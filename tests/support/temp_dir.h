@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh directory for one test: made unique under the system's temporary
 // directory, removed with everything in it at the end.
 #pragma once

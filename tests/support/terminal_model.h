@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small model of the terminal at the far end of the program's output: it
 // takes the bytes the program wrote (recorded with tmux pipe-pane) and keeps
 // the characters of an 80 x 25 screen, so that a test can tell what reached

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real terminal for end-to-end tests: a private tmux server of 80 x 25 running one command.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency of a C.A.T. block: four packed-BCD parameter bytes, least
 // significant pair first, counting in units of 10 Hz.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits the byte stream of the line into frames: five block bytes and the
 // carriage return. The carriage return is the only sure landmark in the
 // stream, so every frame ends at one; bytes that arrive without one are

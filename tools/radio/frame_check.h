@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame says and what is wrong with it: framing, packed BCD,
 // opcode and, for set frequency, the radio's tuning range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON log, for tests: one compact object per line, keys in this order.
 //   {"event":"start","slave":"/dev/pts/3","link":"/tmp/radio"}      (link null without one)
 //   {"event":"block","seq":1,"bytes":"00 50 42 01 0A 0D","opcode":"0A",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log written line by line and flushed after every line, so that a reader
 // (a test, a script) sees each record as soon as it is made.
 #pragma once

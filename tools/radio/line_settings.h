@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings the sender put on the pseudo-terminal, as the radio
 // needs them: 4800 bit/s, 8 data bits, no parity, 1 stop bit, no flow
 // control, bytes passed unchanged.

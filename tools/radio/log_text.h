@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text forms shared by the readable log and the JSON log.
 #pragma once
 

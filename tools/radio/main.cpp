@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ft757-radio: a stand-in FT-757 at the far end of the C.A.T. line.
 #include <cstdio>
 #include <string_view>

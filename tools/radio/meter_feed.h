@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's S-meter as an interface on the PC's game port would present
 // it: a FIFO of Linux joystick events (struct js_event), axis 0, about 50 a
 // second, each carrying the reading for the frequency the radio is tuned to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C.A.T. opcodes this radio understands, and the byte that ends a block on the line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's command line:
 //   ft757-radio [--link PATH] [--log FILE] [--json FILE] [--gameport PATH]
 //   ft757-radio --help | --version

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's life: open the line, receive and log until SIGTERM, SIGINT or
 // SIGHUP, then log the state it was left in and remove the link.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's end of the line: a pseudo-terminal pair whose slave the sender
 // opens, optionally reachable under a symbolic link.
 //

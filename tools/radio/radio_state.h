@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an FT-757 keeps that its C.A.T. commands change.
 //
 // The VFO swap toggles which VFO is active; both VFOs keep their contents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readable log: one line per record, e.g.
 //   "14.25000 MHz  set frequency  VFO A"
 //   "14.25000 MHz  dial lock toggled: on"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's receiving side: frames the bytes of the line, checks each frame
 // and the line settings it came with, and carries out the good ones. A frame
 // with any fault changes nothing, as a real radio would not understand it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the radio's S-meter reads at a frequency, as the count the PC's game
 // port gives for it (lower is stronger: about 150 is the noise floor, 141
 // and up show no signal, 112 is S9, under 76 the end stop).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program for the window layer's terminal test: the main window's
 // layout on the real terminal back end, with handlers that say what ran.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program for the terminal tests: draws colour, box-drawing and blink
 // samples through the real back end and echoes every input event it receives.
 //
