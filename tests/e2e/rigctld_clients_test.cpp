@@ -15,16 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "rigctld_fixture.h"
 
 namespace {
 
-using testing_support::PtyLine;
-using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -86,24 +80,9 @@ class Client {
   int fd_;
 };
 
-class RigctldClients : public ::testing::Test {
+class RigctldClients : public testing_support::RigctldFixture {
  protected:
-  void SetUp() override {
-    tmux_ = std::make_unique<TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
-  }
-  void TearDown() override {
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
-  }
-
-  testing_support::TempDir dir_{"rigctld-clients"};
-  PtyLine line_;
-  const int port_ = testing_support::FreePort();
-  std::unique_ptr<TmuxSession> tmux_;
+  RigctldClients() : RigctldFixture("rigctld-clients") {}
 };
 
 TEST_F(RigctldClients, EightAreServedAndANinthIsClosedUntilOneLeaves) {

@@ -15,12 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
+#include "rigctld_fixture.h"
 #include "set_frequency_block.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
 
 namespace {
 
@@ -32,20 +28,9 @@ using testing_support::SetBlock;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
-class RigctldInTerminal : public ::testing::Test {
+class RigctldInTerminal : public testing_support::RigctldFixture {
  protected:
-  void SetUp() override {
-    port_ = FreePort();
-    tmux_ = std::make_unique<TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
-  }
-  void TearDown() override {
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
-  }
+  RigctldInTerminal() : RigctldFixture("e2e-rigctld") {}
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
@@ -59,11 +44,6 @@ class RigctldInTerminal : public ::testing::Test {
     return out;
   }
   bool lineQuiet() { return line_.readAll(std::chrono::milliseconds(300)).empty(); }
-
-  testing_support::TempDir dir_{"e2e-rigctld"};
-  PtyLine line_;
-  int port_ = 0;
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {

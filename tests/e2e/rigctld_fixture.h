@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program with its rig daemon on a free loopback port, in a real terminal
+// with COM2 on a pty: started and past its two start-up blocks before each
+// test, and ended by Ctrl+Q after it, with exit code 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "frequency_display.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace testing_support {
+
+class RigctldFixture : public ::testing::Test {
+ protected:
+  explicit RigctldFixture(const std::string& label) : dir_(label) {}
+
+  void SetUp() override {
+    tmux_ = std::make_unique<TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
+        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+  }
+  void TearDown() override {
+    tmux_->sendKeys({"C-q"});
+    EXPECT_EQ(tmux_->waitExit(), 0);
+  }
+
+  TempDir dir_;
+  PtyLine line_;
+  const int port_ = FreePort();
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+}  // namespace testing_support
