@@ -29,8 +29,8 @@
 #include "bench_pty.h"
 #include "cat/cat_command.h"
 #include "loopback.h"
-#include "platform/failure.h"
-#include "platform/serial.h"
+#include "platform/failures/failure.h"
+#include "platform/line/serial.h"
 #include "report.h"
 
 extern char** environ;

@@ -17,7 +17,7 @@
 
 #include "bench_pty.h"
 #include "cat/cat_command.h"
-#include "platform/serial.h"
+#include "platform/line/serial.h"
 #include "report.h"
 
 namespace {

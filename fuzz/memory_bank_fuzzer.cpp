@@ -12,8 +12,8 @@
 #include "fuzz_check.h"
 #include "fuzz_file.h"
 #include "memory/memory_file.h"
-#include "platform/failure.h"
-#include "platform/number_read.h"
+#include "platform/failures/failure.h"
+#include "platform/numbers/number_read.h"
 
 using fuzzing::Require;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tcp_listener.h"
+#include "platform/listener/tcp_listener.h"
 
 namespace fuzzing {
 

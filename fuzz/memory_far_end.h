@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/net_connect.h"
+#include "platform/failures/failure.h"
+#include "platform/line/net/net_connect.h"
 
 namespace fuzzing {
 

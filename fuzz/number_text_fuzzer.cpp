@@ -12,8 +12,8 @@
 
 #include "cat/cat_command.h"
 #include "fuzz_check.h"
-#include "platform/number_read.h"
-#include "platform/number_text.h"
+#include "platform/numbers/number_read.h"
+#include "platform/numbers/number_text.h"
 
 namespace {
 

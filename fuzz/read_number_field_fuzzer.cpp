@@ -10,9 +10,9 @@
 #include "field_rules.h"
 #include "fuzz_check.h"
 #include "fuzz_file.h"
-#include "platform/failure.h"
-#include "platform/files.h"
-#include "platform/number_read.h"
+#include "platform/failures/failure.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_read.h"
 
 using fuzzing::Require;
 

@@ -20,9 +20,9 @@
 #include "cuts.h"
 #include "fuzz_check.h"
 #include "memory_far_end.h"
-#include "platform/failure.h"
-#include "platform/network_line.h"
-#include "platform/serial.h"
+#include "platform/failures/failure.h"
+#include "platform/line/net/network_line.h"
+#include "platform/line/serial.h"
 #include "telnet_scan.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/number_read.h"
+#include "platform/numbers/number_read.h"
 
 namespace {
 

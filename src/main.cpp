@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <variant>
 
-#include "platform/failure.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/terminal_check.h"
+#include "platform/failures/failure.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/terminal_check.h"
 #include "program/command_line.h"
 #include "program/program.h"
 

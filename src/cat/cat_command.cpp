@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/device_map.h"
-#include "platform/number_text.h"
+#include "platform/line/device_map.h"
+#include "platform/numbers/number_text.h"
 
 namespace cat {
 

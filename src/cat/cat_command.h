@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial.h"
+#include "platform/line/serial.h"
 
 namespace cat {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/files.h"
-#include "platform/number_read.h"
+#include "platform/failures/failure.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_read.h"
 
 namespace cat {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "forms/window_layer.h"
-#include "platform/speaker.h"
+#include "platform/screen/speaker.h"
 
 namespace cat {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/geometry.h"
-#include "platform/cells.h"
+#include "platform/terminal/cells.h"
 
 namespace forms {
 

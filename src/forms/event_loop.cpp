@@ -4,7 +4,7 @@
 #include "forms/focus.h"
 #include "forms/form_geometry.h"
 #include "forms/layer_impl.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/form_geometry.h"
 
-#include "platform/cells.h"
+#include "platform/terminal/cells.h"
 
 namespace forms {
 

@@ -8,7 +8,7 @@
 #include "forms/form_geometry.h"
 #include "forms/layer_impl.h"
 #include "forms/utf8.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace forms {
 

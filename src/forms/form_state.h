@@ -11,7 +11,7 @@
 #include "forms/geometry.h"
 #include "forms/text_editor.h"
 #include "forms/window_layer.h"
-#include "platform/cells.h"
+#include "platform/terminal/cells.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 #include "forms/control_drawing.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace forms {
 

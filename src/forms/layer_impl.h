@@ -11,8 +11,8 @@
 #include "forms/form_state.h"
 #include "forms/menu_bar.h"
 #include "forms/modal.h"
-#include "platform/console.h"
-#include "platform/input_event.h"
+#include "platform/screen/console.h"
+#include "platform/terminal/input_event.h"
 
 namespace forms {
 

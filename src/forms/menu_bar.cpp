@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "forms/form_geometry.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace forms {
 

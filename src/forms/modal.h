@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "forms/canvas.h"
-#include "platform/cells.h"
-#include "platform/input_event.h"
+#include "platform/terminal/cells.h"
+#include "platform/terminal/input_event.h"
 
 namespace forms {
 

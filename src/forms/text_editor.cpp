@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "forms/utf8.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace forms {
 

@@ -7,7 +7,7 @@
 #include "forms/input_box.h"
 #include "forms/layer_impl.h"
 #include "forms/message_box.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace forms {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "forms/layout.h"
-#include "platform/console.h"
-#include "platform/print_item.h"
+#include "platform/screen/console.h"
+#include "platform/screen/print_item.h"
 
 namespace forms {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/number_text.h"
+#include "platform/failures/failure.h"
+#include "platform/numbers/number_text.h"
 
 namespace memory {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memory/memory_file.h"
 
-#include "platform/number_read.h"
+#include "platform/numbers/number_read.h"
 
 namespace memory {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "memory/memory_layout.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace memory {
 

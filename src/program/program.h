@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/serial.h"
-#include "platform/tcp_listener.h"
-#include "platform/terminal.h"
+#include "platform/line/serial.h"
+#include "platform/listener/tcp_listener.h"
+#include "platform/terminal/terminal.h"
 
 namespace shell {
 class Ft757;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/tcp_listener.h"
+#include "platform/listener/tcp_listener.h"
 #include "rigctl/rigctl_protocol.h"
 #include "rigctl/rigctl_server.h"
 #include "shell/main_window.h"

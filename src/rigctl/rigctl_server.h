@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input_source.h"
-#include "platform/tcp_listener.h"
+#include "platform/listener/tcp_listener.h"
+#include "platform/screen/input_source.h"
 #include "rigctl/rigctl_protocol.h"
 
 namespace rigctl {

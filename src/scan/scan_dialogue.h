@@ -2,8 +2,8 @@
 // The band scan's questions: the lower and upper frequency and the step.
 #pragma once
 
-#include "platform/speaker.h"
-#include "platform/text_screen.h"
+#include "platform/screen/speaker.h"
+#include "platform/screen/text_screen.h"
 #include "scan/scan_range.h"
 
 namespace scan {

@@ -3,7 +3,7 @@
 // the user chooses.
 #pragma once
 
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace scan {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cat/cat_command.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 #include "scan/scan_range.h"
 
 namespace scan {

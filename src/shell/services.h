@@ -8,10 +8,10 @@
 
 #include "cat/cat_command.h"
 #include "forms/window_layer.h"
-#include "platform/game_port.h"
-#include "platform/input_source.h"
-#include "platform/speaker.h"
-#include "platform/text_screen.h"
+#include "platform/game_port/game_port.h"
+#include "platform/screen/input_source.h"
+#include "platform/screen/speaker.h"
+#include "platform/screen/text_screen.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 // is pressed; the key is used up.
 #pragma once
 
-#include "platform/game_port.h"
-#include "platform/text_screen.h"
+#include "platform/game_port/game_port.h"
+#include "platform/screen/text_screen.h"
 
 namespace smeter {
 

@@ -22,7 +22,7 @@
 
 #include "cat/cat_command.h"
 #include "one_block.h"
-#include "platform/serial.h"
+#include "platform/line/serial.h"
 #include "pty_line.h"
 
 extern "C" {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/net_endpoint.h"
+#include "platform/failures/failure.h"
+#include "platform/line/net/net_endpoint.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
-#include "platform/failure.h"
-#include "platform/serial.h"
+#include "platform/failures/failure.h"
+#include "platform/line/serial.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "one_block.h"
-#include "platform/failure.h"
-#include "platform/serial.h"
+#include "platform/failures/failure.h"
+#include "platform/line/serial.h"
 #include "pty_line.h"
 
 namespace {

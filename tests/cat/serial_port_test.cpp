@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/serial.h"
+#include "platform/failures/failure.h"
+#include "platform/line/serial.h"
 #include "pty_line.h"
 #include "temp_dir.h"
 

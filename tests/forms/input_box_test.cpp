@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "forms_driver.h"
-#include "platform/failure.h"
-#include "platform/keys.h"
+#include "platform/failures/failure.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

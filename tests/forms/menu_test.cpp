@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms_driver.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms_driver.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "file_size_limit.h"
 #include "memory_window_fixture.h"
 #include "permission_checks.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace {
 

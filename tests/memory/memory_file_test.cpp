@@ -18,7 +18,7 @@
 
 #include "memory_window_fixture.h"
 #include "permission_checks.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/colour_map.h"
+#include "platform/terminal/colour_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real files in a temporary directory: reading, writing, and the failure messages.
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "file_size_limit.h"
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 #include "temp_dir.h"
 
 namespace platform {

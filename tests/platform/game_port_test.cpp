@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game port read through a real FIFO carrying js_event records.
-#include "platform/game_port.h"
+#include "platform/game_port/game_port.h"
 
 #include <fcntl.h>
 #include <linux/joystick.h>
@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/glyph_map.h"
+#include "platform/terminal/glyph_map.h"
 
 #include <gtest/gtest.h>
 

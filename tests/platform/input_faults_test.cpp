@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #define NCURSES_WIDECHAR 1
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace platform {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "temp_dir.h"
 
 extern "C" int __real_open(const char* path, int flags, ...);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The leading number of a text, rounding to singles, and numeric fields of real files.
-#include "platform/number_read.h"
+#include "platform/numbers/number_read.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/failures/failure.h"
+#include "platform/files/files.h"
 #include "temp_dir.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number text of singles, and numbers as print items.
-#include "platform/number_text.h"
+#include "platform/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "platform/print_item.h"
+#include "platform/screen/print_item.h"
 
 namespace platform {
 namespace {

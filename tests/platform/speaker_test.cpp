@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker: the bell and tones reach the terminal after what was drawn.
-#include "platform/speaker.h"
+#include "platform/screen/speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "expect_failure.h"
-#include "platform/failure.h"
-#include "platform/text_screen.h"
+#include "platform/failures/failure.h"
+#include "platform/screen/text_screen.h"
 #include "scripted_terminal.h"
 
 namespace {

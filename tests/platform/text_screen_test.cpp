@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen through a scripted terminal: what a loop prints is what the
 // terminal shows once the console has presented it.
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 #include <functional>
 #include <string>
@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "expect_failure.h"
-#include "platform/failure.h"
-#include "platform/keys.h"
+#include "platform/failures/failure.h"
+#include "platform/terminal/keys.h"
 #include "scripted_terminal.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "band_scan_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/console.h"
+#include "platform/screen/text_screen.h"
 #include "program_driver.h"
 #include "scripted_terminal.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/game_port.h"
-#include "platform/keys.h"
-#include "platform/text_screen.h"
+#include "platform/game_port/game_port.h"
+#include "platform/screen/console.h"
+#include "platform/screen/text_screen.h"
+#include "platform/terminal/keys.h"
 #include "scripted_terminal.h"
 #include "stick_fifo.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace testing_support {
 

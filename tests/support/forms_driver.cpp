@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms_driver.h"
 
-#include "platform/failure.h"
+#include "platform/failures/failure.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "forms/window_layer.h"
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "screen_driver.h"
 #include "scripted_terminal.h"
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "platform/cells.h"
+#include "platform/terminal/cells.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/serial.h"
+#include "platform/line/serial.h"
 #include "pty_line.h"
 
 namespace testing_support {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace testing_support {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "forms/window_layer.h"
-#include "platform/console.h"
-#include "platform/failure.h"
-#include "platform/ncurses_terminal.h"
+#include "platform/failures/failure.h"
+#include "platform/screen/console.h"
+#include "platform/terminal/ncurses_terminal.h"
 #include "shell/ft757_layout.h"
 
 int main() {

@@ -15,8 +15,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/console.h"
-#include "platform/ncurses_terminal.h"
+#include "platform/screen/console.h"
+#include "platform/terminal/ncurses_terminal.h"
 
 namespace {
 

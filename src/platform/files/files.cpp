@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Plain POSIX files with the standard failure messages.
+#include "platform/files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/failures/failure.h"
+
+namespace platform {
+namespace {
+
+// A name the system cannot even look up: empty, or with a NUL inside.
+bool BadName(const std::string& name) {
+  return name.empty() || name.find('\0') != std::string::npos;
+}
+
+// open() says ENOENT both for a missing file and for a missing directory on
+// the way to it; tell the two apart by looking at the directory part.
+bool DirectoryExists(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos) return true;  // the current directory
+  const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void FailOpen(int err, const std::string& name, bool creating) {
+  if (err == ENOENT && (creating || !DirectoryExists(name))) {
+    throw Failure(message::kPathNotFound);
+  }
+  throwErrno(err, ErrnoContext::FileOpen);
+}
+
+// Opened without waiting: a FIFO opened for reading would wait for a writer
+// for ever, and one opened for writing for a reader (ENXIO: "Device
+// unavailable"). Reads and writes wait as usual, so a FIFO that no one
+// writes into reads as an empty file.
+int OpenDescriptor(const std::string& name, int flags) {
+  if (BadName(name)) throw Failure(message::kBadFileName);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The descriptor opened without waiting is made to wait as usual.
+int MadeBlocking(int fd) {
+  const int mode = ::fcntl(fd, F_GETFL);
+  if (mode < 0 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) < 0) {
+    const int err = errno;
+    ::close(fd);
+    throwErrno(err, ErrnoContext::FileOpen);
+  }
+  return fd;
+}
+
+int OpenOrFail(const std::string& name, int flags, bool creating) {
+  const int fd = OpenDescriptor(name, flags);
+  if (fd < 0) FailOpen(errno, name, creating);
+  return MadeBlocking(fd);
+}
+
+// Opened for writing without being emptied, created when missing; `created`
+// tells whether this call made it.
+int OpenTarget(const std::string& name, bool& created) {
+  const int fd = OpenDescriptor(name, O_WRONLY | O_CREAT | O_EXCL);
+  created = fd >= 0;
+  if (created) return MadeBlocking(fd);
+  if (errno != EEXIST) FailOpen(errno, name, true);
+  return OpenOrFail(name, O_WRONLY | O_CREAT, true);
+}
+
+// The temporary file's name beside the file: short, whatever the file's own
+// name, so that it fits wherever that name fits.
+std::string TemporaryStem(const std::string& dir) {
+  return dir + "/.ft757-" + std::to_string(::getpid()) + ".";
+}
+
+// close() may report the last delayed write error (NFS, some devices); EINTR
+// still leaves the descriptor closed on Linux, so it is never retried.
+int CloseDescriptor(int& fd) {
+  if (fd < 0) return 0;
+  const int result = ::close(fd);
+  fd = -1;
+  return result < 0 && errno != EINTR ? errno : 0;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  if (fd < 0) throw Failure(message::kPathFileAccessError);  // written after close
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    // A write that takes nothing would loop for ever; a full medium is the
+    // usual reason for it.
+    if (put == 0) throw Failure(message::kDiskFull);
+    if (put < 0) throwErrno(errno, ErrnoContext::FileWrite);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// The owner and group of the old file, where we may give them (a user may
+// give only a group of their own); a refusal leaves the file ours, which is
+// no failure.
+void KeepOwner(int fd, const struct stat& old) {
+  const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  (void)kept;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& name) : fd_(OpenOrFail(name, O_RDONLY, false)) {
+  // A directory opens for reading on Linux but cannot be read as a file.
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    CloseDescriptor(fd_);
+    throw Failure(message::kPathFileAccessError);
+  }
+}
+
+InputFile::~InputFile() {
+  CloseDescriptor(fd_);
+}
+
+bool InputFile::fill() {
+  if (fd_ < 0) return false;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_, sizeof buffer_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+  start_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+int InputFile::peek() {
+  if (start_ == end_ && !fill()) return -1;
+  return static_cast<unsigned char>(buffer_[start_]);
+}
+
+int InputFile::get() {
+  const int c = peek();
+  if (c >= 0) ++start_;
+  return c;
+}
+
+void InputFile::fillTo(std::size_t n) {
+  if (fd_ < 0 || end_ - start_ >= n) return;
+  std::memmove(buffer_, buffer_ + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  while (end_ < n) {
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_ + end_, sizeof buffer_ - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+    if (got == 0) return;
+    end_ += static_cast<std::size_t>(got);
+  }
+}
+
+bool InputFile::skip(std::string_view bytes) {
+  if (bytes.size() > sizeof buffer_) return false;
+  fillTo(bytes.size());
+  if (std::string_view(buffer_ + start_, end_ - start_).substr(0, bytes.size()) != bytes)
+    return false;
+  start_ += bytes.size();
+  return true;
+}
+
+void InputFile::close() {
+  CloseDescriptor(fd_);
+  start_ = end_ = 0;
+}
+
+OutputFile::OutputFile(const std::string& name)
+    : fd_(OpenOrFail(name, O_WRONLY | O_CREAT | O_TRUNC, true)) {}
+
+OutputFile::~OutputFile() {
+  CloseDescriptor(fd_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+  WriteAll(fd_, bytes);
+}
+
+void OutputFile::close() {
+  if (const int err = CloseDescriptor(fd_)) throwErrno(err, ErrnoContext::FileWrite);
+}
+
+ReplacementFile::ReplacementFile(const std::string& name)
+    : target_(OpenTarget(name, created_)), name_(name) {
+  try {
+    struct stat st;
+    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileOpen);
+    if (S_ISREG(st.st_mode)) openTemporary();
+    if (temporary_ < 0 && S_ISREG(st.st_mode) && ::ftruncate(target_, 0) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+  } catch (...) {
+    CloseDescriptor(temporary_);
+    removeIfCreated();
+    throw;
+  }
+}
+
+// The file exists now, so its real path can be taken, symlinks and all.
+void ReplacementFile::openTemporary() {
+  char* real = ::realpath(("/proc/self/fd/" + std::to_string(target_)).c_str(), nullptr);
+  if (!real) return;  // no way to find its directory: written in place
+  path_ = real;
+  std::free(real);
+  const std::string dir = DirectoryOf(path_);
+  do {
+    temporary_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  } while (temporary_ < 0 && errno == EINTR);
+  if (temporary_ >= 0) return;
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    // No unnamed files here: a named one, removed on every way out but a fatal signal.
+    std::string pattern = TemporaryStem(dir) + "XXXXXX";
+    temporary_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (temporary_ >= 0) temporaryName_ = pattern;
+  }
+  // A directory that takes no new file (not writable, full) leaves the file
+  // to be written in place, as a plain create would.
+}
+
+ReplacementFile::~ReplacementFile() {
+  CloseDescriptor(temporary_);
+  if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  removeIfCreated();
+}
+
+// An uncommitted file that this writer created goes again, so that a failed
+// write leaves no file that was not there before: only while the name still
+// stands for the file it created.
+void ReplacementFile::removeIfCreated() {
+  struct stat held, named;
+  const bool same = created_ && target_ >= 0 && ::fstat(target_, &held) == 0 &&
+                    ::lstat(name_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                    held.st_ino == named.st_ino;
+  if (same) ::unlink(name_.c_str());
+  CloseDescriptor(target_);
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+  WriteAll(temporary_ >= 0 ? temporary_ : target_, bytes);
+}
+
+// An unnamed temporary file gets a name beside the target just before it
+// takes the target's place.
+void ReplacementFile::nameTemporary() {
+  if (!temporaryName_.empty()) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary_);
+  const std::string stem = TemporaryStem(DirectoryOf(path_));
+  for (int attempt = 0;; ++attempt) {
+    std::string name = stem + std::to_string(attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporaryName_ = name;
+      return;
+    }
+    if (errno != EEXIST || attempt == 100) throwErrno(errno, ErrnoContext::FileWrite);
+  }
+}
+
+void ReplacementFile::commit() {
+  if (target_ < 0) throw Failure(message::kPathFileAccessError);  // committed before
+  if (temporary_ >= 0) {
+    struct stat st;
+    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileWrite);
+    KeepOwner(temporary_, st);
+    if (::fchmod(temporary_, st.st_mode & 07777) != 0 || ::fsync(temporary_) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+    nameTemporary();
+    if (::rename(temporaryName_.c_str(), path_.c_str()) != 0)
+      throwErrno(errno, ErrnoContext::FileWrite);
+    temporaryName_.clear();
+    if (const int err = CloseDescriptor(temporary_)) throwErrno(err, ErrnoContext::FileWrite);
+  }
+  if (const int err = CloseDescriptor(target_)) throwErrno(err, ErrnoContext::FileWrite);
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The serial line on a local device, one open-lock-set-write-drain-close
+// cycle per send.
+#include "platform/line/device_line.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/failures/failure.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Another program's command takes a few wire times at most; a lock held
+// longer than this belongs to something that will not let go.
+constexpr auto kLockPatience = std::chrono::seconds(1);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// Closes the device on every way out of a send, which also drops the lock.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // The close whose failure the caller must hear about.
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+int OpenDevice(const std::string& path) {
+  // O_NONBLOCK so that the open never waits for a carrier line (and a FIFO
+  // without a reader fails at once with ENXIO instead of hanging).
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwErrno(errno, ErrnoContext::Device);
+  return fd;
+}
+
+// Blocking from here on; a plain file is appended to, never overwritten.
+void SetWriteMode(int fd, bool plainFile) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) throwErrno(errno, ErrnoContext::Device);
+  flags &= ~O_NONBLOCK;
+  if (plainFile) flags |= O_APPEND;
+  if (::fcntl(fd, F_SETFL, flags) < 0) throwErrno(errno, ErrnoContext::Device);
+}
+
+void Lock(int fd) {
+  const auto giveUp = Clock::now() + kLockPatience;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err != EWOULDBLOCK && err != EINTR) throwErrno(err, ErrnoContext::Device);
+    if (Clock::now() >= giveUp) throw Failure(message::kDeviceUnavailable);
+    SleepUntil(Clock::now() + kLockRetry);
+  }
+}
+
+// RTS down, DTR up. A pseudo-terminal has no modem lines and refuses.
+void SetModemLines(int fd) {
+  int rts = TIOCM_RTS;
+  int dtr = TIOCM_DTR;
+  for (auto [request, bits] : {std::pair{TIOCMBIC, &rts}, std::pair{TIOCMBIS, &dtr}}) {
+    if (::ioctl(fd, request, bits) != 0 && errno != EINVAL && errno != ENOTTY) {
+      throwErrno(errno, ErrnoContext::Device);
+    }
+  }
+}
+
+speed_t SpeedOf(int baud) {
+  static constexpr struct {
+    int baud;
+    speed_t speed;
+  } kSpeeds[] = {{75, B75},       {110, B110},     {150, B150},     {300, B300},      {600, B600},
+                 {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},    {9600, B9600},
+                 {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+  for (const auto& s : kSpeeds)
+    if (s.baud == baud) return s.speed;
+  return B115200;  // the parser admits no other speed
+}
+
+tcflag_t CharacterSize(int dataBits) {
+  switch (dataBits) {
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    default:
+      return CS8;
+  }
+}
+
+// Raw in both directions, no flow control of any kind, modem lines ignored,
+// and DTR dropped when the last user closes.
+void SetLine(int fd, const SerialSettings& s) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) throwErrno(errno, ErrnoContext::Device);
+  t.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  t.c_cflag |= CharacterSize(s.dataBits) | CLOCAL | HUPCL | CREAD;
+  if (s.parity != Parity::None) t.c_cflag |= PARENB;
+  if (s.parity == Parity::Odd || s.parity == Parity::Mark) t.c_cflag |= PARODD;
+  if (s.parity == Parity::Mark || s.parity == Parity::Space) t.c_cflag |= CMSPAR;
+  if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, SpeedOf(s.baud));
+  cfsetospeed(&t, SpeedOf(s.baud));
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) throwErrno(errno, ErrnoContext::Device);
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, ErrnoContext::DeviceWrite);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+}
+
+void Drain(int fd) {
+  while (::tcdrain(fd) != 0) {
+    if (errno != EINTR) throwErrno(errno, ErrnoContext::DeviceWrite);
+  }
+}
+
+}  // namespace
+
+DeviceLine::DeviceLine(std::string path, const SerialSettings& settings, WirePace pace)
+    : path_(std::move(path)), settings_(settings), pace_(pace) {}
+
+void DeviceLine::send(std::span<const std::uint8_t> bytes) {
+  Descriptor device(OpenDevice(path_));
+  const int fd = device.get();
+  const bool tty = ::isatty(fd) == 1;
+  // Linux raises RTS on every open; some interfaces key the transmitter
+  // from it, so it goes down before anything else happens.
+  if (tty) SetModemLines(fd);
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throwErrno(errno, ErrnoContext::Device);
+  // A character device that is no terminal (/dev/null, /dev/zero) is no
+  // serial line: every command would vanish without a word.
+  if (S_ISCHR(st.st_mode) && !tty) throw Failure(message::kDeviceUnavailable);
+  SetWriteMode(fd, S_ISREG(st.st_mode));
+  Lock(fd);
+  if (tty) {
+    SetLine(fd, settings_);
+    // Leaving a hung-up (B0) line raises both lines again.
+    SetModemLines(fd);
+  }
+
+  const auto started = Clock::now();
+  WriteAll(fd, bytes);
+  if (tty) Drain(fd);
+  // A device with no wire (pty, FIFO, file) would take no time at all; the
+  // radio's pace holds everywhere, and a drain that returns early on a
+  // buffering adapter is covered too.
+  if (pace_ == WirePace::Wait) SleepUntil(started + WireTime(settings_, bytes.size()));
+
+  if (::close(device.release()) != 0 && errno != EINTR) {
+    throwErrno(errno, ErrnoContext::DeviceWrite);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/line/net/network_line.h"
+
+#include <utility>
+
+#include "platform/failures/failure.h"
+#include "platform/line/net/net_comport.h"
+#include "platform/line/net/net_connect.h"
+#include "platform/line/net/net_socket.h"
+#include "platform/line/net/net_telnet.h"
+#include "platform/line/wire/serial_settings.h"
+
+namespace platform {
+namespace {
+
+// How long a connect (name lookup included) or a write may hold the screen.
+constexpr auto kPatience = std::chrono::seconds(2);
+
+// Enough of what ser2net says before it closes ("Device open failure: ...").
+constexpr std::size_t kMaxWords = 160;
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace)
+    : NetworkLine(std::move(endpoint), settings, pace, SystemDialer()) {}
+
+NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace,
+                         NetDialer& dialer)
+    : endpoint_(std::move(endpoint)), settings_(settings), pace_(pace), dialer_(dialer) {}
+
+NetworkLine::~NetworkLine() = default;
+
+void NetworkLine::send(std::span<const std::uint8_t> bytes) {
+  if (!socket_) connect(Attempt::First);
+  // Never a block on a connection already known to be closed.
+  takeIncoming(dialer_.now() + kPatience);
+  if (ended_) {
+    if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
+    connect(Attempt::Again);
+    takeIncoming(dialer_.now() + kPatience);
+    if (ended_) fail(message::kDeviceIoError);
+  }
+
+  std::string out;
+  if (telnet_) {
+    telnet_->sendComPort(DtrRequest(true));
+    telnet_->sendData(bytes);
+    out = telnet_->takeOutgoing();
+  } else {
+    out.assign(bytes.begin(), bytes.end());
+  }
+  const auto started = dialer_.now();
+  put(out, message::kDeviceIoError, dialer_.now() + kPatience);
+  if (pace_ == WirePace::Wait) {
+    wireWait(started + WireTime(settings_, bytes.size()));
+  } else {
+    takeIncoming(dialer_.now() + kPatience);
+  }
+
+  if (ended_) {
+    // Found closed after the block went out: it may have arrived, so it is
+    // not sent again; the next command connects anew.
+    if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
+    return;
+  }
+  // The far end took a block and stayed: whatever it said so far was a
+  // greeting, not the reason for a close.
+  words_.clear();
+  if (telnet_) {
+    telnet_->sendComPort(DtrRequest(false));
+    put(telnet_->takeOutgoing(), message::kDeviceIoError, dialer_.now() + kPatience);
+  }
+}
+
+void NetworkLine::connect(Attempt attempt) {
+  const char* failure =
+      attempt == Attempt::First ? message::kDeviceUnavailable : message::kDeviceIoError;
+  telnet_.reset();
+  socket_.reset();
+  words_.clear();
+  ended_ = false;
+  const auto deadline = dialer_.now() + kPatience;
+  try {
+    socket_ = dialer_.connect(endpoint_.host, endpoint_.port, deadline);
+  } catch (const Failure&) {
+    throw Failure(failure);
+  }
+  if (endpoint_.protocol == NetProtocol::Rfc2217) setLine(failure, deadline);
+}
+
+// The telnet side: COM-PORT-OPTION agreed, then the line set and every
+// setting answered before the first block, so that none goes out at the
+// speed the far end opened the device with.
+void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
+  telnet_ = std::make_unique<TelnetLine>();
+  put(telnet_->takeOutgoing(), failure, deadline);
+  if (!waitFor([this] { return telnet_->comPortAgreed(); }, deadline)) fail(failure);
+  for (const ComPortRequest& request : LineRequests(settings_)) telnet_->sendComPort(request);
+  put(telnet_->takeOutgoing(), failure, deadline);
+  const auto lineSet = [this] {
+    for (ComPortCommand command : kLineCommands) {
+      if (!telnet_->answered(command)) return false;
+    }
+    return true;
+  };
+  if (!waitFor(lineSet, deadline)) fail(failure);
+}
+
+bool NetworkLine::waitFor(const std::function<bool()>& done, Clock::time_point deadline) {
+  for (;;) {
+    takeIncoming(deadline);
+    if (done()) return true;
+    if (ended_ || !socket_->waitReadable(deadline)) return false;
+  }
+}
+
+// Negotiation answers must be written by `deadline`: while connecting, the
+// connect's own, so that a far end that talks without reading cannot hold the
+// screen past the 2 s a connect may take.
+void NetworkLine::takeIncoming(Clock::time_point deadline) {
+  if (ended_) return;
+  std::string got;
+  ended_ = socket_->readAvailable(got) == NetStream::Read::Ended;
+  if (!telnet_) {
+    keepWords(got);
+    return;
+  }
+  telnet_->receive({reinterpret_cast<const std::uint8_t*>(got.data()), got.size()});
+  keepWords(telnet_->takeText());
+  // Negotiation answers go back at once; one that cannot go shows the end.
+  const std::string answers = telnet_->takeOutgoing();
+  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, deadline)) {
+    ended_ = true;
+  }
+}
+
+// Printable text only, line ends as blanks, so that it fits a message line.
+void NetworkLine::keepWords(const std::string& text) {
+  for (const char c : text) {
+    if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
+      if (!words_.empty() && words_.back() != ' ') words_ += ' ';
+    } else if (c > ' ' && c < 0x7f && words_.size() < kMaxWords) {
+      words_ += c;
+    }
+  }
+}
+
+// The wire time, watching the connection all through it.
+void NetworkLine::wireWait(Clock::time_point until) {
+  while (!ended_ && socket_->waitReadable(until)) takeIncoming(dialer_.now() + kPatience);
+  dialer_.sleepUntil(until);
+}
+
+void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time_point deadline) {
+  if (bytes.empty() || socket_->writeAll(bytes, deadline)) return;
+  takeIncoming(deadline);
+  fail(failure);
+}
+
+void NetworkLine::fail(const char* otherwise) const {
+  const std::string words = Trimmed(words_);
+  if (words.empty()) throw Failure(otherwise);
+  throw Failure(std::string(message::kDeviceUnavailable) + ": " + words);
+}
+
+}  // namespace platform

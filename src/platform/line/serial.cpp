@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The serial port: its settings, and the form its line takes.
+#include "platform/line/serial.h"
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <utility>
+
+#include "platform/failures/failure.h"
+#include "platform/line/line_forms.h"
+#include "platform/line/wire/line_form.h"
+
+namespace platform {
+
+SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace)
+    : devicePath_(std::move(devicePath)), settings_(ParseOpenString(openString)) {
+  // No handshake line is ever looked at, so a string that asks to wait for
+  // one cannot be honoured.
+  if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
+    throw Failure(message::kBadFileName);
+  }
+  form_ = ChooseLineForm(devicePath_, settings_, pace);
+  // A reader that goes away must give "Device I/O error", not kill the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Wire waits end when the wire time does, not up to the default 50 us
+  // later: over a band scan of thousands of blocks that slack adds up.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
+}
+
+SerialPort::~SerialPort() = default;
+SerialPort::SerialPort(SerialPort&&) noexcept = default;
+SerialPort& SerialPort::operator=(SerialPort&&) noexcept = default;
+
+void SerialPort::send(std::span<const std::uint8_t> bytes) {
+  form_->send(bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A DOS-style serial port: the "COMn:speed,parity,data,stop,options" open
+// string, and a port that is opened, written, drained and closed per send
+// (or, for a port served over the network, written on one kept connection).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/line/wire/serial_settings.h"
+
+namespace platform {
+
+class LineForm;
+
+// One serial port, output only. On a device nothing stays open between
+// sends: each send opens it, locks it, sets the line, writes, drains and
+// closes. The device may be a serial tty, a pseudo-terminal, a FIFO, or an
+// existing regular file (bytes appended raw, no line settings). A missing
+// path is an unavailable device, never a new file; so is any other
+// character device.
+//
+// A path "rfc2217:HOST:PORT" or "tcp:HOST:PORT" names a port served over the
+// network instead (see net/network_line.h); a malformed one is "Bad file name".
+class SerialPort {
+ public:
+  SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait);
+  ~SerialPort();
+  SerialPort(SerialPort&&) noexcept;
+  SerialPort& operator=(SerialPort&&) noexcept;
+
+  // Returns once every byte is out and the device is closed. Failures:
+  // "Device unavailable" (missing, no reader, no device, locked for about a
+  // second by another user), "Permission denied", "Device I/O error".
+  void send(std::span<const std::uint8_t> bytes);
+
+  const SerialSettings& settings() const { return settings_; }
+  const std::string& devicePath() const { return devicePath_; }
+
+ private:
+  std::string devicePath_;
+  SerialSettings settings_;
+  std::unique_ptr<LineForm> form_;  // the device, or the network line
+};
+
+}  // namespace platform

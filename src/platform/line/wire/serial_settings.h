@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every form of the serial line shares: the settings a DOS-style open
+// string asks for, and the time characters take on the wire at that speed.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+enum class Parity { None, Even, Odd, Mark, Space };
+
+// What an open string asks for. Time-outs are in milliseconds; 0 means the
+// line is not waited for at all.
+struct SerialSettings {
+  int port = 0;  // the n of COMn
+  int baud = 0;
+  Parity parity = Parity::None;
+  int dataBits = 8;
+  int stopBits = 1;
+  bool rtsNeverRaised = false;  // RS
+  int ctsTimeoutMs = 0;         // CS[n]
+  int dsrTimeoutMs = 0;         // DS[n]
+  int dcdTimeoutMs = 0;         // CD[n]
+
+  // Start bit, data bits, parity bit and stop bits of one character.
+  int bitsPerCharacter() const;
+};
+
+// Parses e.g. "COM2:4800,n,8,1,RS,DS,CD". A malformed string, or one asking
+// for something this port cannot do, fails with "Bad file name".
+SerialSettings ParseOpenString(std::string_view openString);
+
+// The time `byteCount` characters take on the wire at the settings' speed.
+std::chrono::nanoseconds WireTime(const SerialSettings& settings, std::size_t byteCount);
+
+// Sleeps until `when`, whatever signals arrive meanwhile.
+void SleepUntil(std::chrono::steady_clock::time_point when);
+
+// Whether a send also waits out the wire time on devices that have no wire
+// (pty, FIFO, plain file, network). Only a benchmark of the send itself skips it.
+enum class WirePace { Wait, Skip };
+
+}  // namespace platform

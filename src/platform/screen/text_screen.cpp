@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text screen's services: drawing into the console's cells by the print
+// rules, the keyboard and the number question.
+#include "platform/screen/text_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "platform/failures/failure.h"
+#include "platform/numbers/number_reply.h"
+#include "platform/terminal/keys.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxReply = 255;  // the longest reply line, as the keyboard line buffer held
+constexpr int kIdlePollMs = 5;
+
+// The program's texts are plain ASCII; anything else (a control character
+// that could upset the terminal, a byte of another code) shows as '?'.
+char32_t Shown(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x20 && b < 0x7f ? char32_t(b) : U'?';
+}
+
+bool Printable(const std::string& code) {
+  return code.size() == 1 && code[0] >= 0x20 && code[0] < 0x7f;
+}
+
+}  // namespace
+
+void TextScreen::requireTextScreen() const {
+  if (console_.formsShowing()) throw Failure(message::kInvalidWhenFormsShowing);
+}
+
+Cell TextScreen::blank() const {
+  return Cell{U' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
+}
+
+void TextScreen::clear() {
+  requireTextScreen();
+  if (printedInFrame_ == console_.frames()) present();
+  drawnSincePoll_ = true;
+  console_.cells().fill(blank());
+  row_ = col_ = 0;
+  console_.setCursor(Cursor{});  // nothing is being typed on a cleared screen
+}
+
+void TextScreen::locate(int row, int col) {
+  requireTextScreen();
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns) {
+    throw Failure(message::kIllegalFunctionCall);
+  }
+  row_ = row - 1;
+  col_ = col - 1;
+}
+
+void TextScreen::color(int fg, int bg) {
+  requireTextScreen();
+  if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw Failure(message::kIllegalFunctionCall);
+  fg_ = fg;
+  bg_ = bg;
+}
+
+void TextScreen::print(const PrintItems& items, bool lineEnd) {
+  requireTextScreen();
+  drawnSincePoll_ = true;
+  printedInFrame_ = console_.frames();
+  for (const PrintItem& item : items) {
+    const int length = static_cast<int>(item.text.size());
+    if (length > kScreenColumns - col_ && col_ > 0) newLine();
+    for (char c : item.text) put(Shown(c));
+  }
+  if (lineEnd) newLine();
+}
+
+void TextScreen::put(char32_t ch) {
+  if (col_ >= kScreenColumns) newLine();
+  Cell cell = blank();
+  cell.ch = ch;
+  cell.blink = fg_ >= 16;
+  console_.cells().at(row_, col_) = cell;
+  ++col_;
+}
+
+void TextScreen::newLine() {
+  col_ = 0;
+  if (row_ == kScreenRows - 1) {
+    scroll();
+  } else {
+    ++row_;
+  }
+}
+
+void TextScreen::scroll() {
+  CellBuffer& cells = console_.cells();
+  for (int r = 1; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) cells.at(r - 1, c) = cells.at(r, c);
+  }
+  for (int c = 0; c < kScreenColumns; ++c) cells.at(kScreenRows - 1, c) = blank();
+  ++scrolls_;
+}
+
+std::string TextScreen::pollKey() {
+  if (auto key = console_.pollKey()) return key->code;
+  if (drawnSincePoll_) {
+    drawnSincePoll_ = false;
+    return std::string();
+  }
+  // Nothing drawn since the last poll: the caller only waits for a key (one
+  // that means to should call waitKey). Wait a moment for one, so that such a
+  // loop does not spin a core; a key that comes is still returned at once.
+  auto event = console_.waitEvent(kIdlePollMs);
+  const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr;
+  return key ? key->code : std::string();
+}
+
+void TextScreen::present() {
+  console_.flush();
+  printedInFrame_ = -1;
+}
+
+std::string TextScreen::waitKey() {
+  return console_.waitKey().code;
+}
+
+float TextScreen::askNumber(std::string_view prompt) {
+  requireTextScreen();
+  for (;;) {
+    print({std::string(prompt) + "? "}, false);
+    const std::string reply = readLine();
+    newLine();
+    if (auto value = NumberReply(reply)) return *value;
+    print({"Redo from start"}, true);
+  }
+}
+
+std::string TextScreen::readLine() {
+  // Where each echoed character stands, as a row counted from the start of the
+  // run (so it still holds after the screen has scrolled) and a column.
+  struct Echo {
+    long line;
+    int col;
+  };
+  std::vector<Echo> echoes;
+  std::string line;
+  for (;;) {
+    console_.setCursor(Cursor{true, row_, std::min(col_, kScreenColumns - 1)});
+    const std::string code = console_.waitKey().code;
+    if (code.size() == 1 && code[0] == keys::kEnter) break;
+    if (code.size() == 1 && code[0] == keys::kBackspace) {
+      if (line.empty()) continue;
+      const Echo e = echoes.back();
+      echoes.pop_back();
+      line.pop_back();
+      const long row = e.line - scrolls_;
+      if (row < 0) continue;  // scrolled off the top: nothing left to rub out
+      row_ = static_cast<int>(row);
+      col_ = e.col;
+      console_.cells().at(row_, col_) = blank();
+      continue;
+    }
+    if (!Printable(code)) continue;  // extended keys, Esc, Tab and the like
+    if (line.size() >= kMaxReply) {
+      speaker_.beep();
+      continue;
+    }
+    if (col_ >= kScreenColumns) newLine();
+    echoes.push_back({row_ + scrolls_, col_});
+    put(char32_t(code[0]));
+    line += code[0];
+  }
+  console_.setCursor(Cursor{});
+  return line;
+}
+
+}  // namespace platform

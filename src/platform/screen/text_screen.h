@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The plain 80 x 25 text screen that a full-screen loop uses while the screen
+// of forms is hidden: clear, place the cursor, set colours, print, poll the
+// keyboard and ask for a number (the speaker is speaker.h).
+//
+// It draws into the console's cells and waits for input through the console,
+// so output is flushed before every wait and throttled while a loop polls.
+// The colours are kept here for the whole run: they persist while the screen
+// of forms is shown and hidden again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen/console.h"
+#include "platform/screen/print_item.h"
+#include "platform/screen/speaker.h"
+
+namespace platform {
+
+class TextScreen {
+ public:
+  explicit TextScreen(Console& console) : console_(console), speaker_(console) {}
+
+  // The screen blank in the current background colour; the cursor at row 1,
+  // column 1. What was printed before and not yet presented is presented
+  // first, so that no print is lost to the clear.
+  void clear();
+  // Row 1..25, column 1..80.
+  void locate(int row, int col);
+  // Foreground 0..15 (16..31: the same colour blinking), background 0..15 of
+  // which only the low three bits show.
+  void color(int fg, int bg);
+  // Items one after another; an item that does not fit in the rest of the line
+  // starts on the next row (unless the cursor is at the start of a line); a long
+  // item wraps at column 80; a line end on row 25 scrolls the screen up.
+  void print(const PrintItems& items, bool lineEnd);
+
+  // Empty when no key waits, else one character, or NUL and the scan code for
+  // an extended key. Mouse reports and resizes are dropped. Returns at once,
+  // except that a poll with nothing drawn since the last one waits a few
+  // milliseconds for a key, so that a loop doing nothing else does not spin.
+  std::string pollKey();
+  // Presents what was drawn, then waits for the next key (coded as pollKey
+  // codes it), dropping mouse reports and resizes. No processor time is spent
+  // while it waits.
+  std::string waitKey();
+
+  // Presents what was drawn now, for a loop about to wait on something
+  // other than the keyboard (a command going out on the line).
+  void present();
+  // Returns once the terminal is large enough to show the screen: a loop
+  // that should not go on unseen holds here while the terminal shows its
+  // notice instead.
+  void waitUntilOnShow() { console_.waitUntilOnShow(); }
+
+  // The prompt, "? ", a line edited with Backspace and ended with Enter, then
+  // the next row. Asks again after "Redo from start" until the reply is empty
+  // (0) or one number.
+  float askNumber(std::string_view prompt);
+
+ private:
+  void requireTextScreen() const;
+  Cell blank() const;
+  void put(char32_t ch);  // one character at the cursor, wrapping at column 80
+  void newLine();         // to the start of the next row, scrolling on row 25
+  void scroll();
+  std::string readLine();
+
+  Console& console_;
+  Speaker speaker_;  // the bell when a reply is too long
+  int row_ = 0;      // 0-based; col_ == kScreenColumns: the line is full and
+  int col_ = 0;      // the next character goes to the start of the next row
+  int fg_ = kLightGrey;
+  int bg_ = kBlack;
+  long scrolls_ = 0;            // rows scrolled so far, to follow echoed text up the screen
+  bool drawnSincePoll_ = true;  // false: the caller only polls, so a poll may wait a moment
+  long printedInFrame_ = -1;    // the console's frame count at the last print not yet presented
+};
+
+}  // namespace platform

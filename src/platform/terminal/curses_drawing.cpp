@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/terminal/curses_drawing.h"
+
+#include <cwchar>
+
+#include "platform/terminal/glyph_map.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kTooSmallNotice = "Please enlarge the terminal to 80 x 25";
+
+}  // namespace
+
+bool CursesDrawing::tooSmall() const {
+  return LINES < kScreenRows || COLS < kScreenColumns;
+}
+
+void CursesDrawing::present(const CellBuffer& cells, const Cursor& cursor) {
+  latest_ = cells;
+  latestCursor_ = cursor;
+  draw();
+}
+
+void CursesDrawing::drawCell(int row, int col, const Cell& cell) {
+  Glyph g = glyphFor(cell.ch, session_.utf8);
+  ColourMap::Style s = session_.colours.style(cell);
+  attr_t attrs = (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0);
+  wchar_t text[CCHARW_MAX] = {L'?', 0};
+  if (g.kind == Glyph::Kind::Line) {
+    attr_t lineAttrs = 0;
+    short linePair = 0;
+    getcchar(NCURSES_WACS(g.acs), text, &lineAttrs, &linePair, nullptr);
+    attrs |= lineAttrs;
+  } else if (wcwidth(wchar_t(g.ch)) == 1) {
+    text[0] = wchar_t(g.ch);  // a character of two cells or none would shift the row
+  }
+  cchar_t cc;
+  setcchar(&cc, text, attrs, s.pair, nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void CursesDrawing::draw() {
+  if (tooSmall()) {
+    if (!noticeShown_) showNotice();
+    return;
+  }
+  bool changed = !shownValid_ || latestCursor_ != shownCursor_;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const Cell& cell = latest_.at(r, c);
+      if (shownValid_ && shown_.at(r, c) == cell) continue;
+      drawCell(r, c, cell);
+      changed = true;
+    }
+  }
+  if (!changed) return;  // the same frame again sends nothing
+  shown_ = latest_;
+  shownValid_ = true;
+  shownCursor_ = latestCursor_;
+  if (latestCursor_.visible) {
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, latestCursor_.row, latestCursor_.col);
+    curs_set(1);
+  } else {
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+}
+
+void CursesDrawing::showNotice() {
+  werase(stdscr);
+  wattr_set(stdscr, A_NORMAL, session_.colours.style(Cell{}).pair, nullptr);
+  mvwaddnstr(stdscr, 0, 0, kTooSmallNotice, COLS);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  wrefresh(stdscr);
+  noticeShown_ = true;
+  shownValid_ = false;
+}
+
+void CursesDrawing::redrawAll() {
+  noticeShown_ = false;
+  shownValid_ = false;
+  werase(stdscr);
+  clearok(curscr, TRUE);  // what the terminal shows is not known any more
+  draw();
+}
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/terminal/curses_session.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/failures/failure.h"
+#include "platform/terminal/input_reader.h"
+#include "platform/terminal/resize_signal.h"
+#include "platform/terminal/terminal_restore.h"
+
+namespace platform {
+namespace {
+
+// Leaves the alternate screen, resets attributes, shows the cursor and turns
+// off every mouse mode a terminal may have been put in.
+constexpr const char* kLeaveScreen =
+    "\x1b[?1049l\x1b[0m\x1b[?25h"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l";
+// Presses and releases, reported as SGR sequences (any column, and the
+// released button) by the terminals that know them, as X10 by the others.
+constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1006h";
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
+  return s;
+}
+
+}  // namespace
+
+void writeRaw(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;  // a sound is not worth failing over
+    done += std::size_t(n);
+  }
+}
+
+void CursesSession::open() {
+  std::setlocale(LC_ALL, "");
+  // Only the character set matters here; numbers keep the C form everywhere
+  // (a decimal comma would change how the program reads and writes them).
+  std::setlocale(LC_NUMERIC, "C");
+  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* term = std::getenv("TERM");
+  linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  ownInput = !linuxConsole;
+  fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
+  terminal_restore::saveModes(fd);
+
+  screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) throw Failure(message::kDeviceUnavailable);
+  inFd = fileno(stdin);
+  // raw: Ctrl+C, Ctrl+Z, Ctrl+Q and Ctrl+S are keys, not signals or flow control.
+  raw();
+  noecho();
+  nonl();
+  // A refresh always finishes: input waiting must not leave half a screen drawn.
+  typeahead(-1);
+  input = newpad(1, 1);
+  if (!ownInput) {
+    set_escdelay(kSequenceGapMs);
+    keypad(input, TRUE);
+    meta(input, TRUE);
+  }
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  setUpColours();
+
+  std::string reenter = capability("smcup");
+  if (ownInput) {
+    reenter += kMouseReportsOn;
+  } else {
+    reenter += capability("smkx");
+    setUpCursesMouse();
+  }
+  terminal_restore::prepare(kLeaveScreen + capability("rmkx"), reenter);
+  terminal_restore::arm();
+  resize_signal::catchResize(true);
+  wrefresh(stdscr);  // takes up the alternate screen and clears it
+  if (ownInput) writeRaw(fd, kMouseReportsOn);
+}
+
+void CursesSession::setUpColours() {
+  if (!has_colors()) return;
+  start_color();
+  // The console shows blink as a bright background; elsewhere blink blinks.
+  const bool blinkBrightens = linuxConsole && !capability("blink").empty();
+  colours = ColourMap(
+      COLORS, COLOR_PAIRS,
+      blinkBrightens ? ColourMap::BrightBackground::Blink : ColourMap::BrightBackground::StandIn);
+  for (const ColourMap::PairDef& p : colours.pairs()) init_pair(p.pair, p.fg, p.bg);
+}
+
+void CursesSession::setUpCursesMouse() {
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                BUTTON3_PRESSED | BUTTON3_RELEASED,
+            nullptr);
+  mouseinterval(0);  // presses and releases at once, never held back to make clicks
+}
+
+void CursesSession::close() {
+  endwin();
+  // endwin leaves the screen; this also turns off the SGR mouse mode curses
+  // knows nothing of, and puts back the modes exactly as they were found.
+  // The handlers stay until then, so that a signal meanwhile still restores.
+  terminal_restore::restoreNow();
+  terminal_restore::disarm();
+  resize_signal::catchResize(false);
+  delscreen(screen);
+  screen = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The back end's parts put together: the curses session, the drawing, the
+// input reader, and between them the resize and the input held back while
+// the terminal is too small.
+#include "platform/terminal/ncurses_terminal.h"
+
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <thread>
+
+#include "platform/failures/failure.h"
+#include "platform/terminal/byte_input.h"
+#include "platform/terminal/curses_drawing.h"
+#include "platform/terminal/curses_input.h"
+#include "platform/terminal/curses_session.h"
+#include "platform/terminal/resize_signal.h"
+
+namespace platform {
+namespace {
+
+bool isPress(const InputEvent& ev) {
+  if (std::holds_alternative<KeyEvent>(ev)) return true;
+  auto* m = std::get_if<MouseEvent>(&ev);
+  return m != nullptr && m->action == MouseEvent::Action::Press;
+}
+
+}  // namespace
+
+struct NcursesTerminal::Impl {
+  CursesSession session;
+  CursesDrawing drawing{session};
+  std::deque<InputEvent> pendingEvents;
+  std::unique_ptr<InputReader> reader;  // set once the session is open
+  bool restored = false;
+
+  void open();
+  std::optional<InputEvent> nextEvent();
+  void takeResize();
+  void dropTypedAhead();
+};
+
+void NcursesTerminal::Impl::open() {
+  session.open();
+  if (session.ownInput) {
+    reader = std::make_unique<ByteInput>(
+        session.inFd, session.utf8 ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::SingleByte,
+        pendingEvents);
+  } else {
+    reader = std::make_unique<CursesInput>(session, pendingEvents);
+  }
+}
+
+std::optional<InputEvent> NcursesTerminal::Impl::nextEvent() {
+  while (!pendingEvents.empty()) {
+    InputEvent ev = std::move(pendingEvents.front());
+    pendingEvents.pop_front();
+    if (!drawing.tooSmall() || std::holds_alternative<ResizeEvent>(ev)) return ev;
+    if (isPress(ev)) beep();  // meant for a screen the notice stands in for
+  }
+  return std::nullopt;
+}
+
+void NcursesTerminal::Impl::takeResize() {
+  resize_signal::clear();
+  bool wasTooSmall = drawing.tooSmall();
+  winsize ws{};
+  if (ioctl(session.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  if (wasTooSmall) dropTypedAhead();
+  drawing.redrawAll();
+  pendingEvents.push_back(ResizeEvent{LINES, COLS});
+}
+
+// Input that arrived while the notice showed was typed at it, even when it is
+// read only once the terminal is large again: none of it may reach the screen
+// that comes back.
+void NcursesTerminal::Impl::dropTypedAhead() {
+  reader->readWaiting();
+  bool rang = false;
+  std::deque<InputEvent> kept;
+  for (InputEvent& ev : pendingEvents) {
+    if (std::holds_alternative<ResizeEvent>(ev)) {
+      kept.push_back(std::move(ev));
+    } else if (isPress(ev) && !rang) {
+      beep();
+      rang = true;
+    }
+  }
+  pendingEvents.swap(kept);
+}
+
+NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
+  impl_->open();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  restore();
+}
+
+void NcursesTerminal::present(const CellBuffer& cells, const Cursor& cursor) {
+  if (impl_->restored) return;
+  impl_->drawing.present(cells, cursor);
+}
+
+std::optional<InputEvent> NcursesTerminal::readEvent(int timeoutMs) {
+  Impl& d = *impl_;
+  if (d.restored) throw InputEnded{};  // given back: no input will come here again
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    if (auto ev = d.nextEvent()) return ev;
+    if (resize_signal::pending()) {
+      d.takeResize();
+      continue;
+    }
+    if (!d.reader->readMore(timeoutMs < 0 ? -1 : msUntil(deadline))) return std::nullopt;
+  }
+}
+
+int NcursesTerminal::inputFd() const {
+  return impl_->restored ? -1 : impl_->session.inFd;
+}
+
+bool NcursesTerminal::inputPending() const {
+  const Impl& d = *impl_;
+  if (d.restored) return false;
+  return !d.pendingEvents.empty() || d.reader->partPending() || resize_signal::pending();
+}
+
+int NcursesTerminal::rows() const {
+  return LINES;
+}
+int NcursesTerminal::columns() const {
+  return COLS;
+}
+
+void NcursesTerminal::bell() {
+  if (!impl_->restored) beep();
+}
+
+void NcursesTerminal::tone(int hertz, int durationMs) {
+  Impl& d = *impl_;
+  bool sound = !d.restored && hertz > 0 && durationMs > 0;
+  bool consoleBell = sound && d.session.linuxConsole;
+  if (consoleBell) {
+    // The console's bell takes its pitch and length from these.
+    writeRaw(d.session.fd,
+             "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(durationMs) + "]\a");
+  } else if (sound) {
+    beep();  // elsewhere the bell is all there is
+  }
+  if (durationMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+  if (consoleBell) writeRaw(d.session.fd, "\x1b[10]\x1b[11]");  // the console's own bell again
+}
+
+void NcursesTerminal::restore() {
+  Impl& d = *impl_;
+  if (d.restored) return;
+  d.restored = true;
+  d.session.close();
+}
+
+}  // namespace platform

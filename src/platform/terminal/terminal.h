@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program needs of a terminal: show cells, deliver input, sound.
+// The real back end is NcursesTerminal (ncurses_terminal.h); tests use a scripted one.
+#pragma once
+
+#include <optional>
+
+#include "platform/terminal/cells.h"
+#include "platform/terminal/input_event.h"
+
+namespace platform {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Make the terminal show these cells and this cursor; only what differs is sent.
+  virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
+
+  // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
+  // Throws InputEnded (failure.h) once the terminal can deliver no more input.
+  virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
+
+  // For a wait on several sources at once: the descriptor that becomes
+  // readable when input arrives (-1: none), and whether input is already
+  // buffered here, where a poll of that descriptor would not show it.
+  virtual int inputFd() const { return -1; }
+  virtual bool inputPending() const { return false; }
+
+  // Size of the terminal in cells (may be smaller than 80 x 25).
+  virtual int rows() const = 0;
+  virtual int columns() const = 0;
+
+  // The console bell, and a tone of the given pitch that lasts durationMs.
+  virtual void bell() = 0;
+  virtual void tone(int hertz, int durationMs) = 0;
+
+  // Give the terminal back to the shell as it was found. After this the
+  // terminal may not be used again; calling it twice is harmless.
+  virtual void restore() = 0;
+};
+
+}  // namespace platform
