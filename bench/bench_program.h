@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,19 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "timing.h"
+
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-inline double Median(std::vector<double> v) {
-  if (v.empty()) throw std::runtime_error("no samples");
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Waits until fd has bytes or the deadline passes; reads them all.
 inline std::optional<Clock::time_point> ReadUntil(int fd, Clock::time_point deadline,

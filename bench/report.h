@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace bench {
@@ -19,6 +20,19 @@ inline std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// A benchmark program's main: runs its measurements, and ends with a
+// non-zero status when one could not be made.
+template <typename Measure>
+int Run(const char* program, Measure measure) {
+  try {
+    measure();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace bench

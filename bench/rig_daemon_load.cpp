@@ -22,46 +22,24 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "loopback.h"
+#include "main_window.h"
 #include "report.h"
+#include "rig_daemon_station.h"
 
 namespace {
 
 using bench::Clock;
 using bench::Ms;
-using bench::Program;
+using bench::Station;
 using testing_support::AskLine;
 using testing_support::ConnectLoopback;
-using testing_support::FreePort;
 
-// "UP 1 KHz": every click tunes 1 kHz up, so each answer to f is known
-// within the clicks seen before and after it.
-constexpr int kUp1KhzRow = 8, kUp1KhzCol = 47;
+// "UP 1 KHz" (kUp1KhzRow, kUp1KhzCol): every click tunes 1 kHz up, so each
+// answer to f is known within the clicks seen before and after it.
+using bench::kUp1KhzCol;
+using bench::kUp1KhzRow;
 constexpr long kStartHz = 14'250'000;
-
-// The program with its rig daemon, its start-up blocks read off the line.
-struct Station {
-  Station()
-      : port(FreePort()),
-        program(com2.path, "/nonexistent-game-port", "--rigctld",
-                "127.0.0.1:" + std::to_string(port)) {
-    std::string line;
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (line.size() < 12 && bench::ReadUntil(com2.master, deadline, &line)) {
-    }
-    if (line.size() < 12) throw std::runtime_error("no start-up blocks");
-    bench::ReadUntilQuiet(program.terminal(), std::chrono::milliseconds(100), deadline);
-    const int probe = ConnectLoopback(port, std::chrono::seconds(2));
-    if (probe < 0) throw std::runtime_error("cannot reach the rig daemon");
-    ::close(probe);
-  }
-  ~Station() { program.quit(); }
-
-  bench::Pty com2;
-  int port;
-  Program program;
-};
 
 // A thread's slowest answer and count, gathered when it ends.
 struct Tally {
@@ -253,13 +231,9 @@ void SlowClients() {
 }  // namespace
 
 int main() {
-  try {
+  return bench::Run("bench_rig_daemon_load", [] {
     EightClientsAndClicks();
     Churn();
     SlowClients();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_rig_daemon_load: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -17,18 +16,15 @@
 
 #include "bench_pty.h"
 #include "cat/cat_command.h"
+#include "cat_wire.h"
 #include "platform/line/serial.h"
 #include "report.h"
+#include "timing.h"
 
 namespace {
 
 // The last run's median; the runs before it only size the iteration count.
 double lastMedianSeconds = 0;
-
-double WireSeconds() {
-  const platform::SerialSettings line = platform::ParseOpenString(cat::kCom2OpenString);
-  return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
-}
 
 void BM_SendCatCommand(benchmark::State& state) {
   bench::Pty pty;
@@ -36,18 +32,17 @@ void BM_SendCatCommand(benchmark::State& state) {
   std::vector<double> seconds;
   float frequency = 14.25f;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     link.SendCatCommand(frequency, cat::kSetFrequency);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> took = bench::Clock::now() - start;
     state.SetIterationTime(took.count());
     seconds.push_back(took.count());
     pty.drain();
   }
   if (seconds.empty()) return;
-  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-  const double median = seconds[seconds.size() / 2];
+  const double median = bench::Median(seconds);
   state.counters["median_us"] = median * 1e6;
-  state.counters["pct_of_wire"] = 100.0 * median / WireSeconds();
+  state.counters["pct_of_wire"] = 100.0 * median / bench::WireSeconds();
   lastMedianSeconds = median;
 }
 BENCHMARK(BM_SendCatCommand)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,10 +27,12 @@
 
 #include "bench_pty.h"
 #include "cat/cat_command.h"
+#include "cat_wire.h"
 #include "loopback.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
 #include "report.h"
+#include "timing.h"
 
 extern char** environ;
 
@@ -40,12 +41,9 @@ namespace {
 using testing_support::FreePort;
 using testing_support::Listening;
 
-using Clock = std::chrono::steady_clock;
-
-double WireSeconds() {
-  const platform::SerialSettings line = platform::ParseOpenString(cat::kCom2OpenString);
-  return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
-}
+using bench::Clock;
+using bench::Median;
+using bench::WireSeconds;
 
 // A pty whose master is read empty all the time, so ser2net never waits on it.
 class DrainedPty {
@@ -147,12 +145,6 @@ Ser2net* server = nullptr;
 const char* const kNames[] = {"rfc2217", "tcp"};
 double sendMedianUs[2] = {0, 0};
 double scanBlocksPerSecond[2] = {0, 0};
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
 
 // One command, the wire time not waited: the connection is made before the
 // timing starts, as it is kept for the session.

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The wire time of one six-byte command at COM2's line settings, against
+// which the benchmarks of SendCatCommand state what the program adds.
+#pragma once
+
+#include <chrono>
+
+#include "cat/cat_command.h"
+#include "platform/line/serial.h"
+
+namespace bench {
+
+inline double WireSeconds() {
+  const platform::SerialSettings line = platform::ParseOpenString(cat::kCom2OpenString);
+  return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
+}
+
+}  // namespace bench

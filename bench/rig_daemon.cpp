@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rig daemon on the real program (--rigctld on loopback): the round trip
+// of f, and eight clients polling it during a band scan, with the sweep's
+// pace beside them. Prints rows of the benchmark table.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "loopback.h"
+#include "main_window.h"
+#include "report.h"
+#include "rig_daemon_station.h"
+
+namespace {
+
+using namespace bench;
+using testing_support::AskLine;
+using testing_support::ConnectLoopback;
+
+void RoundTrip(const Station& s) {
+  const int fd = ConnectLoopback(s.port, std::chrono::seconds(2));
+  if (fd < 0) throw std::runtime_error("cannot reach the rig daemon");
+  std::vector<double> trips;
+  for (int i = 0; i < 200; ++i) {
+    const auto at = Clock::now();
+    if (AskLine(fd, "f\n").empty()) throw std::runtime_error("no answer to f");
+    trips.push_back(Ms(Clock::now() - at));
+  }
+  ::close(fd);
+  const double trip = Median(trips);
+  Row("rig daemon: the round trip of f on loopback (median)", Format("%.3f ms", trip), "under 1 ms",
+      trip < 1);
+}
+
+void PollingDuringScan(Station& s) {
+  StartScan(s.program);
+  std::atomic<bool> stop{false};
+  std::atomic<long> slowestUs{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&] {
+      const int client = ConnectLoopback(s.port, std::chrono::seconds(2));
+      while (client >= 0 && !stop) {
+        const auto at = Clock::now();
+        if (AskLine(client, "f\n").empty()) break;
+        const long us = long(Ms(Clock::now() - at) * 1000);
+        for (long seen = slowestUs; us > seen && !slowestUs.compare_exchange_weak(seen, us);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (client >= 0) ::close(client);
+    });
+  }
+  const double perSecond = SweepRate(s.program, s.com2, nullptr);
+  stop = true;
+  for (auto& t : clients) t.join();
+  const double slowest = double(slowestUs) / 1000;
+  Row("rig daemon, eight clients polling f 10 times a second during a band scan: the "
+      "slowest answer",
+      Format("%.2f ms", slowest), "under 50 ms", slowest < 50);
+  Row("rig daemon, the same: the sweep's blocks a second, against the line's 80",
+      SweepFigure(perSecond), "at least 97 %", SweepHolds(perSecond));
+  LeaveScan(s.program);
+}
+
+}  // namespace
+
+int main() {
+  return bench::Run("bench_rig_daemon", [] {
+    Station s;
+    RoundTrip(s);
+    PollingDuringScan(s);
+  });
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program with its rig daemon on a free loopback port, for benchmarks:
+// COM2 a pseudo-terminal, start-up settled and the daemon answering.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "bench_program.h"
+#include "bench_pty.h"
+#include "loopback.h"
+#include "main_window.h"
+
+namespace bench {
+
+struct Station {
+  Station()
+      : port(testing_support::FreePort()),
+        program(com2.path, kNoGamePort, "--rigctld", "127.0.0.1:" + std::to_string(port)) {
+    Settle(program, com2);
+    const int probe = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
+    if (probe < 0) throw std::runtime_error("cannot reach the rig daemon");
+    ::close(probe);
+  }
+  ~Station() { program.quit(); }
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  Pty com2;
+  int port;
+  Program program;
+};
+
+}  // namespace bench
