@@ -114,6 +114,16 @@ void KeepOwner(int fd, const struct stat& old) {
   (void)kept;
 }
 
+// What one read gives, 0 at the end of the file.
+std::size_t ReadSome(int fd, char* into, std::size_t room) {
+  ssize_t got;
+  do {
+    got = ::read(fd, into, room);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+  return static_cast<std::size_t>(got);
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -136,14 +146,9 @@ InputFile::~InputFile() {
 
 bool InputFile::fill() {
   if (fd_ < 0) return false;
-  ssize_t got;
-  do {
-    got = ::read(fd_, buffer_, sizeof buffer_);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
   start_ = 0;
-  end_ = static_cast<std::size_t>(got);
-  return got > 0;
+  end_ = ReadSome(fd_, buffer_, sizeof buffer_);
+  return end_ > 0;
 }
 
 int InputFile::peek() {
@@ -163,13 +168,9 @@ void InputFile::fillTo(std::size_t n) {
   end_ -= start_;
   start_ = 0;
   while (end_ < n) {
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_ + end_, sizeof buffer_ - end_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throwErrno(errno, ErrnoContext::FileRead);
+    const std::size_t got = ReadSome(fd_, buffer_ + end_, sizeof buffer_ - end_);
     if (got == 0) return;
-    end_ += static_cast<std::size_t>(got);
+    end_ += got;
   }
 }
 
