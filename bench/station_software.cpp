@@ -75,14 +75,8 @@ class Child {
 class CountingRelay {
  public:
   explicit CountingRelay(int daemonPort) : daemonPort_(daemonPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = testing_support::LoopbackAddress(0);
-    socklen_t length = sizeof a;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), length) != 0 ||
-        ::listen(listener_, 4) != 0)
-      throw std::runtime_error("no relay port");
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-    port_ = ntohs(a.sin_port);
+    listener_ = testing_support::ListenLoopback(port_);
+    if (listener_ < 0) throw std::runtime_error("no relay port");
     thread_ = std::thread([this] { run(); });
   }
   ~CountingRelay() {

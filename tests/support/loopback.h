@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loopback TCP for tests and benchmarks: a free port, a connection, a
-// one-line request, and whether something listens on a port.
+// Loopback TCP for tests and benchmarks: a free port, a listening socket, a
+// connection, a one-line request, and whether something listens on a port.
 #pragma once
 
 #include <arpa/inet.h>
@@ -34,6 +34,25 @@ inline int FreePort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
   ::close(fd);
   return ntohs(a.sin_port);
+}
+
+// A socket listening on a loopback port of the kernel's choosing, and that
+// port; a receive buffer of `receiveBuffer` bytes when given, which the
+// connections it accepts inherit. -1 when none could be made.
+inline int ListenLoopback(int& port, int receiveBuffer = 0) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (receiveBuffer > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  sockaddr_in a = LoopbackAddress(0);
+  socklen_t length = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), length) != 0 || ::listen(fd, 4) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return fd;
 }
 
 // A connection to 127.0.0.1:port (TCP_NODELAY), retried for about `patience`

@@ -31,17 +31,9 @@ class ScriptedFarEnd {
   enum class Script { Silent, HalfNegotiation, EndlessOptions, ResetAfterSession };
 
   explicit ScriptedFarEnd(Script script) : script_(script) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // A small window, inherited by the connection: what the far end does not
     // read soon holds up the writer.
-    const int small = 4096;
-    ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in a = LoopbackAddress(0);
-    socklen_t length = sizeof a;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), length);
-    ::listen(listener_, 4);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-    port_ = ntohs(a.sin_port);
+    listener_ = ListenLoopback(port_, 4096);
     thread_ = std::thread([this] { run(); });
   }
   ~ScriptedFarEnd() {
