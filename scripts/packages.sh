@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Functions for scripts/setup (sourced; no side effects of its own): which
-# Debian packages are missing, and what to do with a ser2net installed here.
+# Functions for scripts/setup and scripts/package (sourced; no side effects of
+# their own): which Debian packages are missing, running as root, and what to
+# do with a ser2net installed here.
 
 # Runs a command as root: directly when root, else through sudo.
 as_root() {
