@@ -50,16 +50,15 @@ TEST(EndSignalsDeathTest, TheFirstSignalIsNotedAndTakenOnceWhateverFollows) {
         const int notice = end_signals::noticeFd();
         CHILD_CHECK(notice >= 0 && !Readable(notice));
         ::raise(SIGTERM);
-        // Still alive: only noted, and a wait that watched the descriptor
-        // sees it; one that begins now looks at the note first.
+        // Still alive: only noted, and every wait sees it until it is taken.
         CHILD_CHECK(end_signals::noted() == SIGTERM);
-        CHILD_CHECK(Readable(notice));
-        CHILD_CHECK(end_signals::noticeFd() == -1);
+        CHILD_CHECK(end_signals::noticeFd() == notice && Readable(notice));
         ::raise(SIGHUP);
         ::raise(SIGINT);
         CHILD_CHECK(end_signals::noted() == SIGTERM);
         CHILD_CHECK(Taken() == SIGTERM);
-        // Taken: no later signal is a new one.
+        // Taken: no wait ends for it again, and no later signal is a new one.
+        CHILD_CHECK(end_signals::noticeFd() == -1);
         CHILD_CHECK(Taken() == 0);
         ::raise(SIGHUP);
         CHILD_CHECK(Taken() == 0);

@@ -142,9 +142,13 @@ void SetLine(int fd, const SerialSettings& s) {
 // once that time has come.
 bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
   // In this order: a signal that comes after the look at the note finds the
-  // poll watching for it.
-  const int notice = end_signals::noticeFd();
-  if (!giveUp && end_signals::noted() != 0) giveUp = Clock::now() + kEndingPatience;
+  // poll watching for it. Once one has come, the descriptor stays readable,
+  // and the time left is what ends the wait.
+  int notice = end_signals::noticeFd();
+  if (end_signals::noted() != 0) {
+    notice = -1;
+    if (!giveUp) giveUp = Clock::now() + kEndingPatience;
+  }
   int timeoutMs = -1;
   if (giveUp) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*giveUp - Clock::now());

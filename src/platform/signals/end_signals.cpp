@@ -113,8 +113,8 @@ void beginEnd() {
 }
 
 int noticeFd() {
-  // Once noted it stays readable: a wait that polled it then would never wait.
-  return gNoted != 0 ? -1 : gNoticeFd;
+  // Once taken, the end is under way; a wait then must not be cut short.
+  return gTaken ? -1 : gNoticeFd;
 }
 
 void dieOf(int signal) {

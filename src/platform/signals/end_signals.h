@@ -36,8 +36,10 @@ void takeIfNoted();
 // process dies of.
 void beginEnd();
 // For a wait that must end when a signal comes: readable as soon as one is
-// noted. -1 once one has been noted (its caller has taken the note, or looks
-// at noted() itself), and while the signals are not caught.
+// noted, and from then on. -1 once the note is taken (or the end begun), and
+// while the signals are not caught. Take it before the next wait; a wait that
+// goes on without taking it looks at noted() after fetching this, and leaves
+// the descriptor out once a signal is noted.
 int noticeFd();
 
 // Ends the process by the signal's default action. Async-signal-safe.
