@@ -103,21 +103,37 @@ TEST_F(SignalAtTheEdge, ASecondSignalWhileTheToggleGoesOutSendsNoSecond) {
 // A toggle that cannot get out: a line that is never read again, or one
 // pulled out. The program gives the toggle a few seconds at most, then ends
 // by the signal all the same; nothing of the toggle has gone out.
-TEST_F(SignalAtTheEdge, AToggleThatCannotGetOutStillEndsTheProgram) {
-  startOnTheLine();
-  line_.fill();
-  ASSERT_EQ(::kill(pid_, SIGINT), 0);
-  expectTheEndBy(SIGINT, std::chrono::seconds(8));
-  EXPECT_EQ(afterTheFill(), Bytes{});
+struct StuckLine {
+  const char* name;
+  int signal;
+  bool pulled;
+};
+
+void PrintTo(const StuckLine& l, std::ostream* os) {
+  *os << l.name;
 }
 
-TEST_F(SignalAtTheEdge, AToggleOnALinePulledOutStillEndsTheProgram) {
+class ToggleThatCannotGetOut : public SignalAtTheEdge,
+                               public testing::WithParamInterface<StuckLine> {};
+
+TEST_P(ToggleThatCannotGetOut, StillEndsTheProgramByTheSignal) {
+  const StuckLine& stuck = GetParam();
   startOnTheLine();
   line_.fill();
-  ASSERT_EQ(::kill(pid_, SIGHUP), 0);
-  line_.pull();
-  expectTheEndBy(SIGHUP, std::chrono::seconds(8));
+  ASSERT_EQ(::kill(pid_, stuck.signal), 0);
+  if (stuck.pulled) line_.pull();
+  expectTheEndBy(stuck.signal, std::chrono::seconds(8));
+  if (!stuck.pulled) {
+    EXPECT_EQ(afterTheFill(), Bytes{});
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ToggleThatCannotGetOut,
+                         testing::Values(StuckLine{"NeverReadAgain", SIGINT, false},
+                                         StuckLine{"PulledOut", SIGHUP, true}),
+                         [](const testing::TestParamInfo<StuckLine>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A block under way when the signal comes, held up by another program's lock
 // on the line until it gives up ("Device unavailable", after about a second).

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -123,8 +125,9 @@ void ExpectTheDialAsFound(StandInRadio& radio) {
   EXPECT_EQ(exits[0]["faults"], 0);
 }
 
-// A session's directory with a bank and a QSY.DAT in it, and the radio's
-// line in another, so that the picture of the first shows any file touched.
+// A session's directory with a bank and a QSY.DAT in it, and the stand-in
+// radio's line in another, so that the picture of the first shows any file
+// touched; the program in a terminal on that line, brought to a place.
 class PlacesTest {
  protected:
   PlacesTest() {
@@ -132,9 +135,27 @@ class PlacesTest {
     std::ofstream(dir_ / "QSY.DAT", std::ios::binary) << "7.05\r\n";
     before_ = faults::Picture(dir_.path());
   }
+
+  // Starts the program, brings it to `place` and gives its process id (0
+  // when it did not get there).
+  pid_t reach(const Place& place) {
+    if (!radio_.waitForLink()) return 0;
+    program_ = std::make_unique<ProgramInTerminal>(
+        dir_.path(), std::map<std::string, std::string>{{"COM2", radio_.link().string()}});
+    TmuxSession& tmux = program_->tmux();
+    EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+    if (!place.reach(tmux)) {
+      ADD_FAILURE() << "never reached " << place.name << "\n" << joinRows(tmux.screen());
+      return 0;
+    }
+    return program_->pid();
+  }
+
   TempDir dir_{"faults-signal"};
   TempDir lineDir_{"faults-signal-line"};
   decltype(faults::Picture(fs::path())) before_;
+  StandInRadio radio_{lineDir_.path()};
+  std::unique_ptr<ProgramInTerminal> program_;
 };
 
 class SignalFromOutside : public PlacesTest,
@@ -142,22 +163,16 @@ class SignalFromOutside : public PlacesTest,
 
 TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
   const auto& [place, signal] = GetParam();
-  StandInRadio radio(lineDir_.path());
-  ASSERT_TRUE(radio.waitForLink());
-  ProgramInTerminal program(dir_.path(), {{"COM2", radio.link().string()}});
-  TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-  ASSERT_TRUE(place.reach(tmux)) << joinRows(tmux.screen());
-  const pid_t pid = program.pid();
+  const pid_t pid = reach(place);
   ASSERT_GT(pid, 0);
 
   ASSERT_EQ(::kill(pid, signal.number), 0);
-  EXPECT_EQ(program.waitExit(), 128 + signal.number);
-  EXPECT_FALSE(program.modesBefore().empty());
-  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
+  EXPECT_EQ(program_->waitExit(), 128 + signal.number);
+  EXPECT_FALSE(program_->modesBefore().empty());
+  EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs after the program";
+  EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
   EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
-  ExpectTheDialAsFound(radio);
+  ExpectTheDialAsFound(radio_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SignalFromOutside,
@@ -186,19 +201,13 @@ class TerminalClosed : public PlacesTest,
 
 TEST_P(TerminalClosed, EndsAsTheExitDoes) {
   const auto& [place, closing] = GetParam();
-  StandInRadio radio(lineDir_.path());
-  ASSERT_TRUE(radio.waitForLink());
-  ProgramInTerminal program(dir_.path(), {{"COM2", radio.link().string()}});
-  TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-  ASSERT_TRUE(place.reach(tmux)) << joinRows(tmux.screen());
-  const pid_t pid = program.pid();
+  const pid_t pid = reach(place);
   ASSERT_GT(pid, 0);
 
-  tmux.command(closing.command);
+  program_->tmux().command(closing.command);
   EXPECT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
   EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
-  ExpectTheDialAsFound(radio);
+  ExpectTheDialAsFound(radio_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TerminalClosed,
