@@ -2,7 +2,8 @@
 // Any bytes as a memory file, loaded as the memory window loads a bank: the
 // first 27 fields become memories 1 to 27 whatever follows them, and a file
 // with fewer fields fails with "Input past end of file", in no other way. A
-// UTF-8 byte-order mark at the very start is no part of any field.
+// line feed alone ends a line as CR LF does. A UTF-8 byte-order mark at the
+// very start is no part of any field.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzzing::MemoryFile file;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  const std::vector<std::string> fields = fuzzing::FieldsByTheRules(bytes);
+  const std::vector<std::string> fields =
+      fuzzing::FieldsByTheRules(bytes, fuzzing::LoneLineFeed::EndsLine);
 
   memory::Bank bank;
   try {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a text file, read field by field until "Input past end of
-// file": the reader always gets there, fails in no other way, and gives the
-// fields that the rules cut from the same bytes (field_rules.h).
+// file", once with a lone line feed as a character of its field (a text file)
+// and once with it as a line end (a memory bank): each time the reader gets
+// to the end, fails in no other way, and gives the fields that the rules cut
+// from the same bytes (field_rules.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,17 +18,17 @@
 
 using fuzzing::Require;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzzing::MemoryFile file;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> expected = fuzzing::FieldsByTheRules(bytes);
+namespace {
 
-  platform::InputFile in(file.holding(data, size));
+void ReadAllFields(const std::string& name, std::string_view bytes, platform::LoneLineFeed lineFeed,
+                   fuzzing::LoneLineFeed rule) {
+  const std::vector<std::string> expected = fuzzing::FieldsByTheRules(bytes, rule);
+  platform::InputFile in(name);
   std::size_t read = 0;
   for (;;) {
     float value;
     try {
-      value = platform::ReadNumberField(in);
+      value = platform::ReadNumberField(in, lineFeed);
     } catch (const platform::Failure& failure) {
       Require(std::string(failure.what()) == "Input past end of file",
               "the reader fails only at the end of the file");
@@ -38,5 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++read;
   }
   Require(read == expected.size(), "every field of the rules is read");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzzing::MemoryFile file;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string& name = file.holding(data, size);
+  ReadAllFields(name, bytes, platform::LoneLineFeed::InField, fuzzing::LoneLineFeed::InField);
+  ReadAllFields(name, bytes, platform::LoneLineFeed::EndsLine, fuzzing::LoneLineFeed::EndsLine);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_check.h"
 #include "program/command_line.h"
@@ -53,7 +54,11 @@ int main(int argc, char** argv) {
   try {
     platform::NcursesTerminal terminal;
     program::Program ft757(terminal, program::Devices::FromDeviceMap(), std::move(listener));
-    return ft757.run();
+    const int code = ft757.run();
+    // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:
+    // the program dies of it, as the parent expects.
+    if (const int signal = platform::end_signals::noted()) platform::end_signals::dieOf(signal);
+    return code;
   } catch (const platform::Failure& failure) {
     // The terminal could not be taken over, so there is no screen to show it on.
     program::ReportOnStandardError(failure.what());

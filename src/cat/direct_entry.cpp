@@ -36,7 +36,7 @@ float passThroughFile(const std::string& text) {
     out.close();
   }
   platform::InputFile in{std::string(kQsyFile)};
-  float value = platform::ReadNumberField(in);
+  float value = platform::ReadNumberField(in, platform::LoneLineFeed::InField);
   in.close();
   return value;
 }

@@ -12,7 +12,10 @@ Bank ReadBank(const std::string& name) {
   platform::InputFile in(name);
   in.skip(kByteOrderMark);
   Bank bank{};
-  for (float& memory : bank) memory = platform::ReadNumberField(in);
+  // Lines may end in CR LF, as the program writes them, or in a line feed
+  // alone, as an editor here writes them; a bank may mix the two.
+  for (float& memory : bank)
+    memory = platform::ReadNumberField(in, platform::LoneLineFeed::EndsLine);
   in.close();
   return bank;
 }

@@ -16,7 +16,8 @@ namespace memory {
 using Bank = std::array<float, kMemories>;
 
 // Reads the first 27 numeric fields of the named file; the rest of the file
-// is never read. A UTF-8 byte-order mark at the very start is skipped. Fails with the file's
+// is never read. A line ends in CR LF or in a line feed alone. A UTF-8
+// byte-order mark at the very start is skipped. Fails with the file's
 // message (a short file: "Input past end of file") and then gives nothing, so a caller's bank is
 // taken whole or not at all.
 Bank ReadBank(const std::string& name);

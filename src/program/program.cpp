@@ -16,6 +16,7 @@
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
+#include "platform/signals/end_signals.h"
 #include "rigctl/rig_daemon.h"
 #include "scan/band_scan.h"
 #include "shell/main_window.h"
@@ -117,9 +118,11 @@ std::optional<int> Program::guarded(Step step) {
     p.console.flush();
     terminal_.restore();
     return end.code;
+  } catch (const platform::SignalEnd& end) {
+    return endFromOutside(128 + end.signal);
   } catch (const platform::InputEnded&) {
-    terminal_.restore();
-    return kHangUpExitCode;
+    // The terminal is gone, as on a hang-up, and so the end is a hang-up's.
+    return endFromOutside(kHangUpExitCode);
   } catch (const platform::Failure& failure) {
     return endWithFailure(p.ui, p.console, p.screen, terminal_, failure.what());
   } catch (const std::bad_alloc&) {
@@ -127,6 +130,19 @@ std::optional<int> Program::guarded(Step step) {
   } catch (const std::exception& e) {
     return endWithFailure(p.ui, p.console, p.screen, terminal_, e.what());
   }
+}
+
+// Whatever screen was in front has been left on the way here (the band
+// scan's sweep with it): the end is the exit's, from the main window. A line
+// that fails on the way is left as it is: nothing more is tried.
+int Program::endFromOutside(int code) {
+  platform::end_signals::beginEnd();
+  try {
+    parts_->mainWindow.EndFromOutside();
+  } catch (...) {
+  }
+  terminal_.restore();
+  return code;
 }
 
 std::optional<int> Program::start() {

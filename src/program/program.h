@@ -46,7 +46,10 @@ class Program {
 
   // Start-up, then the event loop until the program ends; returns the exit
   // code: that of the normal end, 255 after an uncaught failure (its message
-  // on the screen and on standard error), 129 when input ended.
+  // on the screen and on standard error), 129 when input ended, 128 + n when
+  // signal n ended it (end_signals.h; the caller then dies of the signal).
+  // Ended by a signal or by the end of input, the program first sends the
+  // dial lock toggle as its exit does.
   int run();
 
   // For tests that drive the program a step at a time: start-up (the main
@@ -62,6 +65,7 @@ class Program {
   struct Parts;
   template <typename Step>
   std::optional<int> guarded(Step step);
+  int endFromOutside(int code);
 
   platform::Terminal& terminal_;
   std::unique_ptr<Parts> parts_;

@@ -50,11 +50,19 @@ void Ft757::load() {
   freqIndex_ = kStartSlot;
   SendMainCommand(cat::kSetFrequency);
   SendMainCommand(cat::kDialLockToggle);
+  dialLockToggled_ = true;
 }
 
 void Ft757::exit() {
   SendMainCommand(cat::kDialLockToggle);
+  dialLockToggled_ = false;
   ui_.end(0);
+}
+
+void Ft757::EndFromOutside() {
+  if (!dialLockToggled_) return;
+  dialLockToggled_ = false;
+  SendMainCommand(cat::kDialLockToggle);
 }
 
 void Ft757::directEntry() {

@@ -47,6 +47,12 @@ class Ft757 {
     int& held_;
   };
 
+  // The program ended from outside (a signal, the terminal gone) as the exit
+  // ends it: the dial lock toggle goes out once more, as long as start-up's
+  // own has gone out (otherwise the dial is as the program found it). A
+  // failure of the line is the caller's; a second call sends nothing.
+  void EndFromOutside();
+
   // The current frequency: the slot of `Freq` that `FreqIndex` selects.
   float& current();
   const std::array<float, 7>& Freq() const { return freq_; }
@@ -65,6 +71,7 @@ class Ft757 {
   float freqIndex_ = 0;
   std::string opcode_;
   int outsideHeld_ = 0;
+  bool dialLockToggled_ = false;  // start-up's toggle is out, the exit's not yet
 };
 
 }  // namespace shell

@@ -28,12 +28,15 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["platform/listener"] = {};
     t["platform/files"] = {"platform/failures"};
     t["platform/game_port"] = {"platform/failures"};
-    t["platform/terminal"] = {"platform/failures"};
+    t["platform/signals"] = {"platform/failures"};
+    t["platform/terminal"] = {"platform/signals", "platform/failures"};
     t["platform/numbers"] = {"platform/files", "platform/failures"};
-    t["platform/screen"] = {"platform/terminal", "platform/numbers", "platform/failures"};
+    t["platform/screen"] = {"platform/terminal", "platform/numbers", "platform/signals",
+                            "platform/failures"};
     t["platform/line/wire"] = {"platform/failures"};
     t["platform/line/net"] = {"platform/line/wire", "platform/failures"};
-    t["platform/line"] = {"platform/line/net", "platform/line/wire", "platform/failures"};
+    t["platform/line"] = {"platform/line/net", "platform/line/wire", "platform/signals",
+                          "platform/failures"};
     t["forms"] = {"platform/..."};
     t["cat"] = {"forms", "platform/..."};
     t["shell"] = {"cat", "forms", "platform/..."};

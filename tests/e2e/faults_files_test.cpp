@@ -214,14 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::resize_file(p, std::uintmax_t(1) << 30);
                     },
                     nullptr, " 1.5", " 2.5", false},
-        // Line feeds end no field: one field, and the second meets the end.
+        // Line feeds alone end lines as CR LF does: every line its memory.
         MemoryFault{"LineFeedsOnly",
                     [](const fs::path& p) {
                       std::string bytes;
-                      for (int k = 1; k <= 27; ++k) bytes += "14.25\n";
+                      for (int k = 1; k <= 27; ++k) bytes += std::to_string(k) + ".5\n";
                       Write(p, bytes);
                     },
-                    "Input past end of file", nullptr, nullptr, false},
+                    nullptr, " 1.5", " 2.5", false},
         // No one writes into it: it ends at once.
         MemoryFault{"FifoWithoutWriter",
                     [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); },

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Signals from another process wherever the program stands: on its main
 // window, in an input box, half-way through a new memory bank, in the signal
-// meter and in the band scan. Each time the shell gets its terminal back as
-// it was, the program ends with the signal's usual status, and no file is
-// touched: the old bank stays whole.
+// meter and in the band scan; and the terminal closed under it (its tmux
+// session or server killed). Each time the program ends as its own exit
+// does: the dial lock toggle reaches the radio once more, so that the dial is
+// as the program found it; the shell gets its terminal back as it was, the
+// program ends with the signal's usual status, and no file is touched: the
+// old bank stays whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,12 +23,14 @@
 
 #include "faults_support.h"
 #include "glyphs.h"
+#include "stand_in_radio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using faults::ProgramInTerminal;
 using testing_support::joinRows;
+using testing_support::StandInRadio;
 using testing_support::TempDir;
 using testing_support::TmuxSession;
 
@@ -100,36 +108,111 @@ void PrintTo(const Signal& s, std::ostream* os) {
 }
 const Signal kSignals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
 
-class SignalFromOutside : public testing::TestWithParam<std::tuple<Place, Signal>> {};
+// Once the program has ended: start-up's two blocks, then whatever the place
+// sent, and last the one more toggle, the only other; the radio's dial lock
+// is off again.
+void ExpectTheDialAsFound(StandInRadio& radio) {
+  ASSERT_EQ(radio.stop(), 0);
+  const std::vector<std::string> opcodes = radio.opcodes();
+  ASSERT_GE(opcodes.size(), 3u);
+  EXPECT_EQ(opcodes[0], "0A");
+  EXPECT_EQ(opcodes[1], "04");
+  EXPECT_EQ(opcodes.back(), "04");
+  EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), "04"), 2);
+  const auto exits = radio.records("exit");
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0]["state"]["dial_lock"], false);
+  EXPECT_EQ(exits[0]["faults"], 0);
+}
 
-TEST_P(SignalFromOutside, RestoresTheTerminalAndEndsWithTheSignalsStatus) {
+// A session's directory with a bank and a QSY.DAT in it, and the stand-in
+// radio's line in another, so that the picture of the first shows any file
+// touched; the program in a terminal on that line, brought to a place.
+class PlacesTest {
+ protected:
+  PlacesTest() {
+    std::ofstream(dir_ / "BANK", std::ios::binary) << "14.2505\r\n7.05\r\n";
+    std::ofstream(dir_ / "QSY.DAT", std::ios::binary) << "7.05\r\n";
+    before_ = faults::Picture(dir_.path());
+  }
+
+  // Starts the program, brings it to `place` and gives its process id (0
+  // when it did not get there).
+  pid_t reach(const Place& place) {
+    if (!radio_.waitForLink()) return 0;
+    program_ = std::make_unique<ProgramInTerminal>(
+        dir_.path(), std::map<std::string, std::string>{{"COM2", radio_.link().string()}});
+    TmuxSession& tmux = program_->tmux();
+    EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+    if (!place.reach(tmux)) {
+      ADD_FAILURE() << "never reached " << place.name << "\n" << joinRows(tmux.screen());
+      return 0;
+    }
+    return program_->pid();
+  }
+
+  TempDir dir_{"faults-signal"};
+  TempDir lineDir_{"faults-signal-line"};
+  decltype(faults::Picture(fs::path())) before_;
+  StandInRadio radio_{lineDir_.path()};
+  std::unique_ptr<ProgramInTerminal> program_;
+};
+
+class SignalFromOutside : public PlacesTest,
+                          public testing::TestWithParam<std::tuple<Place, Signal>> {};
+
+TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
   const auto& [place, signal] = GetParam();
-  TempDir dir("faults-signal");
-  TempDir lineDir("faults-signal-line");
-  std::ofstream(dir / "BANK", std::ios::binary) << "14.2505\r\n7.05\r\n";
-  std::ofstream(dir / "QSY.DAT", std::ios::binary) << "7.05\r\n";
-  const auto before = faults::Picture(dir.path());
-  // COM2 a plain file: the band scan sends for as long as it runs.
-  std::ofstream(lineDir / "com2") << "";
-
-  ProgramInTerminal program(dir.path(), {{"COM2", (lineDir / "com2").string()}});
-  TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-  ASSERT_TRUE(place.reach(tmux)) << joinRows(tmux.screen());
-  const pid_t pid = program.pid();
+  const pid_t pid = reach(place);
   ASSERT_GT(pid, 0);
 
   ASSERT_EQ(::kill(pid, signal.number), 0);
-  EXPECT_EQ(program.waitExit(), 128 + signal.number);
-  EXPECT_FALSE(program.modesBefore().empty());
-  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
-  EXPECT_EQ(faults::Picture(dir.path()), before) << "a file was touched";
+  EXPECT_EQ(program_->waitExit(), 128 + signal.number);
+  EXPECT_FALSE(program_->modesBefore().empty());
+  EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs after the program";
+  EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
+  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  ExpectTheDialAsFound(radio_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SignalFromOutside,
                          testing::Combine(testing::ValuesIn(kPlaces), testing::ValuesIn(kSignals)),
                          [](const testing::TestParamInfo<std::tuple<Place, Signal>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The terminal closed under the program, as closing its window or a logout
+// closes it: tmux kills the pane, its terminal hangs up, the program gets
+// SIGHUP and its terminal is gone.
+struct Closing {
+  const char* name;
+  std::vector<std::string> command;
+};
+
+void PrintTo(const Closing& c, std::ostream* os) {
+  *os << c.name;
+}
+const Closing kClosings[] = {{"KillSession", {"kill-session", "-t", "0"}},
+                             {"KillServer", {"kill-server"}}};
+
+class TerminalClosed : public PlacesTest,
+                       public testing::TestWithParam<std::tuple<Place, Closing>> {};
+
+TEST_P(TerminalClosed, EndsAsTheExitDoes) {
+  const auto& [place, closing] = GetParam();
+  const pid_t pid = reach(place);
+  ASSERT_GT(pid, 0);
+
+  program_->tmux().command(closing.command);
+  EXPECT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
+  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  ExpectTheDialAsFound(radio_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TerminalClosed,
+                         testing::Combine(testing::ValuesIn(kPlaces), testing::ValuesIn(kClosings)),
+                         [](const testing::TestParamInfo<std::tuple<Place, Closing>>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
                          });

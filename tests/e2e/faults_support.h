@@ -16,6 +16,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "temp_dir.h"
@@ -44,6 +46,59 @@ inline void Click(testing_support::TmuxSession& tmux, Cell cell) {
 inline std::string FileBytes(const fs::path& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Waits until `done` holds, looking every 10 ms; whether it came to hold.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The state letter of a process (R, S, Z, ...); 0 once there is none.
+inline char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const std::size_t close = line.rfind(')');  // the name may hold blanks and brackets
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Whether a process that is not our child has ended: gone, or a zombie
+// waiting for whoever reaps it.
+inline bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  return WaitUntil(
+      [&] {
+        const char state = ProcessState(pid);
+        return state == 0 || state == 'Z';
+      },
+      timeout);
+}
+
+// Whether the process has a descriptor open on this path.
+inline bool HoldsOpen(pid_t pid, const std::string& path) {
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (fs::read_symlink(e.path(), error) == path) return true;
+  }
+  return false;
+}
+
+// Whether a signal sent to the process still waits to be delivered.
+inline bool SignalPending(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream fields(line);
+    std::string key, mask;
+    fields >> key >> mask;
+    if ((key == "SigPnd:" || key == "ShdPnd:") && mask.find_first_not_of('0') != std::string::npos)
+      return true;
+  }
+  return false;
 }
 
 // Every name in a directory with its size, change time and content: what a

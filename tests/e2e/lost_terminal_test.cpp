@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a terminal: refused at once when standard input or
 // output is none, and ended as on a hang-up when its terminal goes away under
-// it (here a pty that is not its controlling terminal, so no SIGHUP comes).
+// it (here a pty that is not its controlling terminal, so no SIGHUP comes),
+// its dial lock toggle sent as on any end from outside; and ended by a signal
+// all the same when its terminal stops taking its output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -37,6 +39,7 @@ class TestPty {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
         ptsname_r(master_, name, sizeof name) != 0)
       throw std::runtime_error("no pseudo-terminal");
+    slavePath_ = name;
     slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
     winsize size{25, 80, 0, 0};
@@ -47,6 +50,7 @@ class TestPty {
     closeSlave();
   }
   int slave() const { return slave_; }
+  const std::string& slavePath() const { return slavePath_; }
   void closeSlave() {
     if (slave_ >= 0) close(slave_);
     slave_ = -1;
@@ -54,6 +58,32 @@ class TestPty {
   void closeMaster() {
     if (master_ >= 0) close(master_);
     master_ = -1;
+  }
+
+  // Typed at the terminal, as its keyboard would.
+  void type(const std::string& bytes) {
+    const ssize_t put = ::write(master_, bytes.data(), bytes.size());
+    (void)put;
+  }
+
+  // Fills what the terminal holds of the program's output, as a terminal
+  // that has stopped reading it would let it fill: the next write of the
+  // program's waits until the master is read again. As the line's fill,
+  // it is full once not one byte more has gone in for a while.
+  void fillOutput() {
+    const int writer = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) throw std::runtime_error("cannot open the pty's slave to fill it");
+    const std::string junk(4096, 'x');
+    for (;;) {
+      while (::write(writer, junk.data(), junk.size()) > 0) {
+      }
+      while (::write(writer, junk.data(), 1) > 0) {
+      }
+      pollfd p{writer, POLLOUT, 0};
+      poll(&p, 1, 100);
+      if (::write(writer, junk.data(), 1) <= 0) break;
+    }
+    close(writer);
   }
 
   // What the program wrote, until `until` has come or nothing more comes for `quiet`.
@@ -73,6 +103,7 @@ class TestPty {
  private:
   int master_ = -1;
   int slave_ = -1;
+  std::string slavePath_;
 };
 
 // The program with standard input, output and error on the given descriptors,
@@ -194,11 +225,32 @@ TEST_P(TerminalGoneAway, EndsAsOnAHangUp) {
 
   pty.closeMaster();
   EXPECT_EQ(waitExit(pid), 129) << "still running (or killed) after its terminal went away";
+  // Ended as on a hang-up, and so as the exit ends it: the dial lock toggle once more.
+  EXPECT_EQ(line.read(6), (std::vector<std::uint8_t>{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
+  EXPECT_TRUE(line.readAll().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGoneAway, testing::Values("xterm-256color", "linux"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(0, 5);
                          });
+
+// A terminal that takes no more of the program's output (its reader has
+// stopped, the terminal's own buffer full): a signal still ends the program,
+// and by that signal, once its give-up time has passed, though neither its own
+// end nor the terminal's restore can get through.
+TEST(StalledTerminal, ASignalStillEndsTheProgramByThatSignal) {
+  PtyLine line;
+  TestPty pty;
+  pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath());
+  ASSERT_EQ(line.read(12).size(), 12u);
+  std::string drawn = pty.read("Frequency is", std::chrono::seconds(10));
+  ASSERT_NE(drawn.find("Frequency is"), std::string::npos);
+
+  pty.fillOutput();
+  pty.type("\t");  // the focus moves on: the program draws again, and its write waits
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(waitExit(pid, std::chrono::seconds(25)), -SIGTERM) << "still running";
+}
 
 }  // namespace

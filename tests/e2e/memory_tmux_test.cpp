@@ -101,6 +101,37 @@ TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {
   EXPECT_EQ(tmux.waitExit(), 0);
 }
 
+// A bank typed in an editor here, its lines ended by line feeds alone, loads
+// as the program's own banks do: every memory from its line.
+TEST_F(MemoryInTerminal, ABankWithLineFeedsAloneLoadsLineByLine) {
+  std::string bank = "14.2505\n7.05\n  3.7\n\nEG...14.2505\n";
+  for (int k = 6; k <= 27; ++k) bank += "28.5\n";
+  { std::ofstream(dir_ / "EDITED", std::ios::binary) << bank; }
+  PtyLine line;
+  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  openMemoryWindow(tmux);
+
+  tmux.click(3, 65);  // "Load File To Memories"
+  ASSERT_TRUE(tmux.waitForText("FILE NAME TO OPEN?"));
+  tmux.sendText("EDITED");
+  tmux.sendKeys({"Enter"});
+  // Memories 1 to 4 in the first column, 18 at the foot of the second, 27 of the third.
+  ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return foldUtf8(rows[6]).substr(15, 12) == " 14.2505    " &&
+           foldUtf8(rows[8]).substr(15, 12) == " 7.05       " &&
+           foldUtf8(rows[10]).substr(15, 12) == " 3.7        " &&
+           foldUtf8(rows[12]).substr(15, 12) == " 0          " &&
+           foldUtf8(rows[22]).substr(40, 13) == " 28.5        " &&
+           foldUtf8(rows[22]).substr(66, 12) == " 28.5       ";
+  })) << testing_support::joinRows(tmux.screen());
+
+  tmux.click(22, 59);  // "Memory 27"
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x00, 0x85, 0x02, 0x0A, 0x0D}))
+      << testing_support::joinRows(tmux.screen());
+}
+
 TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
   const std::string old = "14.2505\r\n7.05\r\n";
   { std::ofstream(dir_ / "BANK", std::ios::binary) << old; }

@@ -2,56 +2,22 @@
 // The whole system: ft757 in a real terminal with COM2 on the stand-in radio,
 // a few clicks and Ctrl+Q, then the radio's record checked block by block.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "json.h"
-#include "process.h"
+#include "stand_in_radio.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::Json;
 using testing_support::TmuxSession;
-
-class Radio {
- public:
-  explicit Radio(const fs::path& dir)
-      : link_(dir / "com2"),
-        json_(dir / "radio.json"),
-        process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
-                           "--log", (dir / "radio.log").string()}}) {}
-
-  bool waitForLink() {
-    for (int i = 0; i < 500 && process_.running(); ++i) {
-      if (fs::exists(link_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  std::optional<int> stop() { return process_.kill(SIGTERM); }
-  std::vector<Json> records(const std::string& event) const {
-    return testing_support::readJsonEvents(json_, event);
-  }
-  const fs::path& link() const { return link_; }
-
- private:
-  fs::path link_, json_;
-  testing_support::Process process_;
-};
 
 TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
   testing_support::TempDir dir("e2e-radio");
   {
-    Radio radio(dir.path());
+    testing_support::StandInRadio radio(dir.path());
     ASSERT_TRUE(radio.waitForLink());
     TmuxSession tmux(FT757_BINARY, {{"COM2", radio.link().string()}}, dir.str());
     ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));

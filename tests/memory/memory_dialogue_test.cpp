@@ -308,15 +308,17 @@ TEST_F(MemoryDialogue, TheLoadBoxAsksForANameAndCancelChangesNothing) {
 TEST_F(MemoryDialogue, ABankThatFailsToLoadShowsItsMessageAndLeavesEveryMemory) {
   putFile("BANK", exampleBank());
   putFile("SHORT", countingBank(26));
-  putFile("LF", countingBank(27, "\n"));
+  putFile("SHORTLF", countingBank(26, "\n"));
   fs::create_directory("SUB");
   const struct {
     const char* name;
     const char* message;
   } cases[] = {
-      {"NONE", "File not found"},        {"NODIR/BANK", "Path not found"},
-      {"SUB", "Path/File access error"}, {"SHORT", "Input past end of file"},
-      {"LF", "Input past end of file"},
+      {"NONE", "File not found"},
+      {"NODIR/BANK", "Path not found"},
+      {"SUB", "Path/File access error"},
+      {"SHORT", "Input past end of file"},
+      {"SHORTLF", "Input past end of file"},
   };
   openWindow();
   load("BANK");

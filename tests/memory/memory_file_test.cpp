@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "memory_window_fixture.h"
@@ -27,6 +30,8 @@ namespace fs = std::filesystem;
 using memory::Bank;
 using memory::BankWriter;
 using memory::ReadBank;
+using testing_support::ByLineFeeds;
+using testing_support::ByTurns;
 using testing_support::countingBank;
 using testing_support::exampleBank;
 using testing_support::fileBytes;
@@ -87,6 +92,84 @@ TEST_F(MemoryFile, TheExampleBankReadsBackLineForLine) {
   EXPECT_EQ(ReadBank(path("BANK")), expected);
 }
 
+std::string withoutLastLineEnd(std::string bytes) {
+  while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+  return bytes;
+}
+
+// The example bank as an editor here writes it, each line ended by a line
+// feed alone, mixed with CR LF, or with its last line unended: every way it
+// gives the same 27 memories as the bank the program writes.
+TEST_F(MemoryFile, LinesEndedByLineFeedsAloneReadAsTheirLines) {
+  Bank expected{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
+  for (int k = 6; k <= 27; ++k) expected[size_t(k - 1)] = 28.5f;
+  const std::string lineFeeds = exampleBank(ByLineFeeds);
+  ASSERT_EQ(lineFeeds.size(), 170u - 27u);
+  ASSERT_EQ(std::count(lineFeeds.begin(), lineFeeds.end(), '\n'), 27);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR LF, as the program writes it", exampleBank()},
+      {"line feeds alone", lineFeeds},
+      {"CR LF and line feeds by turns", exampleBank(ByTurns)},
+      {"line feeds, the last line unended", withoutLastLineEnd(lineFeeds)},
+      {"CR LF, the last line unended", withoutLastLineEnd(exampleBank())},
+      {"line feeds after a mark", "\xEF\xBB\xBF" + lineFeeds},
+  };
+  for (const auto& c : cases) {
+    putFile(path("BANK"), c.bytes);
+    EXPECT_EQ(ReadBank(path("BANK")), expected) << c.what;
+  }
+  // Line ends of every kind, and blanks before them, between the counting bank's lines.
+  const char* ends[] = {"\n", "\r\n", " \n", "  \r\n", "\r"};
+  std::string mixed;
+  for (int k = 1; k <= 27; ++k) mixed += std::to_string(k) + ".25" + ends[k % std::size(ends)];
+  putFile(path("MIXED"), mixed);
+  EXPECT_EQ(ReadBank(path("MIXED")), countingValues());
+}
+
+// A bank that comes through a FIFO a byte at a time, with pauses (another
+// program writing it as it goes): the reader waits for each byte, a line end
+// cut between two writes included, and gives the same memories as the file.
+TEST_F(MemoryFile, ABankFromAFifoAByteAtATimeReadsAsTheFile) {
+  Bank expected{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
+  for (int k = 6; k <= 27; ++k) expected[size_t(k - 1)] = 28.5f;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"line feeds alone", exampleBank(ByLineFeeds)},
+      {"CR LF", exampleBank()},
+      {"by turns, the last line unended", withoutLastLineEnd(exampleBank(ByTurns))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fifo = path("PIPE");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader held open meanwhile, so that the writer can open at once and
+    // the bank's own reader finds a writer whenever it opens.
+    const int held = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::thread feed([&] {
+      for (char byte : c.bytes) {
+        std::this_thread::sleep_for(std::chrono::microseconds(byte == '\n' ? 3000 : 300));
+        if (::write(writer, &byte, 1) != 1) break;
+      }
+      ::close(writer);
+    });
+    Bank bank{};
+    const std::string failure = FailureOf([&] { bank = ReadBank(fifo); });
+    feed.join();
+    ::close(held);
+    ::unlink(fifo.c_str());
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(bank, expected);
+  }
+}
+
 TEST_F(MemoryFile, TwentySevenFieldsAreReadAndNoMore) {
   putFile(path("27"), countingBank(27));
   EXPECT_EQ(ReadBank(path("27")), countingValues());
@@ -101,9 +184,8 @@ TEST_F(MemoryFile, ShortBanksFailAtTheEndOfTheFile) {
     std::string bytes;
   } cases[] = {
       {"26 lines", countingBank(26)},
+      {"26 lines ended by line feeds alone", countingBank(26, "\n")},
       {"empty", ""},
-      // Line feeds alone end no field: the whole file is the first field.
-      {"line feeds only", countingBank(27, "\n")},
   };
   for (const auto& c : cases) {
     putFile(path("BANK"), c.bytes);

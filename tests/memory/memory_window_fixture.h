@@ -46,10 +46,19 @@ inline void putFile(const std::filesystem::path& name, const std::string& bytes)
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-// The example bank of the memory file format: 170 bytes.
-inline std::string exampleBank() {
-  std::string bank = "14.2505\r\n7.05\r\n  3.7\r\n\r\nEG...14.2505\r\n";
-  for (int k = 6; k <= 27; ++k) bank += "28.5\r\n";
+// How a bank's lines end: CR LF, as the program writes them; a line feed
+// alone, as an editor here writes them; or CR LF and line feed by turns,
+// CR LF first.
+enum BankLineEnds { ByCrLf, ByLineFeeds, ByTurns };
+
+// The example bank of the memory file format: 170 bytes with CR LF.
+inline std::string exampleBank(BankLineEnds ends = ByCrLf) {
+  const char* lines[] = {"14.2505", "7.05", "  3.7", "", "EG...14.2505"};
+  std::string bank;
+  for (int k = 1; k <= 27; ++k) {
+    bank += k <= 5 ? lines[k - 1] : "28.5";
+    bank += ends == ByLineFeeds || (ends == ByTurns && k % 2 == 0) ? "\n" : "\r\n";
+  }
   return bank;
 }
 

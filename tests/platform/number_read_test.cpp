@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,11 +149,14 @@ TEST(ToSingle, RoundsToNearestAndSaturates) {
   for (const auto& c : cases) EXPECT_EQ(ToSingle(c.value), c.single) << c.value;
 }
 
-// Each case is a file's bytes and the fields read from it until the end.
+// Each case is a file's bytes and the fields read from it until the end: as
+// any text file is read, and, where it differs, as a memory bank is, whose
+// lines may end in a line feed alone.
 struct FieldCase {
   const char* name;
   std::string bytes;
   std::vector<float> fields;
+  std::optional<std::vector<float>> inABank = std::nullopt;
 };
 void PrintTo(const FieldCase& c, std::ostream* os) {
   *os << c.name;
@@ -176,7 +180,14 @@ const FieldCase kFieldCases[] = {
     {"Comma", "14,250\r\n", {14.f, 250.f}},
     {"Blank", "14 .25\r\n", {14.f, 0.25f}},
     {"BlankInsideNumber", "1 4.25\r\n", {1.f, 4.25f}},
-    {"LineFeedsOnly", "14.25\n7.05\n", {14.257f}},
+    // In a text file a line feed alone belongs to its field, and the number
+    // reading skips it: the digits of two lines run together. In a bank it
+    // ends the line.
+    {"LineFeedsOnly", "14.25\n7.05\n", {14.257f}, {{14.25f, 7.05f}}},
+    {"LineFeedsOnlyLastLineUnended", "1.5\n2.5", {1.52f}, {{1.5f, 2.5f}}},
+    {"EmptyLineOfALineFeed", "\n14.25\n", {14.25f}, {{0.f, 14.25f}}},
+    {"MixedLineEnds", "1.5\r\n2.5\n3.5\r\n4.5\n", {1.5f, 2.53f, 4.5f}, {{1.5f, 2.5f, 3.5f, 4.5f}}},
+    {"BlankThenLineFeed", "1 \n\n2\n", {1.f, 2.f}, {{1.f, 0.f, 2.f}}},
     {"SignAndHex", "-3\r\n&H10\r\n45\r\n", {-3.f, 16.f, 45.f}},
     {"LeadingBlanks", "  3.7\r\n", {3.7f}},
     {"TrailingBlank", "14.2505 \r\n7.05\r\n", {14.2505f, 7.05f}},
@@ -209,15 +220,27 @@ class ReadNumberFieldTest : public testing::TestWithParam<FieldCase> {
 
 TEST_P(ReadNumberFieldTest, ReadsEachFieldThenFailsAtTheEnd) {
   const FieldCase& c = GetParam();
-  InputFile file(WriteFile(c.bytes));
-  for (std::size_t i = 0; i < c.fields.size(); ++i) {
-    EXPECT_EQ(ReadNumberField(file), c.fields[i]) << "field " << i + 1;
-  }
-  try {
-    ReadNumberField(file);
-    FAIL() << "a field was read past the expected ones";
-  } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "Input past end of file");
+  const std::string path = WriteFile(c.bytes);
+  const struct {
+    const char* what;
+    LoneLineFeed lineFeed;
+    const std::vector<float>& fields;
+  } readings[] = {
+      {"a text file", LoneLineFeed::InField, c.fields},
+      {"a bank", LoneLineFeed::EndsLine, c.inABank ? *c.inABank : c.fields},
+  };
+  for (const auto& reading : readings) {
+    SCOPED_TRACE(reading.what);
+    InputFile file(path);
+    for (std::size_t i = 0; i < reading.fields.size(); ++i) {
+      EXPECT_EQ(ReadNumberField(file, reading.lineFeed), reading.fields[i]) << "field " << i + 1;
+    }
+    try {
+      ReadNumberField(file, reading.lineFeed);
+      ADD_FAILURE() << "a field was read past the expected ones";
+    } catch (const Failure& failure) {
+      EXPECT_STREQ(failure.what(), "Input past end of file");
+    }
   }
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the band scan: the main window tunes the radio back to its own
-// frequency, which the scan never touched; the scan's colours stay.
+// frequency, which the scan never touched; the scan's colours stay. Ended
+// from outside instead, the sweep stops and only the exit's toggle follows.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "band_scan_fixture.h"
+#include "platform/failures/failure.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ TEST_F(BandScanTest, LeavingSendsTheMainWindowsFrequencyOnceAndShowsIt) {
   // The main window steps on from its own frequency, not from the scan's.
   EXPECT_EQ(press("Command15"), (Bytes{0x02, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(display(), displayOf("14.25002"));
+}
+
+// A signal that ends the program in the sweep: the sweep stops, and the end
+// is the exit's: the dial lock toggle with the main window's frequency, and
+// not the set-frequency that leaving the scan sends.
+TEST_F(BandScanTest, ASignalStopsTheSweepAndTheEndSendsTheToggleAlone) {
+  openScan({"7", "7.3", ".1"});
+  driver_.terminal().whenPolled(2, [] { throw platform::SignalEnd{SIGINT}; });
+  EXPECT_EQ(driver_.run(), 128 + SIGINT);
+  EXPECT_EQ(sent(3), (Frequencies{"7.00000", "7.10000", "op 04"}));
+  EXPECT_TRUE(lineQuiet());
 }
 
 TEST_F(BandScanTest, TheNextVisitAsksAgainInTheColoursTheLastOneLeft) {

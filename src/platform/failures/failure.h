@@ -51,4 +51,11 @@ struct ProgramEnd {
 // terminal gone): the program ends as on a hang-up.
 struct InputEnded {};
 
+// Thrown where the program takes the note of a signal that ends it from
+// outside (signals/end_signals.h): it ends as its own exit does, then dies of
+// the signal.
+struct SignalEnd {
+  int signal = 0;
+};
+
 }  // namespace platform

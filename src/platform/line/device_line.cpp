@@ -4,6 +4,7 @@
 #include "platform/line/device_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -11,9 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 
 namespace platform {
 namespace {
@@ -24,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 // longer than this belongs to something that will not let go.
 constexpr auto kLockPatience = std::chrono::seconds(1);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
+// Once the program is to end, how long a block may take to get onto a line
+// that holds it up: a hundred times its wire time and more.
+constexpr auto kEndingPatience = std::chrono::seconds(2);
 
 // Closes the device on every way out of a send, which also drops the lock.
 class Descriptor {
@@ -53,13 +59,14 @@ int OpenDevice(const std::string& path) {
   return fd;
 }
 
-// Blocking from here on; a plain file is appended to, never overwritten.
+// A plain file is appended to, never overwritten. The descriptor stays
+// non-blocking: a write that finds no room waits in a poll, which a signal
+// to end the program can end (WriteAll).
 void SetWriteMode(int fd, bool plainFile) {
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0) throwErrno(errno, ErrnoContext::Device);
-  flags &= ~O_NONBLOCK;
-  if (plainFile) flags |= O_APPEND;
-  if (::fcntl(fd, F_SETFL, flags) < 0) throwErrno(errno, ErrnoContext::Device);
+  if (!plainFile) return;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) < 0)
+    throwErrno(errno, ErrnoContext::Device);
 }
 
 void Lock(int fd) {
@@ -130,14 +137,45 @@ void SetLine(int fd, const SerialSettings& s) {
   if (::tcsetattr(fd, TCSANOW, &t) != 0) throwErrno(errno, ErrnoContext::Device);
 }
 
+// Waits until the device takes bytes again or a signal asks the program to
+// end; once one has, until `giveUp` at most (set here the first time). False
+// once that time has come.
+bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
+  // In this order: a signal that comes after the look at the note finds the
+  // poll watching for it. Once one has come, the descriptor stays readable,
+  // and the time left is what ends the wait.
+  int notice = end_signals::noticeFd();
+  if (end_signals::noted() != 0) {
+    notice = -1;
+    if (!giveUp) giveUp = Clock::now() + kEndingPatience;
+  }
+  int timeoutMs = -1;
+  if (giveUp) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*giveUp - Clock::now());
+    if (left.count() <= 0) return false;
+    timeoutMs = int(left.count());
+  }
+  pollfd fds[] = {{fd, POLLOUT, 0}, {notice, POLLIN, 0}};
+  ::poll(fds, 2, timeoutMs);  // whatever it says, the caller tries the write again
+  return true;
+}
+
+// Every byte, waiting for room as long as the device takes. A line that holds
+// the bytes up (a reader that has stopped reading) is waited for without end
+// until a signal asks the program to end: from then on the block has
+// kEndingPatience to get out, and then the line has failed.
 void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::optional<Clock::time_point> giveUp;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwErrno(errno, ErrnoContext::DeviceWrite);
+    if (n > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+      continue;
     }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+      throwErrno(errno, ErrnoContext::DeviceWrite);
+    if (!WaitForRoom(fd, giveUp)) throw Failure(message::kDeviceIoError);
   }
 }
 

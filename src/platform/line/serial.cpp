@@ -10,6 +10,7 @@
 #include "platform/failures/failure.h"
 #include "platform/line/line_forms.h"
 #include "platform/line/wire/line_form.h"
+#include "platform/signals/end_signals.h"
 
 namespace platform {
 
@@ -33,6 +34,9 @@ SerialPort::SerialPort(SerialPort&&) noexcept = default;
 SerialPort& SerialPort::operator=(SerialPort&&) noexcept = default;
 
 void SerialPort::send(std::span<const std::uint8_t> bytes) {
+  // A block is not begun once a signal has asked the program to end: the
+  // program's end decides what still goes out. One already on its way is let out.
+  end_signals::takeIfNoted();
   form_->send(bytes);
 }
 

@@ -34,7 +34,10 @@ class SerialPort {
 
   // Returns once every byte is out and the device is closed. Failures:
   // "Device unavailable" (missing, no reader, no device, locked for about a
-  // second by another user), "Permission denied", "Device I/O error".
+  // second by another user), "Permission denied", "Device I/O error". Once a
+  // signal has asked the program to end, a send not yet begun throws
+  // SignalEnd instead (the first time), and one under way has a few seconds
+  // at most to get its bytes out.
   void send(std::span<const std::uint8_t> bytes);
 
   const SerialSettings& settings() const { return settings_; }

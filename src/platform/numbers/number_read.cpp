@@ -116,13 +116,15 @@ bool AtFileEnd(int c) {
 
 // After a blank has ended a field: the other blanks, and then one comma or one
 // line end, belong to this field too.
-void ConsumeAfterBlank(InputFile& file) {
+void ConsumeAfterBlank(InputFile& file, LoneLineFeed lineFeed) {
   while (file.peek() == ' ') file.get();
   if (file.peek() == ',') {
     file.get();
   } else if (file.peek() == '\r') {
     file.get();
     if (file.peek() == '\n') file.get();
+  } else if (file.peek() == '\n' && lineFeed == LoneLineFeed::EndsLine) {
+    file.get();
   }
 }
 
@@ -145,29 +147,29 @@ float ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-float ReadNumberField(InputFile& file) {
+float ReadNumberField(InputFile& file, LoneLineFeed lineFeed) {
   while (file.peek() == ' ') file.get();
   if (AtFileEnd(file.peek())) throw Failure(message::kInputPastEnd);
 
+  const bool lineFeedEnds = lineFeed == LoneLineFeed::EndsLine;
   std::string field;
   for (;;) {
     const int c = file.peek();
     if (AtFileEnd(c)) break;
     // A character past the limit starts the next field, so one long line never
     // holds up the reader; a terminator right after a full field still ends it.
-    const bool terminator = c == ',' || c == '\r' || c == ' ';
+    const bool terminator = c == ',' || c == '\r' || c == ' ' || (c == '\n' && lineFeedEnds);
     if (!terminator && field.size() == kMaxFieldLength) break;
     file.get();
-    if (c == ',') break;
-    if (c == '\r') {
-      if (file.peek() == '\n') file.get();
-      break;
+    if (!terminator) {
+      field.push_back(static_cast<char>(c));
+      continue;
     }
-    if (c == ' ') {
-      ConsumeAfterBlank(file);
-      break;
-    }
-    field.push_back(static_cast<char>(c));
+    // A comma or a line feed ends the field by itself; a carriage return takes
+    // the line feed after it along, and a blank what follows it.
+    if (c == '\r' && file.peek() == '\n') file.get();
+    if (c == ' ') ConsumeAfterBlank(file, lineFeed);
+    break;
   }
   return ToSingle(TextToNumber(field));
 }

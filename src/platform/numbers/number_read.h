@@ -16,8 +16,14 @@ double TextToNumber(std::string_view text);
 // largest single of its sign.
 float ToSingle(double value);
 
+// What a line feed that comes without a carriage return before it is to a
+// field: a character of the field like any other (the text files the program
+// writes end their lines with CR LF), or the end of the line, as CR LF is
+// (a memory bank, which an editor on this system ends with line feeds alone).
+enum class LoneLineFeed { InField, EndsLine };
+
 // Reads one numeric field of a text file and leaves the file at the start of
 // the next. Fails with "Input past end of file" when no field is left.
-float ReadNumberField(InputFile& file);
+float ReadNumberField(InputFile& file, LoneLineFeed lineFeed);
 
 }  // namespace platform

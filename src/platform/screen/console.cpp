@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 
 namespace platform {
 
@@ -31,6 +32,9 @@ void Console::removeSource(InputSource& source) {
 }
 
 std::optional<InputEvent> Console::waitEvent(int timeoutMs) {
+  // Every screen's loop comes here, whether it waits or only looks: a signal
+  // that ends the program is taken here before anything else is done.
+  end_signals::takeIfNoted();
   if (timeoutMs == 0) {
     flushThrottled();
   } else {
@@ -45,9 +49,12 @@ bool Console::serveSources(int timeoutMs, bool withTerminal, bool& terminalReady
   // A source may remove itself (or another) while served: serve a copy.
   std::vector<InputSource*> sources = sources_;
   for (InputSource* s : sources) fds.push_back({s->fd(), s->events(), 0});
+  fds.push_back({end_signals::noticeFd(), POLLIN, 0});
   if (withTerminal) fds.push_back({terminal_.inputFd(), POLLIN, 0});
   int n = ::poll(fds.data(), fds.size(), timeoutMs);
   terminalReady = false;
+  // A signal that ends the program goes before the sources and the terminal.
+  end_signals::takeIfNoted();
   if (n < 0) {
     if (errno == EINTR) return false;
     throw Failure(message::kDeviceIoError);

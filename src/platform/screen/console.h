@@ -3,7 +3,8 @@
 // Both the window layer and the text screen draw into cells() and wait for
 // input here, so that output is flushed before every wait and at most about
 // 60 times a second while a loop polls. This is the program's one wait: the
-// terminal and every joined input source are polled together.
+// terminal and every joined input source are polled together, and a signal
+// that ends the program (signals/end_signals.h) ends any wait (SignalEnd).
 #pragma once
 
 #include <chrono>

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/resize_signal.h"
 
 namespace platform {
@@ -19,18 +20,21 @@ ByteInput::Wait ByteInput::waitForBytes(int timeoutMs) {
   sigemptyset(&winch);
   sigaddset(&winch, SIGWINCH);
   sigprocmask(SIG_BLOCK, &winch, &others);
-  pollfd p{inFd_, POLLIN, 0};
+  // A signal that ends the program ends the wait too, whenever it came.
+  pollfd fds[] = {{inFd_, POLLIN, 0}, {end_signals::noticeFd(), POLLIN, 0}};
+  const pollfd& p = fds[0];
   int ready = -1;
   int err = EINTR;
   if (!resize_signal::pending()) {
     timespec limit{timeoutMs / 1000, long(timeoutMs % 1000) * 1'000'000};
-    ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &others);
+    ready = ppoll(fds, 2, timeoutMs < 0 ? nullptr : &limit, &others);
     err = errno;
   }
   sigprocmask(SIG_SETMASK, &others, nullptr);
   if (ready < 0 && (err == EINTR || err == EAGAIN)) return Wait::Interrupted;
   if (ready < 0) throw InputEnded{};
   if (ready == 0) return Wait::TimedOut;
+  if (p.revents == 0) return Wait::Interrupted;  // the signal's note: the caller takes it
   // Hung up, failed or closed with nothing left to read: no input will come.
   if (!(p.revents & POLLIN)) throw InputEnded{};
   char buf[4096];

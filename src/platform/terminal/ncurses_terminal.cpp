@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/byte_input.h"
 #include "platform/terminal/curses_drawing.h"
 #include "platform/terminal/curses_input.h"
@@ -111,6 +112,9 @@ std::optional<InputEvent> NcursesTerminal::readEvent(int timeoutMs) {
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
+    // A signal that ends the program comes before any input: the wait for
+    // input ends for it.
+    end_signals::takeIfNoted();
     if (auto ev = d.nextEvent()) return ev;
     if (resize_signal::pending()) {
       d.takeResize();

@@ -18,7 +18,8 @@ class Terminal {
   virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
 
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
-  // Throws InputEnded (failure.h) once the terminal can deliver no more input.
+  // Throws InputEnded (failure.h) once the terminal can deliver no more input,
+  // and SignalEnd for a signal that ends the program (signals/end_signals.h).
   virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
 
   // For a wait on several sources at once: the descriptor that becomes

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signals/end_signals.h"
+
 namespace platform::terminal_restore {
 namespace {
 
@@ -28,8 +30,7 @@ volatile sig_atomic_t gArmed = 0;
 bool gAtExitRegistered = false;
 bool gInstalled[NSIG] = {};
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 void copyInto(Bytes& to, std::string_view from) {
   to.size = from.size() < kMaxBytes ? from.size() : kMaxBytes;
@@ -85,6 +86,11 @@ void atExit() {
   if (gArmed) restoreNow();
 }
 
+// An end signal's flow that never got to its own restore.
+void lastResort() {
+  if (gArmed) restoreNow();
+}
+
 }  // namespace
 
 void saveModes(int fd) {
@@ -114,6 +120,7 @@ void arm() {
     install(SIGTSTP, onStop);
     gInstalled[SIGTSTP] = true;
   }
+  end_signals::catchEndSignals(lastResort);
   if (!gAtExitRegistered) {
     std::atexit(atExit);
     gAtExitRegistered = true;
@@ -128,6 +135,7 @@ void restoreNow() {
 
 void disarm() {
   gArmed = 0;
+  end_signals::release();
   for (int sig = 1; sig < NSIG; ++sig) {
     if (gInstalled[sig]) signal(sig, SIG_DFL);
     gInstalled[sig] = false;

@@ -20,17 +20,20 @@ void saveModes(int fd);
 // after a stop. Each is cut at a few hundred bytes.
 void prepare(std::string_view leave, std::string_view reenter);
 
-// Restores on SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-// SIGFPE and SIGILL, then dies of the same signal so the parent sees the usual
-// status; restores at exit; and on SIGTSTP restores, stops, and on SIGCONT
-// takes the screen up again and raises SIGWINCH so that everything is redrawn.
+// Restores on SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE and SIGILL, then
+// dies of the same signal so the parent sees the usual status; restores at
+// exit; and on SIGTSTP restores, stops, and on SIGCONT takes the screen up
+// again and raises SIGWINCH so that everything is redrawn. SIGHUP, SIGTERM
+// and SIGINT are only noted (signals/end_signals.h): the program ends on them
+// in its own flow, and restores as on any other end, with this restore as the
+// last resort when that flow is held up.
 void arm();
 
 // Writes the leave bytes and sets the saved modes. Async-signal-safe.
 void restoreNow();
 
-// After an orderly restore: the handlers go back to their defaults and the
-// exit backstop does nothing.
+// After an orderly restore: the handlers go back to their defaults (those of
+// the end signals too) and the exit backstop does nothing.
 void disarm();
 
 }  // namespace platform::terminal_restore

@@ -2,7 +2,9 @@
 // A small program for the terminal tests: draws colour, box-drawing and blink
 // samples through the real back end and echoes every input event it receives.
 //
-// Keys with a job: q restores and ends with 0, x ends with exit(255) without
+// SIGHUP, SIGTERM and SIGINT end its wait; it then restores and dies of the
+// signal, as the program does. Keys with a job: q restores and ends with 0,
+// x ends with exit(255) without
 // restoring (the exit backstop must do it), a aborts, r presents the same
 // frame again many times before echoing (which must send nothing), c shows
 // the cursor at row 4, column 5 (0-based) or hides it again, b rings the bell, t sounds a short
@@ -12,10 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "platform/failures/failure.h"
 #include "platform/screen/console.h"
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
 
 namespace {
@@ -78,7 +83,13 @@ int main() {
   std::deque<std::string> log;
   int count = 0;
   for (;;) {
-    auto ev = console.waitEvent(-1);
+    std::optional<platform::InputEvent> ev;
+    try {
+      ev = console.waitEvent(-1);
+    } catch (const platform::SignalEnd& end) {
+      terminal.restore();
+      platform::end_signals::dieOf(end.signal);
+    }
     if (!ev) continue;
     if (auto* k = std::get_if<platform::KeyEvent>(&*ev)) {
       if (k->code == "q") {

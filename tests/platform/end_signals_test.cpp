@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The note of a signal that ends the program: taken once, whatever follows,
+// and by no one once the end has begun another way; the wait's descriptor
+// that shows it; the death by the signal; a signal the parent ignored left
+// ignored; and the give-up when the flow never ends.
+// Each case runs in a process of its own, as the note is the process's.
+#include "platform/signals/end_signals.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/failures/failure.h"
+
+namespace {
+
+namespace end_signals = platform::end_signals;
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+// The signal a take throws, 0 when it throws nothing.
+int Taken() {
+  try {
+    end_signals::takeIfNoted();
+  } catch (const platform::SignalEnd& end) {
+    return end.signal;
+  }
+  return 0;
+}
+
+// In the child: a failed check ends it with its line number.
+#define CHILD_CHECK(condition) \
+  if (!(condition)) std::_Exit(__LINE__ % 250 + 1)
+
+TEST(EndSignalsDeathTest, TheFirstSignalIsNotedAndTakenOnceWhateverFollows) {
+  EXPECT_EXIT(
+      {
+        end_signals::catchEndSignals(nullptr);
+        CHILD_CHECK(end_signals::noted() == 0);
+        CHILD_CHECK(Taken() == 0);
+        const int notice = end_signals::noticeFd();
+        CHILD_CHECK(notice >= 0 && !Readable(notice));
+        ::raise(SIGTERM);
+        // Still alive: only noted, and every wait sees it until it is taken.
+        CHILD_CHECK(end_signals::noted() == SIGTERM);
+        CHILD_CHECK(end_signals::noticeFd() == notice && Readable(notice));
+        ::raise(SIGHUP);
+        ::raise(SIGINT);
+        CHILD_CHECK(end_signals::noted() == SIGTERM);
+        CHILD_CHECK(Taken() == SIGTERM);
+        // Taken: no wait ends for it again, and no later signal is a new one.
+        CHILD_CHECK(end_signals::noticeFd() == -1);
+        CHILD_CHECK(Taken() == 0);
+        ::raise(SIGHUP);
+        CHILD_CHECK(Taken() == 0);
+        CHILD_CHECK(end_signals::noted() == SIGTERM);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The end begun another way (the terminal gone): a signal noted then is
+// taken by no one, and only says what the process dies of.
+TEST(EndSignalsDeathTest, AfterAnEndBegunAnotherWayASignalOnlySaysWhatToDieOf) {
+  EXPECT_EXIT(
+      {
+        end_signals::catchEndSignals(nullptr);
+        end_signals::beginEnd();
+        ::raise(SIGHUP);
+        CHILD_CHECK(end_signals::noted() == SIGHUP);
+        CHILD_CHECK(Taken() == 0);
+        end_signals::dieOf(end_signals::noted());
+      },
+      testing::KilledBySignal(SIGHUP), "");
+}
+
+TEST(EndSignalsDeathTest, TheProcessDiesOfTheSignalNoted) {
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          end_signals::catchEndSignals(nullptr);
+          ::raise(signal);
+          end_signals::dieOf(end_signals::noted());
+        },
+        testing::KilledBySignal(signal), "")
+        << signal;
+  }
+}
+
+TEST(EndSignalsDeathTest, ASignalTheParentIgnoredStaysIgnored) {
+  EXPECT_EXIT(
+      {
+        ::signal(SIGHUP, SIG_IGN);
+        end_signals::catchEndSignals(nullptr);
+        ::raise(SIGHUP);
+        CHILD_CHECK(end_signals::noted() == 0);
+        ::raise(SIGTERM);
+        CHILD_CHECK(end_signals::noted() == SIGTERM);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(EndSignalsDeathTest, ReleasedTheSignalsEndTheProcessAtOnce) {
+  EXPECT_EXIT(
+      {
+        end_signals::catchEndSignals(nullptr);
+        end_signals::release();
+        ::raise(SIGTERM);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+}
+
+// A flow that never takes the note, and a last resort that is itself held
+// up: the last resort runs after the give-up time, and the process still dies
+// of the signal a little later. Forked by hand, so that a process that never
+// ends is found out (and killed) rather than waited for.
+void HeldUpLastResort() {
+  const char said = 'R';
+  const ssize_t ignored = ::write(3, &said, 1);
+  (void)ignored;
+  for (;;) ::pause();
+}
+
+TEST(EndSignals, AFlowThatNeverEndsIsGivenUpAndDiesOfTheSignal) {
+  int told[2];
+  ASSERT_EQ(::pipe(told), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(told[1], 3);
+    end_signals::catchEndSignals(HeldUpLastResort);
+    ::raise(SIGINT);
+    for (;;) ::pause();
+  }
+  ::close(told[1]);
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "still running 30 s after the signal";
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    // Not before the give-up time.
+    EXPECT_GE(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(end_signals::kGiveUpSeconds));
+  }
+  char said = 0;
+  EXPECT_EQ(::read(told[0], &said, 1), 1);
+  EXPECT_EQ(said, 'R') << "the last resort never ran";
+  ::close(told[0]);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The stand-in radio (ft757-radio) for a test: started on a pseudo-terminal
+// linked into a directory of the test's, its JSON record of what came down
+// the line read back once it is stopped.
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "json.h"
+#include "process.h"
+
+namespace testing_support {
+
+class StandInRadio {
+ public:
+  explicit StandInRadio(const std::filesystem::path& dir)
+      : link_(dir / "com2"),
+        json_(dir / "radio.json"),
+        process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
+                           "--log", (dir / "radio.log").string()}}) {}
+
+  // Whether its line is there to be opened.
+  bool waitForLink() {
+    for (int i = 0; i < 500 && process_.running(); ++i) {
+      if (std::filesystem::exists(link_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // Ends it (with its summary in the record); its exit code.
+  std::optional<int> stop() { return process_.kill(SIGTERM); }
+
+  // The record's objects of one kind ("block", "exit").
+  std::vector<Json> records(const std::string& event) const { return readJsonEvents(json_, event); }
+  // The opcode of every block received, in order ("0A", "04", ...).
+  std::vector<std::string> opcodes() const {
+    std::vector<std::string> all;
+    for (const Json& block : records("block"))
+      all.push_back(block["opcode"].is_string() ? block["opcode"].get<std::string>() : "?");
+    return all;
+  }
+
+  const std::filesystem::path& link() const { return link_; }
+
+ private:
+  std::filesystem::path link_, json_;
+  Process process_;
+};
+
+}  // namespace testing_support
