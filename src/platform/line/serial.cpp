@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 
 #include <csignal>
+#include <string>
 #include <utility>
 
 #include "platform/failures/failure.h"
@@ -20,7 +21,11 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
     throw Failure(message::kBadFileName);
   }
-  form_ = ChooseLineForm(devicePath_, settings_, pace);
+  try {
+    form_ = ChooseLineForm(devicePath_, settings_, pace);
+  } catch (const Failure& failure) {
+    throw DeviceFailure(failure.what(), deviceName(), devicePath_);
+  }
   // A reader that goes away must give "Device I/O error", not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
   // Wire waits end when the wire time does, not up to the default 50 us
@@ -33,7 +38,17 @@ SerialPort::SerialPort(SerialPort&&) noexcept = default;
 SerialPort& SerialPort::operator=(SerialPort&&) noexcept = default;
 
 void SerialPort::send(std::span<const std::uint8_t> bytes) {
-  form_->send(bytes);
+  try {
+    form_->send(bytes);
+  } catch (const DeviceFailure&) {
+    throw;
+  } catch (const Failure& failure) {
+    throw DeviceFailure(failure.what(), deviceName(), devicePath_);
+  }
+}
+
+std::string SerialPort::deviceName() const {
+  return "COM" + std::to_string(settings_.port);
 }
 
 }  // namespace platform

@@ -32,13 +32,16 @@ class SerialPort {
   SerialPort(SerialPort&&) noexcept;
   SerialPort& operator=(SerialPort&&) noexcept;
 
-  // Returns once every byte is out and the device is closed. Failures:
-  // "Device unavailable" (missing, no reader, no device, locked for about a
-  // second by another user), "Permission denied", "Device I/O error".
+  // Returns once every byte is out and the device is closed. Failures, each
+  // a DeviceFailure naming the port and its path (as the constructor's "Bad
+  // file name" is): "Device unavailable" (missing, no reader, no device,
+  // locked for about a second by another user), "Permission denied",
+  // "Device I/O error".
   void send(std::span<const std::uint8_t> bytes);
 
   const SerialSettings& settings() const { return settings_; }
   const std::string& devicePath() const { return devicePath_; }
+  std::string deviceName() const;  // "COM2"
 
  private:
   std::string devicePath_;
