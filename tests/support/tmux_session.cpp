@@ -56,12 +56,13 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
     const std::filesystem::path devices = config_ / "ft757" / "devices";
     std::filesystem::create_directories(devices.parent_path());
     std::ofstream(devices) << "";
-    for (const auto& dir : {config_.path(), config_ / "ft757"}) {
-      std::filesystem::permissions(
-          dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                   std::filesystem::perms::others_exec);
-    }
+    using std::filesystem::perms;
+    const perms readable =
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    const perms searchable = readable | perms::owner_exec | perms::group_exec | perms::others_exec;
+    std::filesystem::permissions(config_.path(), searchable);
+    std::filesystem::permissions(config_ / "ft757", searchable);
+    std::filesystem::permissions(devices, readable);
   }
   // The command runs under a small script that records its exit status and
   // then keeps the pane open: tmux does not always collect a pane's status,
