@@ -183,8 +183,9 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
                    .stderrPath = dir / "ser2net.err"});
   // Every connection of the file is served: ser2net took it whole.
   for (const auto& [from, to] : moved) {
+    const int served = to;
     EXPECT_TRUE(WaitFor(
-        [&] { return !ListeningSockets(ser2net.pid(), to).empty() || !ser2net.running(); }));
+        [&] { return !ListeningSockets(ser2net.pid(), served).empty() || !ser2net.running(); }));
     ASSERT_FALSE(ListeningSockets(ser2net.pid(), to).empty())
         << "nothing listens for the accepter of port " << from << ": "
         << ReadFile(dir / "ser2net.err") << ReadFile(dir / "ser2net.log");
