@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/failures/failure.h"
+#include "platform/line/device_map.h"
 #include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_check.h"
@@ -16,7 +17,8 @@
 
 int main(int argc, char** argv) {
   // In this order, so that nothing that fails leaves the radio's dial lock
-  // toggled: the options, the terminal, the listener, then the program.
+  // toggled: the options, the device map, the terminal, the listener, then
+  // the program.
   auto parsed = program::ParseCommandLine(argc, argv);
   if (auto* error = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::Usage().c_str());
@@ -30,6 +32,13 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::fputs(program::VersionText().c_str(), stdout);
     return 0;
+  }
+  platform::DeviceMap devices;
+  try {
+    devices = platform::ReadDeviceMap();
+  } catch (const platform::DeviceMapError& e) {
+    std::fprintf(stderr, "ft757: %s\n", e.what());
+    return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("ft757: standard input and output must be a terminal\n", stderr);
@@ -53,15 +62,16 @@ int main(int argc, char** argv) {
   }
   try {
     platform::NcursesTerminal terminal;
-    program::Program ft757(terminal, program::Devices::FromDeviceMap(), std::move(listener));
+    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener));
     const int code = ft757.run();
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:
     // the program dies of it, as the parent expects.
     if (const int signal = platform::end_signals::noted()) platform::end_signals::dieOf(signal);
     return code;
   } catch (const platform::Failure& failure) {
-    // The terminal could not be taken over, so there is no screen to show it on.
-    program::ReportOnStandardError(failure.what());
+    // The terminal could not be taken over, or COM2 names no port the program
+    // can take (the terminal is given back by now): no screen to show it on.
+    program::ReportOnStandardError(program::ShellReport(failure));
     return program::kFailureExitCode;
   }
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/line/device_map.h"
 #include "platform/numbers/number_text.h"
 
 namespace cat {
@@ -37,8 +36,6 @@ std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode)
   // P1 = d1d2 .. P4 = d7d8; least significant pair first.
   return {pair(6), pair(4), pair(2), pair(0), opcode};
 }
-
-CatLink::CatLink() : CatLink(platform::Com2DevicePath()) {}
 
 CatLink::CatLink(std::string devicePath, platform::WirePace pace)
     : port_(std::move(devicePath), kCom2OpenString, pace) {}

@@ -57,8 +57,6 @@ std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode)
 // The radio's end of the program: COM2 and the command step.
 class CatLink {
  public:
-  // COM2 where the platform's device map puts it.
-  CatLink();
   // COM2 wired to `devicePath`.
   explicit CatLink(std::string devicePath, platform::WirePace pace = platform::WirePace::Wait);
 

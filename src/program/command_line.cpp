@@ -72,18 +72,21 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
 }
 
 std::string Usage() {
-  return "usage: ft757 [--rigctld [ADDR:]PORT]\n"
+  return "usage: ft757 [--rigctld [[ADDR:]PORT]]\n"
          "       ft757 --help | --version\n"
          "\n"
          "Drives an FT-757 over its C.A.T. line (COM2) from the text screen.\n"
          "\n"
-         "  --rigctld [ADDR:]PORT  serve station software the rig daemon's network\n"
-         "                         protocol (frequency only), on ADDR (default\n"
-         "                         127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
-         "  --help                 this text\n"
-         "  --version              the program's version\n"
+         "  --rigctld [[ADDR:]PORT]  serve station software the rig daemon's network\n"
+         "                           protocol (frequency only), on ADDR (default\n"
+         "                           127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
+         "  --help                   this text\n"
+         "  --version                the program's version\n"
          "\n"
-         "COM2 and the game port are mapped by the COM2 and GAMEPORT variables.\n";
+         "COM2 and the game port are /dev/ttyS1 and /dev/input/js0, unless the first of\n"
+         "~/.config/ft757/devices ($XDG_CONFIG_HOME/ft757/devices when that is set) and\n"
+         "/etc/ft757/devices that exists says otherwise in lines COM2=... and\n"
+         "GAMEPORT=...; the COM2 and GAMEPORT variables win over both. See ft757(1).\n";
 }
 
 std::string VersionText() {

@@ -25,8 +25,8 @@
 
 namespace program {
 
-Devices Devices::FromDeviceMap() {
-  return {platform::Com2DevicePath(), platform::GamePortDevicePath(), platform::WirePace::Wait};
+Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
+  return {map.com2, map.gamePort, platform::WirePace::Wait};
 }
 
 // Built in the order they depend on one another; the windows bind their
@@ -65,10 +65,12 @@ struct Program::Parts {
 namespace {
 
 // The forms are cleared away and the message is written on a new line of the
-// text screen; once the terminal is given back it is written again, because
-// leaving the alternate screen would take it off with the rest.
+// text screen; once the terminal is given back the report is written (the
+// message, for a device with its name), because leaving the alternate screen
+// takes the message off with the rest.
 int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform::TextScreen& screen,
-                   platform::Terminal& terminal, const std::string& message) {
+                   platform::Terminal& terminal, const std::string& message,
+                   const std::string& report) {
   try {
     ui.clearAway();
     screen.print({""}, true);
@@ -78,11 +80,17 @@ int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform:
     // The screen is past helping; the message still reaches the shell below.
   }
   terminal.restore();
-  ReportOnStandardError(message);
+  ReportOnStandardError(report);
   return kFailureExitCode;
 }
 
 }  // namespace
+
+std::string ShellReport(const platform::Failure& failure) {
+  if (const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure))
+    return platform::DeviceFailureReport(*device);
+  return failure.what();
+}
 
 void ReportOnStandardError(const std::string& message) {
   std::string line = message + "\n";
@@ -124,11 +132,13 @@ std::optional<int> Program::guarded(Step step) {
     // The terminal is gone, as on a hang-up, and so the end is a hang-up's.
     return endFromOutside(kHangUpExitCode);
   } catch (const platform::Failure& failure) {
-    return endWithFailure(p.ui, p.console, p.screen, terminal_, failure.what());
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, failure.what(),
+                          ShellReport(failure));
   } catch (const std::bad_alloc&) {
-    return endWithFailure(p.ui, p.console, p.screen, terminal_, platform::message::kOutOfMemory);
+    const char* message = platform::message::kOutOfMemory;
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, message, message);
   } catch (const std::exception& e) {
-    return endWithFailure(p.ui, p.console, p.screen, terminal_, e.what());
+    return endWithFailure(p.ui, p.console, p.screen, terminal_, e.what(), e.what());
   }
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/failures/failure.h"
+#include "platform/line/device_map.h"
 #include "platform/line/serial.h"
 #include "platform/listener/tcp_listener.h"
 #include "platform/terminal/terminal.h"
@@ -31,8 +33,8 @@ struct Devices {
   std::string com2;
   std::string gamePort;
   platform::WirePace pace = platform::WirePace::Wait;
-  // From the platform's device map.
-  static Devices FromDeviceMap();
+  // Where the platform's device map puts them.
+  static Devices FromDeviceMap(const platform::DeviceMap& map);
 };
 
 class Program {
@@ -74,5 +76,9 @@ class Program {
 // Writes a message on its own line of the standard error, for when there is
 // no text screen (left) to show it on.
 void ReportOnStandardError(const std::string& message);
+
+// What a failure leaves on the shell's terminal: for a device, its message
+// with the device's name and what to do; otherwise the message alone.
+std::string ShellReport(const platform::Failure& failure);
 
 }  // namespace program

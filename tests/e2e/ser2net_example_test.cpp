@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The example ser2net configuration that ships with the program works as its
-// comments say: a real ser2net runs it (on a free loopback port, its
-// connector the stand-in radio's line) and ft757 reaches the radio through
-// it. Its port is none that Debian's own sample configuration takes.
+// comments say: appended to Debian's own sample configuration, as the
+// package installs it, a real ser2net takes the whole file, serves the
+// stand-in radio to ft757 on the example's port, and listens there on the
+// loopback only. Only what a test must change is changed: every accepter's
+// port is moved to a free one (fixed ports would meet other runs and the
+// machine's own ser2net), and the connector names the stand-in radio's line.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "json.h"
 #include "loopback.h"
@@ -27,6 +37,7 @@ namespace fs = std::filesystem;
 using testing_support::Process;
 
 const fs::path kExample = fs::path(FT757_SOURCE_DIR) / ".." / "contrib" / "ser2net.yaml";
+const fs::path kDebianSample = "/etc/ser2net.yaml";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);
@@ -35,15 +46,28 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// An accepter line of a ser2net configuration; its port the first group.
-const std::regex kAccepter(R"(accepter:\s*\S*?,(\d+)\s*$)", std::regex::multiline);
+// An accepter line of a ser2net configuration (commented out or not): all
+// before its port, and the port.
+const std::regex kAccepter(R"((accepter:\s*\S*?,)(\d+)\s*$)", std::regex::multiline);
 
 // The ports of every accepter in a ser2net configuration.
 std::set<int> AccepterPorts(const std::string& config) {
   std::set<int> ports;
   for (std::sregex_iterator it(config.begin(), config.end(), kAccepter), end; it != end; ++it)
-    ports.insert(std::stoi((*it)[1]));
+    ports.insert(std::stoi((*it)[2]));
   return ports;
+}
+
+// The configuration with each accepter's port replaced as `moved` says.
+std::string WithPorts(const std::string& config, const std::map<int, int>& moved) {
+  std::string out;
+  auto last = config.cbegin();
+  for (std::sregex_iterator it(config.begin(), config.end(), kAccepter), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    out.append(last, m[2].first).append(std::to_string(moved.at(std::stoi(m[2]))));
+    last = m[2].second;
+  }
+  return out.append(last, config.cend());
 }
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -54,43 +78,126 @@ bool WaitFor(const std::function<bool()>& done) {
   return false;
 }
 
-TEST(Ser2netExample, TakesNoPortOfDebiansSample) {
-  const std::set<int> ours = AccepterPorts(ReadFile(kExample));
-  ASSERT_EQ(ours.size(), 1u) << "one accepter with its port in " << kExample;
-  const fs::path sample = "/etc/ser2net.yaml";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no " << sample << " (ser2net is not installed)";
-  const std::set<int> taken = AccepterPorts(ReadFile(sample));
-  ASSERT_FALSE(taken.empty()) << "no accepter port read from " << sample;
-  EXPECT_EQ(taken.count(*ours.begin()), 0u) << "port " << *ours.begin() << " is in " << sample;
+// A socket a process listens on, as the kernel's tables have it.
+struct Listener {
+  std::string address;  // "127.0.0.1", "::1", "0.0.0.0", "::"
+  bool loopback;
+};
+
+// The sockets process `pid` listens on at TCP port `port`: its own sockets
+// (the inodes behind its descriptors) found in /proc/net/tcp and tcp6.
+std::vector<Listener> ListeningSockets(pid_t pid, int port) {
+  std::set<std::string> inodes;
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    const std::string target = fs::read_symlink(fd.path(), ignored).string();
+    if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+  }
+  std::vector<Listener> found;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+          timeout >> inode;
+      const std::size_t colon = local.find(':');
+      if (state != "0A" || !inodes.count(inode) || colon == std::string::npos ||
+          std::stoi(local.substr(colon + 1), nullptr, 16) != port)
+        continue;
+      // The address in the kernel's own words: 32-bit groups in hex, each as
+      // the machine holds it.
+      char text[INET6_ADDRSTRLEN] = "";
+      if (colon == 8) {
+        in_addr a{};
+        a.s_addr = static_cast<std::uint32_t>(std::stoul(local.substr(0, 8), nullptr, 16));
+        ::inet_ntop(AF_INET, &a, text, sizeof text);
+        found.push_back({text, (ntohl(a.s_addr) >> 24) == 127});
+      } else {
+        in6_addr a{};
+        for (int group = 0; group < 4; ++group) {
+          const auto word =
+              static_cast<std::uint32_t>(std::stoul(local.substr(8 * group, 8), nullptr, 16));
+          std::memcpy(&a.s6_addr[4 * group], &word, 4);
+        }
+        ::inet_ntop(AF_INET6, &a, text, sizeof text);
+        const bool mappedLoopback = IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127;
+        found.push_back({text, IN6_IS_ADDR_LOOPBACK(&a) || mappedLoopback});
+      }
+    }
+  }
+  return found;
 }
 
-TEST(Ser2netExample, ServesTheRadioToTheProgram) {
+TEST(Ser2netExample, TakesNoPortOfDebiansSample) {
+  const std::set<int> ours = AccepterPorts(ReadFile(kExample));
+  ASSERT_EQ(ours.size(), 1u) << "one port for the accepters in " << kExample;
+  if (!fs::exists(kDebianSample)) GTEST_SKIP() << "no " << kDebianSample << " (no ser2net)";
+  const std::set<int> taken = AccepterPorts(ReadFile(kDebianSample));
+  ASSERT_FALSE(taken.empty()) << "no accepter port read from " << kDebianSample;
+  EXPECT_EQ(taken.count(*ours.begin()), 0u)
+      << "port " << *ours.begin() << " is in " << kDebianSample;
+}
+
+TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
+  if (!fs::exists(kDebianSample)) GTEST_SKIP() << "no " << kDebianSample << " (no ser2net)";
+  // Debian's own, not one its admin has changed: the package's checksum.
+  const std::string sums =
+      testing_support::runCapture({"dpkg-query", "-W", "-f=${Conffiles}\n", "ser2net"});
+  const std::string sum = testing_support::runCapture({"md5sum", kDebianSample.string()});
+  if (sum.size() < 32 ||
+      sums.find(kDebianSample.string() + " " + sum.substr(0, 32)) == std::string::npos)
+    GTEST_SKIP() << kDebianSample << " is not as the ser2net package installed it";
+
   testing_support::TempDir dir("ser2net-example");
   const fs::path link = dir / "radio-line", json = dir / "radio.json";
   Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--json", json.string(),
                           "--log", (dir / "radio.log").string()}});
   ASSERT_TRUE(WaitFor([&] { return fs::exists(link); }));
 
-  // Only the port (a free one, on the loopback) and the device are changed.
-  const int port = testing_support::FreePort();
-  std::string config = ReadFile(kExample);
-  std::smatch accepter;
-  ASSERT_TRUE(std::regex_search(config, accepter, kAccepter));
-  config.replace(accepter.position(1), accepter.length(1), "127.0.0.1," + std::to_string(port));
-  config = std::regex_replace(config, std::regex(R"(serialdev,[^,]+,)"),
+  // The sample copied, the example appended as its comment says (cat >>).
+  fs::copy_file(kDebianSample, dir / "ser2net.yaml");
+  { std::ofstream(dir / "ser2net.yaml", std::ios::app) << ReadFile(kExample); }
+  std::string config = ReadFile(dir / "ser2net.yaml");
+  const int example = *AccepterPorts(ReadFile(kExample)).begin();
+  std::map<int, int> moved;
+  std::set<int> used;
+  for (int port : AccepterPorts(config)) {
+    int free;
+    do free = testing_support::FreePort();
+    while (!used.insert(free).second);
+    moved[port] = free;
+  }
+  config = WithPorts(config, moved);
+  config = std::regex_replace(config, std::regex(R"(serialdev,/dev/serial/by-id/[^,]+,)"),
                               "serialdev," + link.string() + ",");
-  std::ofstream(dir / "ser2net.yaml") << config;
+  ASSERT_NE(config.find("serialdev," + link.string() + ",4800n81,local"), std::string::npos)
+      << "the example's connector is not as it was";
+  std::ofstream(dir / "ser2net.yaml", std::ios::trunc) << config;
+
   // -u: no UUCP lock files, which tests running side by side would share.
   Process ser2net({.argv = {"ser2net", "-n", "-d", "-u", "-c", (dir / "ser2net.yaml").string()},
                    .stdoutPath = dir / "ser2net.log",
                    .stderrPath = dir / "ser2net.err"});
-  WaitFor([&] { return testing_support::Listening(port) || !ser2net.running(); });
-  ASSERT_TRUE(testing_support::Listening(port))
-      << "ser2net: " << ReadFile(dir / "ser2net.err") << ReadFile(dir / "ser2net.log");
+  // Every connection of the file is served: ser2net took it whole.
+  for (const auto& [from, to] : moved) {
+    const int served = to;
+    EXPECT_TRUE(WaitFor(
+        [&] { return !ListeningSockets(ser2net.pid(), served).empty() || !ser2net.running(); }));
+    ASSERT_FALSE(ListeningSockets(ser2net.pid(), to).empty())
+        << "nothing listens for the accepter of port " << from << ": "
+        << ReadFile(dir / "ser2net.err") << ReadFile(dir / "ser2net.log");
+  }
+  const int port = moved.at(example);
+  for (const Listener& l : ListeningSockets(ser2net.pid(), port))
+    EXPECT_TRUE(l.loopback) << "the example's port listens on " << l.address;
 
   testing_support::TmuxSession tmux(
-      FT757_BINARY, {{"COM2", "rfc2217:127.0.0.1:" + std::to_string(port)}}, dir.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+      FT757_BINARY, {{"COM2", "rfc2217://localhost:" + std::to_string(port)}}, dir.str());
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"))
+      << testing_support::joinRows(tmux.screen());
   tmux.sendKeys({"C-q"});
   ASSERT_EQ(tmux.waitExit(), 0);
   ASSERT_EQ(radio.kill(SIGTERM), 0);

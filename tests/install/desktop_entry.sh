@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry passes desktop-file-validate, opens a terminal for the
-# program and files it among the radio programs.
+# program (only where it is installed) and files it among the radio programs.
+# What its command does in that terminal: tests/e2e/desktop_entry_tmux_test.
 set -euo pipefail
 entry="$SOURCE_DIR/contrib/ft757.desktop"
 out=$(desktop-file-validate "$entry" 2>&1) || true
@@ -10,9 +11,13 @@ if [ -n "$out" ]; then
   exit 1
 fi
 status=0
-for line in 'Exec=ft757' 'Terminal=true'; do
+for line in 'TryExec=ft757' 'Terminal=true'; do
   grep -qx "$line" "$entry" || { echo "the desktop entry lacks $line" >&2; status=1; }
 done
+grep -qE '^Exec=sh -c "ft757( |")' "$entry" || {
+  echo "the desktop entry's Exec does not run ft757 from a shell" >&2
+  status=1
+}
 grep -qE '^Categories=(.*;)?HamRadio;' "$entry" || {
   echo "the desktop entry is not in the HamRadio category" >&2
   status=1

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake --install puts exactly these files under the prefix, and the installed
-# programs run from there.
+# cmake --install puts exactly these files under the prefix, the installed
+# programs run from there, and the directory the installed manual page sends
+# its reader to (under the prefix the build was configured for) is where the
+# README and the ser2net example are.
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -22,3 +24,16 @@ if [ "$got" != "$expected" ]; then
 fi
 "$prefix/bin/ft757" --help >/dev/null
 "$prefix/bin/ft757-radio" --help >/dev/null
+
+page="$prefix/share/man/man1/ft757.1"
+grep -qF -- "$DOC_DIR" "$page" || {
+  echo "the installed ft757.1 does not name $DOC_DIR" >&2
+  exit 1
+}
+docs="$prefix/${DOC_DIR#"$INSTALL_PREFIX"/}"
+for file in README.md ser2net.yaml; do
+  [ -f "$docs/$file" ] || {
+    echo "ft757.1 sends its reader to $DOC_DIR, but $file is not installed there" >&2
+    exit 1
+  }
+done

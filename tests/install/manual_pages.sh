@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both manual pages render without a warning, and each describes every option
-# its program's --help lists.
+# its program's --help lists. ft757(1) has the synopsis --help has, a KEYS
+# section for every screen and every Ctrl key of the menus, the device map's
+# files, and names the documentation's directory (not a file in it, whose
+# name compression may change) under the prefix the build was configured for.
 set -euo pipefail
 export LC_ALL=C.UTF-8 MANWIDTH=80
 status=0
@@ -21,4 +24,40 @@ for program in "$FT757" "$FT757_RADIO"; do
     fi
   done
 done
+
+page_text=$(man -l "$BUILD_DIR/man/ft757.1" 2>/dev/null)
+# The text of one section of ft757(1), its heading left out.
+section() {
+  awk -v name="$1" '/^[A-Z]/ { on = ($0 == name); next } on' <<<"$page_text"
+}
+fail() {
+  echo "ft757.1: $*" >&2
+  status=1
+}
+squeeze() { sed -E 's/^ *(usage:)? *//; s/ +/ /g; /^$/d'; }
+
+synopsis=$(section SYNOPSIS | squeeze)
+usage=$("$FT757" --help | sed '/^$/q' | squeeze)
+[ "$synopsis" = "$usage" ] || fail "the synopsis \"$synopsis\" is not --help's \"$usage\""
+
+keys=$(section KEYS)
+[ -n "$keys" ] || fail "no KEYS section"
+for screen in 'Main window and memory window' 'Input boxes' 'Signal meter' 'Band scan' 'Mouse'; do
+  grep -qx "   $screen" <<<"$keys" || fail "KEYS has no part for $screen"
+done
+# Every Ctrl key the menus show, as the main window's layout has them.
+shortcuts=$(grep -oE '\\tCtrl\+[A-Z]"' "$SOURCE_DIR/src/shell/ft757_layout.cpp" | grep -oE 'Ctrl\+[A-Z]')
+[ -n "$shortcuts" ] || fail "no Ctrl keys read from the main window's layout"
+for key in $shortcuts; do
+  grep -qE "^ +${key/+/\\+}( |$)" <<<"$keys" || fail "KEYS does not describe $key"
+done
+
+for file in '~/.config/ft757/devices' '/etc/ft757/devices'; do
+  grep -qF -- "$file" <<<"$(section FILES)" || fail "FILES does not name $file"
+  "$FT757" --help | grep -qF -- "$file" || fail "--help does not name $file"
+done
+
+see_also=$(section 'SEE ALSO' | tr -s ' \n' '  ')
+grep -qF -- " $DOC_DIR." <<<"$see_also" || fail "SEE ALSO does not name the directory $DOC_DIR"
+if grep -qF -- "$DOC_DIR/" <<<"$page_text"; then fail "it names a file in $DOC_DIR"; fi
 exit "$status"

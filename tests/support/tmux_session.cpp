@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -47,12 +48,29 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
          << "set -g default-terminal tmux-256color\n"
          << "set -g history-limit 0\n";
   }
+  // The program's device map is the test's own: an empty file of the user's,
+  // so that neither the user's nor the machine's reaches the program, unless
+  // the test sets XDG_CONFIG_HOME. Open to all, for a program run as another
+  // user.
+  {
+    const std::filesystem::path devices = config_ / "ft757" / "devices";
+    std::filesystem::create_directories(devices.parent_path());
+    std::ofstream(devices) << "";
+    using std::filesystem::perms;
+    const perms readable =
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    const perms searchable = readable | perms::owner_exec | perms::group_exec | perms::others_exec;
+    std::filesystem::permissions(config_.path(), searchable);
+    std::filesystem::permissions(config_ / "ft757", searchable);
+    std::filesystem::permissions(devices, readable);
+  }
   // The command runs under a small script that records its exit status and
   // then keeps the pane open: tmux does not always collect a pane's status,
   // and it redraws a dead pane from its own state.
   {
     std::ofstream script(dir_ / "run.sh");
     script << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n";
+    script << "export XDG_CONFIG_HOME=" << quote(config_.str()) << "\n";
     for (const auto& [k, v] : env) script << "export " << k << "=" << quote(v) << "\n";
     script << command << "\n"
            << "echo $? > " << quote((dir_ / "status.tmp").string()) << "\n"

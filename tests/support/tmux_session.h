@@ -21,6 +21,8 @@ class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh) in a new session with these extra
   // environment variables, in directory `cwd` (empty: the current one).
+  // XDG_CONFIG_HOME names a directory of the session's own, whose device map
+  // for the program is empty, unless `env` sets it.
   TmuxSession(const std::string& command, const std::map<std::string, std::string>& env = {},
               const std::string& cwd = "");
   ~TmuxSession();
@@ -63,6 +65,7 @@ class TmuxSession {
   std::vector<std::string> tmux(std::vector<std::string> args);
   std::string socket_;
   TempDir dir_{"tmux"};
+  TempDir config_{"tmux-config"};  // XDG_CONFIG_HOME, with an empty device map
 };
 
 }  // namespace testing_support

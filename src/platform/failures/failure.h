@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +33,22 @@ inline constexpr const char* kPathFileAccessError = "Path/File access error";
 class Failure : public std::runtime_error {
  public:
   explicit Failure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A failure of one of the PC's devices. Its message is the standard one
+// alone, as the program's own screens show it; the device ("COM2") and what
+// the device map made of it ("/dev/ttyS1", "rfc2217:shack-pi:3757") travel
+// with it for the line left on the shell's terminal.
+class DeviceFailure : public Failure {
+ public:
+  DeviceFailure(const std::string& message, std::string device, std::string mappedTo)
+      : Failure(message), device_(std::move(device)), mappedTo_(std::move(mappedTo)) {}
+  const std::string& device() const { return device_; }
+  const std::string& mappedTo() const { return mappedTo_; }
+
+ private:
+  std::string device_;
+  std::string mappedTo_;
 };
 
 // What was being done when errno was set: decides between near messages

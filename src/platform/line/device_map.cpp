@@ -1,21 +1,234 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/line/device_map.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/line/net/net_endpoint.h"
 
 namespace platform {
 namespace {
-std::string fromEnvironment(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return (value && *value) ? value : fallback;
+
+constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far more than any device map needs; a file beyond it is no device map.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
+
+struct Entry {
+  std::string_view name;
+  std::string DeviceMap::*value;
+  bool network;  // whether a port served over the network will do
+};
+constexpr std::array<Entry, 2> kEntries = {{
+    {"COM2", &DeviceMap::com2, true},
+    {"GAMEPORT", &DeviceMap::gamePort, false},
+}};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
+
+// Nothing for a network name, true for a well-formed one; throws none.
+std::optional<bool> WellFormedNetworkName(std::string_view value) {
+  try {
+    if (!ParseNetEndpoint(value)) return std::nullopt;
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+// What is wrong with a value, in words; empty when nothing is. Whatever a
+// shell would have made of it is refused rather than guessed at.
+std::string ValueFault(const Entry& entry, std::string_view value) {
+  const std::string name(entry.name);
+  if (value.empty()) return name + " has no value";
+  if (value.front() == '"' || value.front() == '\'')
+    return name + ": write the value without quotes";
+  for (char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return name + ": a control character in the value";
+  }
+  if (value.front() == '~') return name + ": ~ is not expanded here: write the whole path";
+  if (value.find('$') != std::string_view::npos)
+    return name + ": $ is not expanded here: write the value itself";
+  if (value.find(" #") != std::string_view::npos || value.find("\t#") != std::string_view::npos)
+    return name + ": a comment goes on a line of its own";
+  if (entry.network) {
+    if (std::optional<bool> good = WellFormedNetworkName(value)) {
+      return *good ? "" : name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
+    }
+  }
+  if (value.front() != '/') {
+    return name + ": not an absolute path" +
+           (entry.network ? std::string(" or a network port (") + kNetworkForms + ")" : "");
+  }
+  return "";
+}
+
+[[noreturn]] void Refuse(const std::string& file, int line, const std::string& what) {
+  throw DeviceMapError(file + ":" + std::to_string(line) + ": " + what);
+}
+
+std::string FileText(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw DeviceMapError(file + ": cannot be read (" + std::strerror(errno) + ")");
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw DeviceMapError(file + ": cannot be read (" + std::strerror(err) + ")");
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxFileBytes) {
+      ::close(fd);
+      throw DeviceMapError(file + ": longer than 64 KiB, no device map");
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+const char* NonEmptyVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return (value && *value) ? value : nullptr;
+}
+
+// The user's own device map file, as a user would write it (~ for the home
+// directory); empty when there is none to be had.
+std::string UserFileAsWritten() {
+  const std::vector<std::string> files = DeviceMapFiles();
+  if (files.size() < 2) return "";
+  const std::string& file = files.front();
+  const char* home = NonEmptyVariable("HOME");
+  const std::string prefix = home ? std::string(home) + "/" : "";
+  if (!prefix.empty() && prefix != "/" && file.rfind(prefix, 0) == 0)
+    return "~/" + file.substr(prefix.size());
+  return file;
+}
+
+// The text after `lead`, broken between words into lines that fit a terminal
+// of 80 columns, each after the first indented as far as the lead.
+std::string Wrapped(const std::string& lead, std::string_view text) {
+  constexpr std::size_t kWidth = 79;
+  std::string out = lead;
+  std::size_t column = lead.size();
+  bool lineStarted = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (lineStarted && column + 1 + word.size() > kWidth) {
+      out += '\n';
+      out.append(lead.size(), ' ');
+      column = lead.size();
+      lineStarted = false;
+    }
+    if (lineStarted) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    lineStarted = true;
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string Com2DevicePath() {
-  return fromEnvironment("COM2", "/dev/ttyS1");
+std::vector<std::string> DeviceMapFiles() {
+  std::vector<std::string> files;
+  const char* config = NonEmptyVariable("XDG_CONFIG_HOME");
+  const char* home = NonEmptyVariable("HOME");
+  if (config && config[0] == '/') {
+    files.push_back(std::string(config) + "/ft757/devices");
+  } else if (home && home[0] == '/') {
+    files.push_back(std::string(home) + "/.config/ft757/devices");
+  }
+  files.push_back("/etc/ft757/devices");
+  return files;
 }
-std::string GamePortDevicePath() {
-  return fromEnvironment("GAMEPORT", "/dev/input/js0");
+
+void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
+  std::array<int, kEntries.size()> setOn{};  // the line each entry was set on
+  for (int number = 1; !text.empty(); ++number) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) Refuse(file, number, "not NAME=VALUE (COM2 or GAMEPORT)");
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    std::size_t which = 0;
+    while (which < kEntries.size() && kEntries[which].name != name) ++which;
+    if (which == kEntries.size()) {
+      Refuse(file, number, "unknown name \"" + std::string(name) + "\" (COM2 or GAMEPORT)");
+    }
+    const Entry& entry = kEntries[which];
+    if (setOn[which] != 0) {
+      Refuse(file, number,
+             std::string(entry.name) + " is set twice (first on line " +
+                 std::to_string(setOn[which]) + ")");
+    }
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    if (std::string fault = ValueFault(entry, value); !fault.empty()) Refuse(file, number, fault);
+    setOn[which] = number;
+    map.*entry.value = std::string(value);
+  }
+}
+
+DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
+  DeviceMap map;
+  for (const std::string& file : files) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) continue;  // not there, or not to be looked at
+    if (!S_ISREG(st.st_mode)) throw DeviceMapError(file + ": not a plain file");
+    ReadDeviceMapText(FileText(file), file, map);
+    map.file = file;
+    break;
+  }
+  if (const char* com2 = NonEmptyVariable("COM2")) map.com2 = com2;
+  if (const char* gamePort = NonEmptyVariable("GAMEPORT")) map.gamePort = gamePort;
+  return map;
+}
+
+std::string DeviceFailureReport(const DeviceFailure& failure) {
+  const std::string& device = failure.device();
+  const std::string file = UserFileAsWritten();
+  const std::string saved = file.empty() ? "" : ", or that line in " + file;
+  std::string advice;
+  const std::optional<bool> network = WellFormedNetworkName(failure.mappedTo());
+  if (!network) {
+    advice = "set " + device + " to the radio's serial port (" + device + "=/dev/ttyUSB0" + saved +
+             ") and join the dialout group";
+  } else if (*network) {
+    advice = "check that the port is served there (ser2net), or set " + device + " to another (" +
+             device + "=rfc2217://HOST:PORT" + saved + ")";
+  } else {
+    advice = "write " + device + " as a device path, " + kNetworkForms;
+  }
+  return "ft757: " + std::string(failure.what()) + " (" + device + " is " + failure.mappedTo() +
+         ")\n" + Wrapped("ft757: ", advice + "; see man ft757");
 }
 
 }  // namespace platform

@@ -1,17 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where this machine's devices stand in for the PC's: COM2 and the game port.
-// Read from the environment by the platform alone, as a DOS machine's port
-// wiring would be configured; the program's own modules never read it.
+// Set up by the platform alone, as a DOS machine's port wiring would be: the
+// environment (COM2, GAMEPORT) over a saved device map file over the
+// defaults. The program's own modules never read any of it.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/failures/failure.h"
 
 namespace platform {
 
-// $COM2, else /dev/ttyS1. COM2 may also name a port served over the network,
-// "rfc2217:HOST:PORT" or "tcp:HOST:PORT"; the serial port tells them apart.
-std::string Com2DevicePath();
+struct DeviceMap {
+  // A device path, or a port served over the network ("rfc2217:HOST:PORT",
+  // "rfc2217://HOST:PORT", "tcp:HOST:PORT", "socket://HOST:PORT"); the
+  // serial port tells them apart.
+  std::string com2 = "/dev/ttyS1";
+  std::string gamePort = "/dev/input/js0";
+  std::string file;  // the device map file that was read; empty for none
+};
 
-std::string GamePortDevicePath();  // $GAMEPORT, else /dev/input/js0
+// A device map file that is not understood: what() is "FILE:LINE: what is
+// wrong", or "FILE: what is wrong" for the file as a whole.
+class DeviceMapError : public std::runtime_error {
+ public:
+  explicit DeviceMapError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The files a device map is looked for in, in order: the user's own
+// ($XDG_CONFIG_HOME/ft757/devices, or ~/.config/ft757/devices when that
+// variable is not an absolute path), then the machine's /etc/ft757/devices.
+std::vector<std::string> DeviceMapFiles();
+
+// One device map file's text: lines NAME=VALUE (COM2, GAMEPORT), comment
+// lines starting with #, blank lines. Blanks around a name and a value are
+// dropped; a value is taken as it stands (no quotes, no ~ or $ expansion) and
+// must be an absolute path, or for COM2 a network port. Sets what the text
+// names; throws DeviceMapError at the first line not understood.
+void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map);
+
+// The device map the program runs with: the defaults, over them the first of
+// `files` that exists (the others are not read), over that COM2 and GAMEPORT
+// from the environment when they are set and not empty. Throws
+// DeviceMapError for a file that cannot be read or is not understood.
+DeviceMap ReadDeviceMap(const std::vector<std::string>& files = DeviceMapFiles());
+
+// What the shell's terminal is told when a device fails the program, with
+// no line end after it: "ft757: MESSAGE (COM2 is WHAT)", then what to do
+// about it, broken between words to fit 80 columns.
+std::string DeviceFailureReport(const DeviceFailure& failure);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 
 #include <csignal>
+#include <string>
 #include <utility>
 
 #include "platform/failures/failure.h"
@@ -21,7 +22,11 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
     throw Failure(message::kBadFileName);
   }
-  form_ = ChooseLineForm(devicePath_, settings_, pace);
+  try {
+    form_ = ChooseLineForm(devicePath_, settings_, pace);
+  } catch (const Failure& failure) {
+    throw DeviceFailure(failure.what(), deviceName(), devicePath_);
+  }
   // A reader that goes away must give "Device I/O error", not kill the program.
   std::signal(SIGPIPE, SIG_IGN);
   // Wire waits end when the wire time does, not up to the default 50 us
@@ -37,7 +42,17 @@ void SerialPort::send(std::span<const std::uint8_t> bytes) {
   // A block is not begun once a signal has asked the program to end: the
   // program's end decides what still goes out. One already on its way is let out.
   end_signals::takeIfNoted();
-  form_->send(bytes);
+  try {
+    form_->send(bytes);
+  } catch (const DeviceFailure&) {
+    throw;
+  } catch (const Failure& failure) {
+    throw DeviceFailure(failure.what(), deviceName(), devicePath_);
+  }
+}
+
+std::string SerialPort::deviceName() const {
+  return "COM" + std::to_string(settings_.port);
 }
 
 }  // namespace platform

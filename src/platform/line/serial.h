@@ -32,16 +32,18 @@ class SerialPort {
   SerialPort(SerialPort&&) noexcept;
   SerialPort& operator=(SerialPort&&) noexcept;
 
-  // Returns once every byte is out and the device is closed. Failures:
-  // "Device unavailable" (missing, no reader, no device, locked for about a
-  // second by another user), "Permission denied", "Device I/O error". Once a
-  // signal has asked the program to end, a send not yet begun throws
-  // SignalEnd instead (the first time), and one under way has a few seconds
-  // at most to get its bytes out.
+  // Returns once every byte is out and the device is closed. Failures, each
+  // a DeviceFailure naming the port and its path (as the constructor's "Bad
+  // file name" is): "Device unavailable" (missing, no reader, no device,
+  // locked for about a second by another user), "Permission denied",
+  // "Device I/O error". Once a signal has asked the program to end, a send
+  // not yet begun throws SignalEnd instead (the first time), and one under
+  // way has a few seconds at most to get its bytes out.
   void send(std::span<const std::uint8_t> bytes);
 
   const SerialSettings& settings() const { return settings_; }
   const std::string& devicePath() const { return devicePath_; }
+  std::string deviceName() const;  // "COM2"
 
  private:
   std::string devicePath_;

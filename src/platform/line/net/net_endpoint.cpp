@@ -11,7 +11,10 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, NetProtocol>, 2> kPrefixes = {{
+// The URL forms first: "rfc2217:" is also the start of "rfc2217://".
+constexpr std::array<std::pair<std::string_view, NetProtocol>, 4> kPrefixes = {{
+    {"rfc2217://", NetProtocol::Rfc2217},
+    {"socket://", NetProtocol::Tcp},
     {"rfc2217:", NetProtocol::Rfc2217},
     {"tcp:", NetProtocol::Tcp},
 }};
@@ -39,6 +42,7 @@ std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name) {
     endpoint.protocol = protocol;
     rest = name.substr(prefix.size());
     found = true;
+    break;
   }
   if (!found) return std::nullopt;
 
@@ -55,7 +59,9 @@ std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name) {
     host = rest.substr(0, colon);
     rest.remove_prefix(colon + 1);
   }
-  if (host.empty() || host.find_first_of(" \t/[]") != std::string_view::npos) BadName();
+  // No host name holds these; in a URL they would start a path, a query, a
+  // fragment or a user's name, none of which a serial port has.
+  if (host.empty() || host.find_first_of(" \t/[]@?#") != std::string_view::npos) BadName();
   endpoint.host = std::string(host);
   endpoint.port = PortNumber(rest);
   return endpoint;

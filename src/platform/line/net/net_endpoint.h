@@ -2,6 +2,9 @@
 // A COM2 that names a network endpoint instead of a device:
 //   rfc2217:HOST:PORT   telnet with the COM-PORT-OPTION (the line set from here)
 //   tcp:HOST:PORT       raw TCP (the line as the far end has it configured)
+// or the same as URLs, the way serial tools such as pyserial write them:
+//   rfc2217://HOST:PORT and socket://HOST:PORT
+// Nothing may follow the port: no path, no query of options.
 // HOST is a name, an IPv4 address or a bracketed IPv6 address ("tcp:[::1]:3001").
 #pragma once
 
@@ -21,7 +24,7 @@ struct NetEndpoint {
   bool operator==(const NetEndpoint&) const = default;
 };
 
-// Nothing for a name without one of the two prefixes (a device path). A name
+// Nothing for a name without one of the prefixes (a device path). A name
 // with a prefix but no usable host and port fails with "Bad file name".
 std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name);
 

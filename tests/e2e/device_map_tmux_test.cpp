@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device map in a real terminal. A saved file finds the radio (the one
+// under XDG_CONFIG_HOME before the one under HOME), the environment wins over
+// it, and a line the file cannot take ends the start with exit code 2, the
+// file and the line named, before anything reaches the radio. And when COM2
+// fails the program, the line left on the shell's terminal names the device
+// and says what to do: for a device that is missing, one that refuses the
+// user and ports on the network.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "faults_support.h"
+#include "loopback.h"
+#include "pty_line.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::joinRows;
+
+const std::vector<std::uint8_t> kStartUp = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,
+                                            0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
+
+// The pane's rows one after the other, every run of blanks made one: a line
+// the terminal wrapped at 80 columns, or the program broke between words,
+// reads whole.
+std::string ScreenText(testing_support::TmuxSession& tmux) {
+  std::string text;
+  for (const std::string& row : tmux.screen()) {
+    for (char c : row) {
+      if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    }
+  }
+  return text;
+}
+
+bool ShowsText(testing_support::TmuxSession& tmux, const std::string& text) {
+  return tmux.waitFor([&](const std::vector<std::string>&) {
+    return ScreenText(tmux).find(text) != std::string::npos;
+  });
+}
+
+void Put(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// Every @LINE@ in `text` made the radio's line, every @MISSING@ a device
+// that is not there.
+std::string Filled(std::string text, const std::string& line, const std::string& missing) {
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@LINE@", line},
+                                    std::pair<std::string, std::string>{"@MISSING@", missing}}) {
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+      text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+// Where the COM2 of a start comes from. Files are written only when given.
+struct MapCase {
+  const char* name;
+  const char* homeFile;  // ~/.config/ft757/devices
+  const char* xdgFile;   // $XDG_CONFIG_HOME/ft757/devices; XDG_CONFIG_HOME set only with it
+  const char* com2;      // the environment's COM2; nullptr: not set
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SavedDeviceMap : public testing::TestWithParam<MapCase> {
+ protected:
+  // The variables of a start with this case's files written.
+  std::map<std::string, std::string> start(const MapCase& c) {
+    const std::string line = line_.slavePath(), missing = (dir_ / "ttyUSB9").string();
+    if (c.homeFile) Put(home_ / ".config/ft757/devices", Filled(c.homeFile, line, missing));
+    if (c.xdgFile) Put(xdg_ / "ft757/devices", Filled(c.xdgFile, line, missing));
+    // Empty is unset, for the program and for the XDG rules alike.
+    return {{"HOME", home_.string()},
+            {"XDG_CONFIG_HOME", c.xdgFile ? xdg_.string() : ""},
+            {"COM2", c.com2 ? Filled(c.com2, line, missing) : ""},
+            {"GAMEPORT", ""}};
+  }
+
+  testing_support::TempDir dir_{"device-map"};
+  fs::path home_ = dir_ / "home", xdg_ = dir_ / "config";
+  testing_support::PtyLine line_;
+};
+
+TEST_P(SavedDeviceMap, FindsTheRadio) {
+  testing_support::TmuxSession tmux(FT757_BINARY, start(GetParam()), dir_.str());
+  EXPECT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(tmux.screen());
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(tmux.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SavedDeviceMap,
+    testing::Values(MapCase{"TheHomeFile", "# the FT-757\nCOM2=@LINE@\n", nullptr, nullptr},
+                    MapCase{"TheConfigHomeBeforeTheHome", "COM2=@MISSING@\n", "\n  COM2 = @LINE@\n",
+                            nullptr},
+                    MapCase{"TheEnvironmentOverTheFile", "COM2=@MISSING@\n", nullptr, "@LINE@"}),
+    [](const testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SavedDeviceMap, ALineNotUnderstoodEndsTheStartBeforeAnythingIsSent) {
+  // The first line would have found the radio.
+  const MapCase c{"", "COM2=@LINE@\nGAMEPORT=js0\n", nullptr, nullptr};
+  testing_support::TmuxSession tmux(FT757_BINARY, start(c), dir_.str());
+  EXPECT_EQ(tmux.waitExit(), 2) << joinRows(tmux.screen());
+  EXPECT_TRUE(ShowsText(tmux, "ft757: " + (home_ / ".config/ft757/devices").string() +
+                                  ":2: GAMEPORT: not an absolute path"))
+      << joinRows(tmux.screen());
+  EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
+}
+
+// What COM2 names, and the two lines the shell's terminal is left.
+struct Report {
+  const char* name;
+  const char* first;   // after "ft757: ", with @COM2@ for what COM2 names
+  const char* advice;  // how the second line starts, after "ft757: "
+  bool unprivileged;   // run as the user nobody when the tests run as root
+};
+
+void PrintTo(const Report& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class FailureReport : public testing::TestWithParam<Report> {};
+
+TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
+  const Report& r = GetParam();
+  testing_support::TempDir dir("failure-report");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  testing_support::PtyLine refusing;
+  std::string com2;
+  const std::string name = r.name;
+  if (name == "Missing") {
+    com2 = (dir / "ttyUSB9").string();
+  } else if (name == "Refused") {
+    // A serial line the user may not open, as one without the dialout group meets it.
+    ASSERT_EQ(::chmod(refusing.slavePath().c_str(), 0), 0);
+    com2 = refusing.slavePath();
+  } else if (name == "NetworkUnserved") {
+    com2 = "rfc2217://127.0.0.1:" + std::to_string(testing_support::FreePort());
+  } else if (name == "RawNetworkUnserved") {
+    com2 = "socket://127.0.0.1:" + std::to_string(testing_support::FreePort());
+  } else {
+    com2 = "rfc2217://shack-pi";
+  }
+  faults::ProgramInTerminal program(dir.path(), {{"COM2", com2}}, r.unprivileged);
+  EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
+  std::string expected = std::string("ft757: ") + r.first;
+  expected.replace(expected.find("@COM2@"), 6, com2);
+  EXPECT_TRUE(ShowsText(program.tmux(), expected)) << expected << "\n"
+                                                   << joinRows(program.tmux().screen());
+  EXPECT_TRUE(ShowsText(program.tmux(), expected + " ft757: " + r.advice))
+      << joinRows(program.tmux().screen());
+  EXPECT_TRUE(ShowsText(program.tmux(), "; see man ft757")) << joinRows(program.tmux().screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FailureReport,
+    testing::Values(Report{"Missing", "Device unavailable (COM2 is @COM2@)",
+                           "set COM2 to the radio's serial port (COM2=/dev/ttyUSB0", false},
+                    Report{"Refused", "Permission denied (COM2 is @COM2@)",
+                           "set COM2 to the radio's serial port (COM2=/dev/ttyUSB0", true},
+                    Report{"NetworkUnserved", "Device unavailable (COM2 is @COM2@)",
+                           "check that the port is served there (ser2net)", false},
+                    Report{"RawNetworkUnserved", "Device unavailable (COM2 is @COM2@)",
+                           "check that the port is served there (ser2net)", false},
+                    Report{"NetworkMalformed", "Bad file name (COM2 is @COM2@)",
+                           "write COM2 as a device path, rfc2217://HOST:PORT or socket://HOST:PORT",
+                           false}),
+    [](const testing::TestParamInfo<Report>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device map: the lines a saved device map file takes and the ones it
+// refuses (with the file and the line), which file is read, the environment
+// over the file, and what the shell is told when a device fails.
+#include "platform/line/device_map.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "permission_checks.h"
+#include "temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or, for nullopt, unsets) environment variables for its scope.
+class Environment {
+ public:
+  using Values = std::map<std::string, std::optional<std::string>>;
+  explicit Environment(const Values& values) {
+    for (const auto& [name, value] : values) {
+      const char* before = std::getenv(name.c_str());
+      saved_[name] = before ? std::optional<std::string>(before) : std::nullopt;
+      set(name, value);
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) set(name, value);
+  }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+ private:
+  static void set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// No COM2 or GAMEPORT of the test run's own.
+Environment NoDeviceVariables() {
+  return Environment({{"COM2", std::nullopt}, {"GAMEPORT", std::nullopt}});
+}
+
+void Put(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// What a text gives, or the message it is refused with.
+std::string Outcome(const std::string& text) {
+  DeviceMap map;
+  try {
+    ReadDeviceMapText(text, "devices", map);
+  } catch (const DeviceMapError& e) {
+    return e.what();
+  }
+  return "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort;
+}
+
+TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0"},
+      {"COM2=/dev/ttyUSB0\n", "COM2=/dev/ttyUSB0 GAMEPORT=/dev/input/js0"},
+      {"GAMEPORT=/dev/input/js1\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js1"},
+      // Comments and blank lines; blanks around names and values; CR LF line
+      // ends; a last line without one.
+      {"# the shack's radio\n\n  COM2 = /dev/ttyUSB0  \r\n\t# its meter\r\n\t\r\n"
+       "GAMEPORT=\t/dev/input/js1",
+       "COM2=/dev/ttyUSB0 GAMEPORT=/dev/input/js1"},
+      // The byte-order mark some editors put first.
+      {"\xEF\xBB\xBF"
+       "COM2=/dev/ttyS0\n",
+       "COM2=/dev/ttyS0 GAMEPORT=/dev/input/js0"},
+      {"COM2=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n",
+       "COM2=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
+       "GAMEPORT=/dev/input/js0"},
+      // A # inside a path is part of it.
+      {"COM2=/tmp/radio#2\n", "COM2=/tmp/radio#2 GAMEPORT=/dev/input/js0"},
+      // Every network form COM2 takes.
+      {"COM2=rfc2217://shack-pi:3757\n", "COM2=rfc2217://shack-pi:3757 GAMEPORT=/dev/input/js0"},
+      {"COM2=socket://[::1]:3757\n", "COM2=socket://[::1]:3757 GAMEPORT=/dev/input/js0"},
+      {"COM2=rfc2217:shack-pi:3757\n", "COM2=rfc2217:shack-pi:3757 GAMEPORT=/dev/input/js0"},
+      {"COM2=tcp:127.0.0.1:3757\n", "COM2=tcp:127.0.0.1:3757 GAMEPORT=/dev/input/js0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
+}
+
+TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"COM2\n", "devices:1: not NAME=VALUE (COM2 or GAMEPORT)"},
+      {"# ok\n\n/dev/ttyUSB0\n", "devices:3: not NAME=VALUE (COM2 or GAMEPORT)"},
+      {"com2=/dev/ttyUSB0\n", "devices:1: unknown name \"com2\" (COM2 or GAMEPORT)"},
+      {"COM1=/dev/ttyS0\n", "devices:1: unknown name \"COM1\" (COM2 or GAMEPORT)"},
+      {"export COM2=/dev/ttyUSB0\n", "devices:1: unknown name \"export COM2\" (COM2 or GAMEPORT)"},
+      {"=/dev/ttyUSB0\n", "devices:1: unknown name \"\" (COM2 or GAMEPORT)"},
+      {"COM2=\n", "devices:1: COM2 has no value"},
+      {"GAMEPORT=  \n", "devices:1: GAMEPORT has no value"},
+      // What a shell would have expanded or taken away is refused, not guessed at.
+      {"COM2=\"/dev/ttyUSB0\"\n", "devices:1: COM2: write the value without quotes"},
+      {"COM2='/dev/ttyUSB0'\n", "devices:1: COM2: write the value without quotes"},
+      {"COM2=~/radio\n", "devices:1: COM2: ~ is not expanded here: write the whole path"},
+      {"COM2=$HOME/radio\n", "devices:1: COM2: $ is not expanded here: write the value itself"},
+      {"COM2=/dev/${PORT}\n", "devices:1: COM2: $ is not expanded here: write the value itself"},
+      {"COM2=/dev/ttyUSB0 # the FT-757\n", "devices:1: COM2: a comment goes on a line of its own"},
+      {"COM2=/dev/tty\x01USB0\n", "devices:1: COM2: a control character in the value"},
+      // Relative to what? Neither a shell's directory nor the file's.
+      {"COM2=ttyUSB0\n",
+       "devices:1: COM2: not an absolute path or a network port "
+       "(rfc2217://HOST:PORT or socket://HOST:PORT)"},
+      {"GAMEPORT=input/js0\n", "devices:1: GAMEPORT: not an absolute path"},
+      {"GAMEPORT=rfc2217://shack-pi:3757\n", "devices:1: GAMEPORT: not an absolute path"},
+      // A network form with no usable host and port.
+      {"COM2=rfc2217:shack-pi\n",
+       "devices:1: COM2: not a network port as ft757 takes it "
+       "(rfc2217://HOST:PORT or socket://HOST:PORT)"},
+      {"COM2=rfc2217://shack-pi:3757?logging=debug\n",
+       "devices:1: COM2: not a network port as ft757 takes it "
+       "(rfc2217://HOST:PORT or socket://HOST:PORT)"},
+      // Twice is once too many to know which was meant.
+      {"COM2=/dev/ttyS0\nGAMEPORT=/dev/input/js0\nCOM2=/dev/ttyS1\n",
+       "devices:3: COM2 is set twice (first on line 1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
+}
+
+class DeviceMapFilesTest : public testing::Test {
+ protected:
+  testing_support::TempDir dir_{"device-map"};
+  fs::path user_ = dir_ / "config/ft757/devices";
+  fs::path machine_ = dir_ / "etc/ft757/devices";
+  std::vector<std::string> files_ = {user_.string(), machine_.string()};
+  Environment environment_ = NoDeviceVariables();
+};
+
+TEST_F(DeviceMapFilesTest, TheFirstFileFoundIsTheOneRead) {
+  EXPECT_EQ(Outcome(""), "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0");
+  DeviceMap none = ReadDeviceMap(files_);
+  EXPECT_EQ(none.com2, "/dev/ttyS1");
+  EXPECT_EQ(none.file, "");
+
+  Put(machine_, "COM2=/dev/ttyUSB1\nGAMEPORT=/dev/input/js1\n");
+  DeviceMap machine = ReadDeviceMap(files_);
+  EXPECT_EQ(machine.com2, "/dev/ttyUSB1");
+  EXPECT_EQ(machine.gamePort, "/dev/input/js1");
+  EXPECT_EQ(machine.file, machine_.string());
+
+  // The user's own file, once there, is the whole map: the machine's is not
+  // read, so neither its game port nor a line it could not take counts.
+  Put(machine_, "COM2=/dev/ttyUSB1\nGAMEPORT=/dev/input/js1\nnonsense\n");
+  Put(user_, "COM2=/dev/ttyUSB0\n");
+  DeviceMap user = ReadDeviceMap(files_);
+  EXPECT_EQ(user.com2, "/dev/ttyUSB0");
+  EXPECT_EQ(user.gamePort, "/dev/input/js0");
+  EXPECT_EQ(user.file, user_.string());
+}
+
+TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
+  Put(user_, "COM2=/dev/ttyUSB0\nGAMEPORT=/dev/input/js1\n");
+  {
+    Environment com2(Environment::Values{{"COM2", "rfc2217://shack-pi:3757"}});
+    DeviceMap map = ReadDeviceMap(files_);
+    EXPECT_EQ(map.com2, "rfc2217://shack-pi:3757");
+    EXPECT_EQ(map.gamePort, "/dev/input/js1");
+  }
+  {
+    // An empty variable is no setting, as it always was.
+    Environment empty({{"COM2", ""}, {"GAMEPORT", "/tmp/meter"}});
+    DeviceMap map = ReadDeviceMap(files_);
+    EXPECT_EQ(map.com2, "/dev/ttyUSB0");
+    EXPECT_EQ(map.gamePort, "/tmp/meter");
+  }
+  // A file that is not understood ends the start even when the environment
+  // would cover all it says.
+  Put(user_, "COM2=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n");
+  Environment both({{"COM2", "/dev/ttyUSB2"}, {"GAMEPORT", "/tmp/meter"}});
+  try {
+    ReadDeviceMap(files_);
+    ADD_FAILURE() << "the bad line was taken";
+  } catch (const DeviceMapError& e) {
+    EXPECT_EQ(e.what(), user_.string() + ":2: not NAME=VALUE (COM2 or GAMEPORT)");
+  }
+}
+
+TEST_F(DeviceMapFilesTest, AFileThatCannotBeReadEndsTheStart) {
+  auto refusal = [&]() -> std::string {
+    try {
+      ReadDeviceMap(files_);
+    } catch (const DeviceMapError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  Put(machine_, "COM2=/dev/ttyUSB1\n");
+  fs::create_directories(user_);
+  EXPECT_EQ(refusal(), user_.string() + ": not a plain file");
+  fs::remove(user_);
+
+  Put(user_, "COM2=/dev/ttyUSB0\n");
+  fs::permissions(user_, fs::perms::none);
+  {
+    testing_support::PermissionChecks asAUser;
+    EXPECT_EQ(refusal(), user_.string() + ": cannot be read (Permission denied)");
+  }
+  fs::permissions(user_, fs::perms::owner_read | fs::perms::owner_write);
+
+  Put(user_, std::string(64 * 1024, '#') + "\n");
+  EXPECT_EQ(refusal(), user_.string() + ": longer than 64 KiB, no device map");
+}
+
+TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
+  const struct {
+    std::optional<std::string> config, home;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {std::nullopt, "/home/op", {"/home/op/.config/ft757/devices", "/etc/ft757/devices"}},
+      {"/home/op/cfg", "/home/op", {"/home/op/cfg/ft757/devices", "/etc/ft757/devices"}},
+      // Only an absolute XDG_CONFIG_HOME counts.
+      {"cfg", "/home/op", {"/home/op/.config/ft757/devices", "/etc/ft757/devices"}},
+      {"", "/home/op", {"/home/op/.config/ft757/devices", "/etc/ft757/devices"}},
+      {"/cfg", std::nullopt, {"/cfg/ft757/devices", "/etc/ft757/devices"}},
+      {std::nullopt, std::nullopt, {"/etc/ft757/devices"}},
+      {std::nullopt, "op", {"/etc/ft757/devices"}},
+  };
+  for (const auto& c : cases) {
+    Environment environment({{"XDG_CONFIG_HOME", c.config}, {"HOME", c.home}});
+    EXPECT_EQ(DeviceMapFiles(), c.expected)
+        << c.config.value_or("(unset)") << " " << c.home.value_or("(unset)");
+  }
+}
+
+TEST(DeviceFailureReport, NamesTheDeviceAndSaysWhatToDo) {
+  Environment environment({{"XDG_CONFIG_HOME", std::nullopt}, {"HOME", "/home/op"}});
+  const struct {
+    const char* message;
+    const char* mappedTo;
+    const char* expected;
+  } cases[] = {
+      {"Device unavailable", "/dev/ttyS1",
+       "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+       "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
+       "       ~/.config/ft757/devices) and join the dialout group; see man ft757"},
+      {"Permission denied", "/dev/ttyUSB0",
+       "ft757: Permission denied (COM2 is /dev/ttyUSB0)\n"
+       "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
+       "       ~/.config/ft757/devices) and join the dialout group; see man ft757"},
+      {"Device unavailable: Port already in use", "rfc2217:shack-pi:3757",
+       "ft757: Device unavailable: Port already in use (COM2 is rfc2217:shack-pi:3757)\n"
+       "ft757: check that the port is served there (ser2net), or set COM2 to another\n"
+       "       (COM2=rfc2217://HOST:PORT, or that line in ~/.config/ft757/devices); see\n"
+       "       man ft757"},
+      {"Device I/O error", "socket://[::1]:3757",
+       "ft757: Device I/O error (COM2 is socket://[::1]:3757)\n"
+       "ft757: check that the port is served there (ser2net), or set COM2 to another\n"
+       "       (COM2=rfc2217://HOST:PORT, or that line in ~/.config/ft757/devices); see\n"
+       "       man ft757"},
+      {"Bad file name", "rfc2217:shack-pi",
+       "ft757: Bad file name (COM2 is rfc2217:shack-pi)\n"
+       "ft757: write COM2 as a device path, rfc2217://HOST:PORT or socket://HOST:PORT;\n"
+       "       see man ft757"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeviceFailureReport(DeviceFailure(c.message, "COM2", c.mappedTo)), c.expected);
+  }
+  // Without a home there is no file of the user's to name; a word longer
+  // than a line stands on its own.
+  Environment homeless(Environment::Values{{"HOME", std::nullopt}});
+  EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+            "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+            "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
+            "       dialout group; see man ft757");
+  const std::string deep = "/" + std::string(90, 'd');
+  Environment deepHome(Environment::Values{{"XDG_CONFIG_HOME", deep}});
+  EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+            "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+            "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
+            "       " +
+                deep +
+                "/ft757/devices)\n"
+                "       and join the dialout group; see man ft757");
+}
+
+}  // namespace
+}  // namespace platform
