@@ -203,7 +203,7 @@ TEST(Commands, AreCountedAsAnswered) {
   const struct {
     const char* request;
     int commands;
-  } cases[] = {{"", 0},     {"  ", 0},          {"f", 1},     {"fmv", 3},  {"f0v", 2},
+  } cases[] = {{"", 0},     {"  ", 0},          {"f", 1},      {"fmv", 3},  {"f0v", 2},
                {"fq f", 2}, {"F 7074000 m", 2}, {"\x01 f", 1}, {"#fmv", 0}, {"\\dump_state f", 2}};
   for (const auto& c : cases) {
     RecordingStation station;
