@@ -128,7 +128,8 @@ std::optional<std::vector<Command>> Commands(std::string line) {
     }
     if (at < line.size() && line[at] == '\\') {
       ++at;
-      c.name = "\\" + word();
+      c.name = "\\";
+      c.name += word();
     } else if (at < line.size() && words.count(line[at])) {
       c.name = std::string(1, line[at++]);
       for (int k = words.at(c.name[0]); k > 0; --k) {
