@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any request line (as the server cuts it: at most 1 KiB, without its line
-// end) to its answer: every answer that is not empty ends with a line end; a
-// set reaches the station only as a multiple of 10 Hz from 500,000 to
-// 29,999,990 Hz, the nearest to a number written in the line (half-way
-// rounds up), and at most once; no answer is longer than the line itself plus 1 KiB (the longest
-// fixed answer, the extended capabilities block, is well under that).
+// end) to its answers, one for each command of the line: every command is
+// answered, and nothing but commands; what goes back, when not empty, ends
+// with a line end; a line holds no more commands than characters that are
+// not blanks; a set reaches the station only as a multiple of 10 Hz from
+// 500,000 to 29,999,990 Hz, the nearest to a number written in the line
+// (half-way rounds up), and at most once for each command; the answers are
+// no longer than the line itself plus 1 KiB for each command in it (the
+// longest fixed answer, the extended capabilities block, is well under 1 KiB;
+// what a command echoes comes from the line).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "recording_station.h"
@@ -20,30 +26,42 @@ namespace {
 
 using fuzzing::Require;
 
-constexpr std::size_t kAnswerBeyondLine = 1024;
+constexpr std::size_t kAnswerBeyondLine = 1024;  // for each command
 
-// Whether some word of the line is a number within 5 Hz of `hz`. Read here
-// in long double, apart from the protocol's own reading.
-bool WrittenNear(std::string_view line, long hz) {
+std::size_t NotBlank(std::string_view line) {
+  std::size_t n = 0;
+  for (const char c : line) n += c != ' ' && c != '\t';
+  return n;
+}
+
+// The numbers written in the line: every tail of a word that reads whole as
+// a finite number (the word may carry letters, prefixes and other commands
+// before it), read here in long double and in double, apart from the
+// protocol's own reading.
+std::vector<long double> WrittenNumbers(std::string_view line) {
+  std::vector<long double> numbers;
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t end = line.find_first_of(" \t", at);
     const std::string word(line.substr(at, end == std::string_view::npos ? end : end - at));
     at = end == std::string_view::npos ? line.size() : end + 1;
-    // The word may carry the command's own letter or prefix before it.
-    for (std::size_t skip = 0; skip < word.size() && skip < 12; ++skip) {
+    for (std::size_t skip = 0; skip < word.size(); ++skip) {
       const char* start = word.c_str() + skip;
       char* stop = nullptr;
       const long double x = std::strtold(start, &stop);
       if (stop == start || *stop != '\0' || !std::isfinite(x)) continue;
-      // Half-way rounds up; the word read as a double too, as a client
-      // would have meant it either way.
-      const long double d = std::strtod(start, nullptr);
-      const long double low = hz - 5.0L, high = hz + 5.0L;
-      if ((x >= low && x < high) || (d >= low && d < high)) return true;
+      numbers.push_back(x);
+      numbers.push_back(std::strtod(start, nullptr));
     }
   }
-  return false;
+  return numbers;
+}
+
+// Whether one of them lies within 5 Hz of `hz` (half-way rounds up).
+bool WrittenNear(const std::vector<long double>& numbers, long hz) {
+  const long double low = hz - 5.0L, high = hz + 5.0L;
+  return std::any_of(numbers.begin(), numbers.end(),
+                     [&](long double x) { return x >= low && x < high; });
 }
 
 }  // namespace
@@ -57,13 +75,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::RecordingStation station;
   const rigctl::Answer answer = rigctl::Respond(line, station);
 
+  const std::size_t commands = std::size_t(answer.commands);
   Require(answer.text.empty() || answer.text.back() == '\n', "an answer ends with a line end");
-  Require(answer.text.size() <= line.size() + kAnswerBeyondLine, "an answer is bounded");
-  Require(station.asked.size() <= 1, "a line sets at most once");
+  Require(commands <= NotBlank(line), "no more commands than characters");
+  Require(std::size_t(std::count(answer.text.begin(), answer.text.end(), '\n')) >= commands,
+          "every command is answered");
+  Require(commands > 0 || answer.text.empty(), "answers come only from commands");
+  Require(answer.text.size() <= line.size() + commands * kAnswerBeyondLine,
+          "the answers are bounded");
+  Require(station.asked.size() <= commands, "a command sets at most once");
+  const std::vector<long double> written =
+      station.asked.empty() ? std::vector<long double>{} : WrittenNumbers(line);
   for (const long hz : station.asked) {
     Require(hz % rigctl::kStepHz == 0, "a set is a multiple of 10 Hz");
     Require(hz >= 500'000 && hz <= 29'999'990, "a set is inside the radio's range");
-    Require(WrittenNear(line, hz), "a set is the asked frequency, rounded to 10 Hz");
+    Require(WrittenNear(written, hz), "a set is the asked frequency, rounded to 10 Hz");
   }
   return 0;
 }

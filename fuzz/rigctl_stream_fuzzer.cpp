@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes from one client of the rig daemon, cut into any reads, with a
 // reader that takes its answers slowly or not at all: what the client gets
-// back is the answers of its complete lines (LF or CR LF), in order, and it
-// is dropped only when a line has gone past 1 KiB without an end, 64 KiB of
-// answers lie unread, it asked to quit or it went away. As a ninth client it
-// is refused before anything is read.
+// back is the answers of its complete lines (LF or CR LF), every command of
+// each answered in turn, in order, and it is dropped only when a line has
+// gone past 1 KiB without an end, 64 KiB of answers lie unread, it asked to
+// quit or it went away. One that asks to quit gets every answer up to and
+// with that of its quit before it is closed, unless 64 KiB lay unread. As a
+// ninth client it is refused before anything is read.
 //
 // The first four bytes choose the pieces and the reader's pace (cuts.h); the
 // rest is what the client sends.
@@ -67,10 +69,10 @@ class Sources : public platform::InputSources {
   std::vector<platform::InputSource*> sources;
 };
 
-// What poll(2) would report for the client now.
+// What poll(2) would report for the client now, of what the server waits for.
 short Ready(const platform::InputSource& source, const fuzzing::MemoryPeer& client) {
   short r = 0;
-  if (client.hasIncoming()) r |= POLLIN;
+  if ((source.events() & POLLIN) && client.hasIncoming()) r |= POLLIN;
   if ((source.events() & POLLOUT) && client.room > 0) r |= POLLOUT;
   return r;
 }
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::InputSource& source = *sources.sources.back();
 
   Owed owed(sent);
-  bool dropAllowed = false;
+  bool dropAllowed = false, overflowed = false;
   // Serves the client while poll would report it ready, and checks any drop
   // against the limits as they stood at that moment.
   const auto serve = [&] {
@@ -114,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       source.serve(r);
       owed.readUpTo(client.given);
       if (client.closed) {
+        overflowed = owed.answers().size() - client.taken.size() > rigctl::Server::kMaxPending;
         dropAllowed = owed.quit() || client.ended() ||
-                      owed.unended(client.given) > rigctl::Server::kMaxLine ||
-                      owed.answers().size() - client.taken.size() > rigctl::Server::kMaxPending;
+                      owed.unended(client.given) > rigctl::Server::kMaxLine || overflowed;
       }
     }
   };
@@ -145,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the client gets the answers of its lines, in order");
   if (!droppedEarly) {
     Require(got == owed.answers(), "a client that stays gets every answer");
+  } else if (owed.quit() && !overflowed) {
+    Require(got == owed.answers(), "a client that quits gets every answer first");
   }
   return 0;
 }

@@ -7,63 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "rigctl/rigctl_line.h"
+
 namespace rigctl {
 namespace {
-
-// A request as it came: the command, its arguments, and how to answer.
-struct Request {
-  std::string command;  // "f", "F", or a long name without the backslash
-  std::vector<std::string> args;
-  bool extended = false;
-  char separator = '\n';  // between the lines of an extended answer
-};
-
-// Short commands and the long names they stand for.
-struct Name {
-  const char* letter;
-  const char* longName;
-};
-constexpr Name kNames[] = {
-    {"F", "set_freq"},      {"f", "get_freq"},      {"M", "set_mode"}, {"m", "get_mode"},
-    {"V", "set_vfo"},       {"v", "get_vfo"},       {"T", "set_ptt"},  {"t", "get_ptt"},
-    {"S", "set_split_vfo"}, {"s", "get_split_vfo"}, {"q", "quit"},     {"Q", "quit"},
-};
-
-std::string LongName(const std::string& command) {
-  for (const Name& n : kNames)
-    if (command == n.letter) return n.longName;
-  return command;
-}
 
 bool Junk(std::string_view line) {
   for (unsigned char c : line)
     if ((c < 0x20 && c != '\t') || c >= 0x7f) return true;
   return false;
-}
-
-std::optional<Request> Parse(std::string_view line) {
-  Request r;
-  std::size_t at = 0;
-  if (!line.empty() && (line[0] == '+' || line[0] == ';' || line[0] == '|' || line[0] == ',')) {
-    r.extended = true;
-    r.separator = line[0] == '+' ? '\n' : line[0];
-    at = 1;
-  }
-  std::vector<std::string> words;
-  std::string word;
-  for (std::size_t i = at; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ' ' || line[i] == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += line[i];
-    }
-  }
-  if (words.empty()) return std::nullopt;
-  r.command = words[0];
-  if (r.command.size() > 1 && r.command[0] == '\\') r.command = r.command.substr(1);
-  r.args.assign(words.begin() + 1, words.end());
-  return r;
 }
 
 std::string Report(int code) {
@@ -73,7 +25,7 @@ std::string Report(int code) {
 // An extended answer: the command's name, its value lines, then the code.
 std::string Extended(const Request& r, const std::string& echo,
                      const std::vector<std::string>& values, int code) {
-  std::string text = LongName(r.command) + ":" + echo;
+  std::string text = r.command + ":" + echo;
   for (const std::string& v : values) text += r.separator + v;
   text += r.separator;
   return text + Report(code);
@@ -105,6 +57,26 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
   return Extended(r, "", {label + ": " + value}, kOk);
 }
 
+std::string AnswerOne(const Request& r, Station& station) {
+  const std::string& c = r.command;
+  if (c == "get_freq") return GetFrequency(r, station);
+  if (c == "set_freq") {
+    int code = SetFrequency(r, station);
+    std::string echo = r.args.empty() ? "" : " " + r.args[0];
+    return r.extended ? Extended(r, echo, {}, code) : Report(code);
+  }
+  // No command carries a VFO.
+  if (c == "chk_vfo") return r.extended ? "ChkVFO: 0\n" : "0\n";
+  if (c == "dump_state")
+    return r.extended ? "dump_state:\n" + DumpState() + Report(kOk) : DumpState();
+  if (c == "get_powerstat") return Fixed(r, "1\n", "Power Status", "1");
+  if (c == "get_lock_mode") return Fixed(r, "0\n" + Report(kOk), "Locked", "0");
+  // The mode, PTT, split, the VFO and everything else: the line cannot do them.
+  std::string echo;
+  for (const std::string& a : r.args) echo += " " + a;
+  return r.extended ? Extended(r, echo, {}, kNotAvailable) : Report(kNotAvailable);
+}
+
 }  // namespace
 
 std::optional<long> RoundedSetHz(double hz) {
@@ -116,28 +88,18 @@ std::optional<long> RoundedSetHz(double hz) {
 }
 
 Answer Respond(std::string_view line, Station& station) {
-  if (Junk(line)) return {Report(kInvalid)};
-  std::optional<Request> parsed = Parse(line);
-  if (!parsed) return {};
-  const Request& r = *parsed;
-  const std::string& c = r.command;
-  if (c == "q" || c == "Q" || c == "quit") return {"", true};
-  if (c == "f" || c == "get_freq") return {GetFrequency(r, station)};
-  if (c == "F" || c == "set_freq") {
-    int code = SetFrequency(r, station);
-    std::string echo = r.args.empty() ? "" : " " + r.args[0];
-    return {r.extended ? Extended(r, echo, {}, code) : Report(code)};
+  if (Junk(line)) return {Report(kInvalid), false, 1};
+  Answer answer;
+  for (const Request& r : CutLine(line)) {
+    ++answer.commands;
+    if (r.command == "quit") {
+      answer.text += Report(kOk);
+      answer.close = true;
+      break;
+    }
+    answer.text += AnswerOne(r, station);
   }
-  // No command carries a VFO.
-  if (c == "chk_vfo") return {r.extended ? "ChkVFO: 0\n" : "0\n"};
-  if (c == "dump_state")
-    return {r.extended ? "dump_state:\n" + DumpState() + Report(kOk) : DumpState()};
-  if (c == "get_powerstat") return {Fixed(r, "1\n", "Power Status", "1")};
-  if (c == "get_lock_mode") return {Fixed(r, "0\n" + Report(kOk), "Locked", "0")};
-  // The mode, PTT, split, the VFO and everything else: the line cannot do them.
-  std::string echo;
-  for (const std::string& a : r.args) echo += " " + a;
-  return {r.extended ? Extended(r, echo, {}, kNotAvailable) : Report(kNotAvailable)};
+  return answer;
 }
 
 std::string DumpState() {

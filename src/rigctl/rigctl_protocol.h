@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The network protocol of station software's rig daemon (one request a line,
-// short and extended answer forms), as far as this radio can take part: the
-// frequency can be set and read back; nothing else can be asked of a radio
-// whose line only listens. Pure: no I/O, so every answer can be checked.
+// The network protocol of station software's rig daemon (request lines of one
+// or more commands, each answered in turn, in short or extended form), as far
+// as this radio can take part: the frequency can be set and read back;
+// nothing else can be asked of a radio whose line only listens. Pure: no I/O,
+// so every answer can be checked.
 #pragma once
 
 #include <optional>
@@ -41,10 +42,16 @@ inline constexpr int kNotAvailable = -11;
 
 struct Answer {
   std::string text;    // what goes back, line ends included (may be empty)
-  bool close = false;  // the client asked to quit
+  bool close = false;  // the client asked to quit: answered, then closed
+  int commands = 0;    // the commands answered, in the order of the line
 };
 
-// The answer to one request line (without its line end).
+// The answers to one request line (without its line end): one for each of its
+// commands (see rigctl_line.h), up to a quit, which is answered and ends the
+// line; a line with control characters or bytes beyond ASCII gets one
+// "invalid" answer. A command's answer is at most 1 KiB (the extended
+// capabilities block, the longest, is well under it) and the words it echoes
+// from the line.
 Answer Respond(std::string_view line, Station& station);
 
 // The capabilities block that clients read when they open the rig.

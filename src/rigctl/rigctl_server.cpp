@@ -25,12 +25,19 @@ class Server::Client : public platform::InputSource {
       : server_(server), socket_(std::move(socket)) {}
 
   int fd() const override { return socket_->fd(); }
-  short events() const override { return short(POLLIN | (pending_.empty() ? 0 : POLLOUT)); }
+  // Once it has asked to quit, nothing more is read: its answers go out,
+  // then it is closed.
+  short events() const override {
+    return short((quitting_ ? 0 : POLLIN) | (pending_.empty() ? 0 : POLLOUT));
+  }
   bool dead() const { return dead_; }
 
   void serve(short revents) override {
     if (dead_) return;
-    if (revents & (POLLIN | POLLHUP | POLLERR)) receive();
+    if (revents & (POLLIN | POLLHUP | POLLERR)) {
+      if (quitting_) return close();  // gone before it read them all
+      receive();
+    }
     if (!dead_) flush();
   }
 
@@ -55,8 +62,9 @@ class Server::Client : public platform::InputSource {
                                         : Respond(line, server_.station_);
       pending_ += a.text;
       if (a.close) {
-        flush();
-        return close();
+        quitting_ = true;
+        input_.clear();
+        return;
       }
     }
     input_.erase(0, start);
@@ -69,13 +77,13 @@ class Server::Client : public platform::InputSource {
       if (sent < 0) return close();
       pending_.erase(0, std::size_t(sent));
     }
-    if (pending_.size() > kMaxPending) close();  // it stopped reading
+    if (pending_.size() > kMaxPending || (quitting_ && pending_.empty())) close();
   }
 
   Server& server_;
   std::unique_ptr<platform::ByteStream> socket_;
   std::string input_, pending_;
-  bool dead_ = false;
+  bool quitting_ = false, dead_ = false;
 };
 
 Server::Server(platform::InputSources& sources, std::unique_ptr<platform::TcpListener> listener,

@@ -4,81 +4,19 @@
 // are served, lines ended with CR LF, and what `f` reads after the memory
 // window has tuned the radio and the toggles have been pressed.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "rigctld_client.h"
 #include "rigctld_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
-
-// A client's connection, closed with it.
-class Client {
- public:
-  explicit Client(int port) : fd_(testing_support::ConnectLoopback(port)) {}
-  // With a receive buffer this small, set before connecting.
-  Client(int port, int receiveBuffer) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    const timeval patience{10, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-    const sockaddr_in a = testing_support::LoopbackAddress(port);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~Client() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-  }
-  // What arrives until `n` bytes have come, the server closes, or 10 s pass.
-  std::string receive(std::size_t n) {
-    std::string got;
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);
-    while (got.size() < n && Clock::now() < giveUp) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[512];
-      const ssize_t r = ::recv(fd_, buffer, std::min(sizeof buffer, n - got.size()), 0);
-      if (r <= 0) break;
-      got.append(buffer, std::size_t(r));
-    }
-    return got;
-  }
-  std::string ask(const std::string& request, std::size_t answerSize) {
-    return send(request) ? receive(answerSize) : "";
-  }
-  // Whether the server has closed the connection (within 10 s).
-  bool closedByServer() {
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < giveUp) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char byte;
-      return ::recv(fd_, &byte, 1, 0) <= 0;
-    }
-    return false;
-  }
-
- private:
-  int fd_;
-};
+using testing_support::Client;
 
 class RigctldClients : public testing_support::RigctldFixture {
  protected:
@@ -101,8 +39,9 @@ TEST_F(RigctldClients, EightAreServedAndANinthIsClosedUntilOneLeaves) {
   // The eight are still served.
   for (auto& client : eight) EXPECT_EQ(client->ask("f\n", 9), "14250000\n");
 
-  // One quits: its place goes to the next to come.
-  ASSERT_TRUE(eight.front()->send("q\n"));
+  // One quits, and is answered before it is closed: its place goes to the
+  // next to come.
+  ASSERT_EQ(eight.front()->ask("q\n", 8), "RPRT 0\n");
   ASSERT_TRUE(eight.front()->closedByServer());
   Client next(port_);
   EXPECT_EQ(next.ask("f\n", 9), "14250000\n");

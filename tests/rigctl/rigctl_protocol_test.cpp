@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rig daemon's protocol: each request line and the exact answer a client
-// reads, short and extended, against a station that records what it is asked.
+// The rig daemon's protocol: each request line and the exact answers a client
+// reads, short and extended, one for each command of the line, against a
+// station that records what it is asked.
 #include "rigctl/rigctl_protocol.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ class RecordingStation : public Station {
   std::optional<long> frequencyHz() override { return hz; }
   SetResult setFrequencyHz(long value) override {
     sets.push_back(value);
+    if (result == SetResult::Done) hz = value;
     return result;
   }
   std::optional<long> hz = 14250000;
@@ -67,6 +69,49 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"split", "s", "RPRT -11\n"}, Case{"unknown_long", "\\set_level AF 0.5", "RPRT -11\n"},
         Case{"binary_junk", "\x01\x02\xff\xfe", "RPRT -1\n"}, Case{"empty_line", "", ""},
         Case{"blanks", "   ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Several commands on one line, each answered in turn, as the daemon's
+// clients read them: the frequency, mode and VFO poll of a logger; a set
+// among reads; commands this radio cannot do, or that stand for nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Answers,
+    ::testing::Values(
+        Case{"three_reads", "fmv", "14250000\nRPRT -11\nRPRT -11\n"},
+        Case{"three_reads_with_blanks", " f  m\tv ", "14250000\nRPRT -11\nRPRT -11\n"},
+        Case{"the_same_twice", "ff", "14250000\n14250000\n"},
+        Case{"set_then_read", "F 7074000 m", "RPRT 0\nRPRT -11\n"},
+        Case{"read_set_read", "f F 7074000 f", "14250000\nRPRT 0\n7074000\n"},
+        Case{"set_twice", "F 7074000 F 3573000 f", "RPRT 0\nRPRT 0\n3573000\n"},
+        Case{"set_glued_to_its_letter", "fF7074000", "14250000\nRPRT 0\n"},
+        Case{"bad_set_among_reads", "F abc f", "RPRT -1\n14250000\n"},
+        Case{"set_without_its_number", "F", "RPRT -1\n"},
+        Case{"mode_takes_two_words", "M USB 2400 f", "RPRT -11\n14250000\n"},
+        Case{"mode_takes_the_read_as_its_passband", "M USB f", "RPRT -11\n"},
+        Case{"split_frequency_then_read", "I  145900000 f", "RPRT -11\n14250000\n"},
+        Case{"split_vfo_then_read", "S 1 VFOA f", "RPRT -11\n14250000\n"},
+        Case{"letter_the_radio_cannot_do", "fxv", "14250000\nRPRT -11\nRPRT -11\n"},
+        Case{"character_of_no_command", "f0v", "14250000\nRPRT -11\n"},
+        Case{"only_characters_of_no_command", "0(5)", ""},
+        Case{"ending_in_a_long_command", "f\\get_powerstat", "14250000\n1\n"},
+        Case{"long_command_then_letter", "\\get_powerstat f", "1\n14250000\n"},
+        Case{"long_command_with_its_argument", "\\set_powerstat 1 f", "RPRT -11\n14250000\n"},
+        Case{"long_set_then_read", "\\set_freq 7074000 \\get_freq", "RPRT 0\n7074000\n"},
+        Case{"long_name_runs_to_the_blank", "\\chk_vfo\\chk_vfo", "RPRT -11\n"},
+        Case{"unknown_long_name_takes_the_rest", "\\stream_caps f", "RPRT -11\n"},
+        Case{"morse_takes_the_rest", "b CQ f", "RPRT -11\n"},
+        Case{"backslash_alone_ends_the_line", "f\\ m", "14250000\n"},
+        Case{"comment", "f # m", "14250000\n"}, Case{"comment_glued", "f#m", "14250000\n"},
+        Case{"extended_first_only", "+fmv",
+             "get_freq:\nFrequency: 14250000\nRPRT 0\nRPRT -11\nRPRT -11\n"},
+        Case{"extended_in_the_middle", "f+m", "14250000\nget_mode:\nRPRT -11\n"},
+        Case{"extended_each", ";f;m", "get_freq:;Frequency: 14250000;RPRT 0\nget_mode:;RPRT -11\n"},
+        Case{"extended_after_a_blank", "+ f", "get_freq:\nFrequency: 14250000\nRPRT 0\n"},
+        Case{"plus_names_the_separator", "++f", "get_freq:+Frequency: 14250000+RPRT 0\n"},
+        Case{"first_prefix_counts", ";+f", "get_freq:;Frequency: 14250000;RPRT 0\n"},
+        Case{"extended_set_then_read", "+F 7074000 +\\get_powerstat",
+             "set_freq: 7074000\nRPRT 0\nget_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        Case{"prefix_without_a_command", "f+", "14250000\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A set reaches the station rounded to the nearest 10 Hz, half-way up, the
@@ -127,14 +172,43 @@ TEST(GetFrequency, BeforeAnyBlockIsNotAvailable) {
   EXPECT_EQ(Respond("f", station).text, "RPRT -11\n");
 }
 
-TEST(Quit, ClosesWithoutAnAnswer) {
-  RecordingStation station;
-  for (const char* q : {"q", "Q", "\\quit"}) {
-    rigctl::Answer a = Respond(q, station);
-    EXPECT_TRUE(a.close) << q;
-    EXPECT_EQ(a.text, "") << q;
+// Quit is answered, and ends the line: the client is then closed.
+TEST(Quit, IsAnsweredThenCloses) {
+  struct Quit {
+    const char* request;
+    const char* answer;
+  };
+  const Quit cases[] = {
+      {"q", "RPRT 0\n"},
+      {"Q", "RPRT 0\n"},
+      {"\\quit", "RPRT 0\n"},
+      {"+q", "RPRT 0\n"},
+      {"fq", "14250000\nRPRT 0\n"},
+      {"f q f", "14250000\nRPRT 0\n"},
+      {"qf", "RPRT 0\n"},
+  };
+  for (const Quit& c : cases) {
+    RecordingStation station;
+    rigctl::Answer a = Respond(c.request, station);
+    EXPECT_TRUE(a.close) << c.request;
+    EXPECT_EQ(a.text, c.answer) << c.request;
   }
+  RecordingStation station;
   EXPECT_FALSE(Respond("f", station).close);
+  EXPECT_FALSE(Respond("fmv", station).close);
+}
+
+// What the server counts: the commands answered, each in turn.
+TEST(Commands, AreCountedAsAnswered) {
+  const struct {
+    const char* request;
+    int commands;
+  } cases[] = {{"", 0},     {"  ", 0},          {"f", 1},      {"fmv", 3},  {"f0v", 2},
+               {"fq f", 2}, {"F 7074000 m", 2}, {"\x01 f", 1}, {"#fmv", 0}, {"\\dump_state f", 2}};
+  for (const auto& c : cases) {
+    RecordingStation station;
+    EXPECT_EQ(Respond(c.request, station).commands, c.commands) << c.request;
+  }
 }
 
 TEST(DumpState, TellsTheRadiosRangeTheFrequencyCallsAndGetVfo) {
