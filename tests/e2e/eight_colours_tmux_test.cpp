@@ -63,7 +63,7 @@ TEST_P(EightColours, LightBlueButtonsStandOutFromTheBluePanel) {
     while (row < 25 && rows[row].find(b.caption) == std::string::npos) ++row;
     ASSERT_LT(row, 25) << b.caption << "\n" << joinRows(rows);
     const std::size_t col = rows[row].find(b.caption);
-    const std::vector<CellAttributes> cells = attributesOf(escaped[row]);
+    const std::vector<CellAttributes> cells = attributesOf(escaped)[size_t(row)];
     ASSERT_GT(cells.size(), col) << escaped[row];
     EXPECT_EQ(shownBackground(cells[col], console), c.buttonBack) << c.term << ": " << b.caption;
     EXPECT_EQ(shownBackground(cells[b.panelColumn], console), c.panelBack)

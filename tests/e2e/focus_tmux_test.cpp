@@ -252,12 +252,15 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
     return settled(now);
   }
 
+  static std::string Place(int row, int col, bool shown) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(col) +
+           (shown ? ", shown" : ", hidden");
+  }
+
   static void ExpectCursorOn(const Look& look, const Stop& stop, int press) {
-    EXPECT_EQ(look.cursor,
-              (TmuxSession::Cursor{.row = stop.row, .col = stop.col, .visible = stop.shown}))
-        << "after Tab " << press << ", on " << stop.control << ": tmux has the cursor at row "
-        << look.cursor.row << ", column " << look.cursor.col
-        << (look.cursor.visible ? ", shown" : ", hidden");
+    EXPECT_EQ(Place(look.cursor.row, look.cursor.col, look.cursor.visible),
+              Place(stop.row, stop.col, stop.shown))
+        << "the cursor after Tab " << press << ", on " << stop.control;
   }
 
   // Tab from the first stop round to it again.
@@ -271,26 +274,35 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
       ExpectCursorOn(now, stops[press], int(press));
       if (press + 1 < stops.size()) {
         for (std::size_t k = 0; k < seen.size(); ++k) {
-          EXPECT_NE(now.seen(), seen[k].seen())
+          EXPECT_TRUE(now.seen() != seen[k].seen())
               << "Tab " << press << " onto " << stops[press].control << " looks as "
-              << stops[k].control << " did:\n"
-              << now.seen();
+              << stops[k].control << " did: the same cells, attributes and cursor";
         }
       } else {
-        EXPECT_EQ(now.seen(), start.seen()) << "the cycle does not close on " << stops[0].control;
+        EXPECT_TRUE(now.seen() == start.seen())
+            << "the cycle does not close on " << stops[0].control;
       }
       seen.push_back(now);
     }
   }
 
+  // Compared by what a blank cell shows: its background (the foreground's
+  // colour in reverse video) and an underline. Bold does not show on a blank.
+  static std::string BlankLook(const CellAttributes& a) {
+    const int background = a.reverse ? a.fg : a.bg;
+    return "background " + std::to_string(background) + (a.reverse ? " (reverse)" : "") +
+           (a.underline ? ", underlined" : "");
+  }
+
   void expectApart(std::span<const Beside> buttons) {
-    const std::vector<std::string> rows = tmux_->screenWithEscapes();
+    const auto cells = attributesOf(tmux_->screenWithEscapes());
+    ASSERT_EQ(cells.size(), 25u);
     for (const Beside& b : buttons) {
-      const std::vector<CellAttributes> cells = attributesOf(rows[size_t(b.row)]);
-      ASSERT_GT(cells.size(), size_t(b.col)) << rows[size_t(b.row)];
-      EXPECT_NE(cells[size_t(b.col)], cells[size_t(b.panelCol)])
+      const std::vector<CellAttributes>& row = cells[size_t(b.row)];
+      ASSERT_GT(row.size(), size_t(b.col));
+      EXPECT_NE(BlankLook(row[size_t(b.col)]), BlankLook(row[size_t(b.panelCol)]))
           << GetParam().name << ": " << b.control << " at row " << b.row << ", column " << b.col
-          << " shows as the panel beside it: " << describe(cells[size_t(b.col)]);
+          << " shows as the panel beside it";
     }
   }
 
@@ -322,13 +334,44 @@ TEST_P(FocusInTerminal, EveryFramelessButtonStandsApartFromItsPanel) {
       return tmux_->cursor() == TmuxSession::Cursor{.row = 22, .col = 5, .visible = false};
     }));
     const Look look = settled(take());
-    const CellAttributes focused = attributesOf(look.rows[22])[5];
-    const CellAttributes other = attributesOf(look.rows[22])[26];  // "SWAP  VFO's"
+    const CellAttributes focused = attributesOf(look.rows)[22][5];
+    const CellAttributes other = attributesOf(look.rows)[22][26];  // "SWAP  VFO's"
     EXPECT_TRUE(focused.bold && !focused.reverse) << describe(focused);
     EXPECT_TRUE(other.reverse && !other.bold) << describe(other);
   }
   openMemoryWindow();
   expectApart(MemoryButtons());
+}
+
+// The text screens leave the cursor where their next character would go:
+// shown after a question, hidden after the last row printed.
+TEST_P(FocusInTerminal, TheTextScreensLeaveTheCursorAfterWhatTheyPrinted) {
+  auto cursorComesTo = [this](int row, int col, bool shown) {
+    const TmuxSession::Cursor want{.row = row, .col = col, .visible = shown};
+    return tmux_->waitFor([&](const std::vector<std::string>&) { return tmux_->cursor() == want; },
+                          std::chrono::seconds(5));
+  };
+  tmux_->click(14, 50);  // "Change To QUORVEX S. Meter Window"
+  ASSERT_TRUE(tmux_->waitForText("Press any key for main window!"));
+  EXPECT_TRUE(cursorComesTo(19, 0, false)) << "the meter: the row under its prompt";
+  tmux_->sendKeys({"x"});
+  ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+  tmux_->click(18, 50);  // "Band Scan Window"
+  ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  EXPECT_TRUE(cursorComesTo(0, 60, true)) << "the band scan: after its first question";
+  tmux_->sendText("14");
+  EXPECT_TRUE(cursorComesTo(0, 62, true)) << "after the reply typed";
+  tmux_->sendKeys({"Enter"});
+  tmux_->sendText("14.1");
+  tmux_->sendKeys({"Enter"});
+  tmux_->sendText(".01");
+  tmux_->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency>>>>>"));
+  EXPECT_TRUE(cursorComesTo(12, 0, false)) << "the sweep: the row under its last";
+  tmux_->sendKeys({"Space"});
+  tmux_->sendText("s");
+  ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+  EXPECT_TRUE(cursorComesTo(18, 50, false)) << "back on Band Scan Window's B";
 }
 
 TEST_P(FocusInTerminal, ColourEscapesReachTheTerminalOnlyWhereColoursShow) {

@@ -5,9 +5,11 @@
 
 namespace testing_support {
 
-std::vector<CellAttributes> attributesOf(const std::string& row) {
+namespace {
+
+// The cells of one row, from the attributes the row before left.
+std::vector<CellAttributes> cellsOf(const std::string& row, CellAttributes& now) {
   std::vector<CellAttributes> cells;
-  CellAttributes now;
   for (std::size_t i = 0; i < row.size();) {
     if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
       const std::size_t end = row.find('m', i);
@@ -51,6 +53,15 @@ std::vector<CellAttributes> attributesOf(const std::string& row) {
     cells.push_back(now);
   }
   return cells;
+}
+
+}  // namespace
+
+std::vector<std::vector<CellAttributes>> attributesOf(const std::vector<std::string>& rows) {
+  std::vector<std::vector<CellAttributes>> grid;
+  CellAttributes now;
+  for (const std::string& row : rows) grid.push_back(cellsOf(row, now));
+  return grid;
 }
 
 std::string describe(const CellAttributes& a) {

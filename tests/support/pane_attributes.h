@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The attributes of a tmux pane's cells, read back from the SGR escapes that
-// capture-pane -e writes for a row.
+// capture-pane -e writes. It writes only what changes from one cell to the
+// next, from the end of one row to the start of the next as well.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ struct CellAttributes {
   friend bool operator==(const CellAttributes&, const CellAttributes&) = default;
 };
 
-// One entry per character cell of the row.
-std::vector<CellAttributes> attributesOf(const std::string& escapedRow);
+// Per row of the capture, one entry per character cell.
+std::vector<std::vector<CellAttributes>> attributesOf(const std::vector<std::string>& escapedRows);
 
 // "fg 12 bg 4 bold reverse": a cell's attributes for a failing test's message.
 std::string describe(const CellAttributes& a);

@@ -4,11 +4,21 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal.h"
+
+namespace platform {
+
+// A cursor in a failing test's message.
+inline void PrintTo(const Cursor& c, std::ostream* os) {
+  *os << (c.visible ? "shown" : "hidden") << " at row " << c.row << ", column " << c.col;
+}
+
+}  // namespace platform
 
 namespace testing_support {
 
