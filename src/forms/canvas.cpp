@@ -18,6 +18,12 @@ void Canvas::fill(const Rect& r, int fg, int bg, char32_t ch) {
     for (int col = f.left; col < f.left + f.width; ++col) put(row, col, ch, fg, bg);
 }
 
+void Canvas::underline(const Rect& r) {
+  Rect f = intersect(r, clip_);
+  for (int row = f.top; row < f.top + f.height; ++row)
+    for (int col = f.left; col < f.left + f.width; ++col) cells_.at(row, col).underline = true;
+}
+
 void Canvas::text(int row, int col, const std::u32string& s, int fg, int bg) {
   for (size_t i = 0; i < s.size(); ++i) put(row, col + int(i), s[i], fg, bg);
 }

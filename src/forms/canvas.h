@@ -22,6 +22,8 @@ class Canvas {
   void text(int row, int col, const std::u32string& s, int fg, int bg);
   // A single-line frame on the edge of r.
   void box(const Rect& r, int fg, int bg);
+  // Underlines what stands in r.
+  void underline(const Rect& r);
 
  private:
   platform::CellBuffer& cells_;

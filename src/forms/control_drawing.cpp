@@ -1,23 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/control_drawing.h"
 
+#include <utility>
+
 #include "forms/form_geometry.h"
+#include "platform/terminal/colour_map.h"
 
 namespace forms {
 
-void drawButton(Canvas& canvas, const Rect& r, const std::u32string& caption, int fg, int bg,
-                bool focused) {
-  if (focused) std::swap(fg, bg);
-  canvas.fill(r, fg, bg);
-  Rect text = r;
-  if (r.height >= 3) {
-    canvas.box(r, fg, bg);
-    text = inner(r);
-  }
-  canvas.text(text.top + (text.height - 1) / 2, text.left, centred(caption, text.width), fg, bg);
+namespace {
+
+bool framed(const Rect& r) {
+  return r.height >= 3;
 }
 
-namespace {
+// Where the caption goes: inside the frame of a framed button, on the middle row.
+Rect captionField(const Rect& r) {
+  Rect text = framed(r) ? inner(r) : r;
+  return {text.top + (text.height - 1) / 2, text.left, 1, text.width};
+}
+
+// How a terminal without colours shows a blank of these colours. Bold does
+// not show on a blank, so only reverse video sets cells apart.
+bool showsReversed(int fg, int bg) {
+  static const platform::ColourMap noColours(0, 0);
+  return noColours.style(platform::Cell{U' ', std::uint8_t(fg), std::uint8_t(bg)}).reverse;
+}
+
+// The colours of what a control stands on: its container's, or the form's.
+std::pair<int, int> panelColours(const FormState& form, int index) {
+  int parent = form.controls[size_t(index)].parent;
+  if (parent < 0) return {form.layout.fore, form.layout.back};
+  const ControlLayout& p = form.controls[size_t(parent)].layout;
+  return {p.fore, p.back};
+}
 
 void drawPicture(Canvas& canvas, const FormState& form, int index) {
   const ControlState& c = form.controls[size_t(index)];
@@ -63,12 +79,36 @@ void drawFrame(Canvas& canvas, const FormState& form, int index) {
 
 }  // namespace
 
-void drawControl(Canvas& canvas, const FormState& form, int index, bool focused) {
+void drawButton(Canvas& canvas, const Rect& r, const std::u32string& caption, int fg, int bg,
+                bool focused) {
+  if (focused) std::swap(fg, bg);
+  canvas.fill(r, fg, bg);
+  if (framed(r)) canvas.box(r, fg, bg);
+  Rect field = captionField(r);
+  canvas.text(field.top, field.left, centred(caption, field.width), fg, bg);
+}
+
+platform::Cursor buttonCursor(const Rect& r, const std::u32string& caption) {
+  Rect field = captionField(r);
+  std::u32string shown = centred(caption, field.width);
+  size_t first = shown.find_first_not_of(U' ');
+  int col = field.left + (first == std::u32string::npos ? 0 : int(first));
+  return {false, field.top, col};
+}
+
+void drawControl(Canvas& canvas, const FormState& form, int index, bool focused, bool colours) {
   const ControlState& c = form.controls[size_t(index)];
   switch (c.layout.kind) {
-    case ControlKind::CommandButton:
-      drawButton(canvas, outerRect(form, index), c.caption, c.layout.fore, c.layout.back, focused);
+    case ControlKind::CommandButton: {
+      Rect r = outerRect(form, index);
+      drawButton(canvas, r, c.caption, c.layout.fore, c.layout.back, focused);
+      if (colours || framed(r)) break;
+      // The focused button's colours are swapped.
+      bool reversed = showsReversed(c.layout.fore, c.layout.back) != focused;
+      auto [panelFore, panelBack] = panelColours(form, index);
+      if (reversed == showsReversed(panelFore, panelBack)) canvas.underline(r);
       break;
+    }
     case ControlKind::PictureBox:
       drawPicture(canvas, form, index);
       break;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/control_drawing.h"
+#include "forms/form_geometry.h"
+
 namespace forms {
 
 bool canFocus(const FormState& form, int control) {
@@ -26,6 +29,47 @@ int nextInTabOrder(const FormState& form, int from, int direction) {
     if (canFocus(form, order[size_t(k)])) return order[size_t(k)];
   }
   return -1;
+}
+
+namespace {
+
+platform::Cursor topLeft(const Rect& r, bool visible) {
+  return {visible, r.top, r.left};
+}
+
+platform::Cursor textBoxCursor(const FormState& form, int index) {
+  const ControlState& c = form.controls[size_t(index)];
+  Rect in = interiorRect(form, index);
+  int row = in.top + c.editor.caretRow() - c.editor.topRow();
+  int col = in.left + c.editor.caretCol() - c.editor.leftCol();
+  Rect shown = visibleInterior(form, index);
+  if (!contains(shown, row, col)) return topLeft(shown, false);
+  return {true, row, col};
+}
+
+}  // namespace
+
+platform::Cursor focusCursor(const FormState& form) {
+  const Rect corner = formRect(form);
+  if (!canFocus(form, form.focus)) return topLeft(corner, false);
+  const ControlState& c = form.controls[size_t(form.focus)];
+  const Rect shown = visibleRect(form, form.focus);
+  if (isEmpty(shown)) return topLeft(corner, false);
+  switch (c.layout.kind) {
+    case ControlKind::CommandButton: {
+      platform::Cursor at = buttonCursor(outerRect(form, form.focus), c.caption);
+      return contains(shown, at.row, at.col) ? at : topLeft(shown, false);
+    }
+    case ControlKind::TextBox:
+      return textBoxCursor(form, form.focus);
+    case ControlKind::PictureBox: {
+      Rect in = visibleInterior(form, form.focus);
+      return isEmpty(in) ? topLeft(shown, true) : topLeft(in, true);
+    }
+    case ControlKind::Frame:
+      break;
+  }
+  return topLeft(shown, false);
 }
 
 }  // namespace forms

@@ -50,7 +50,8 @@ void InputBox::draw(Canvas& canvas) const {
 }
 
 platform::Cursor InputBox::cursor() const {
-  if (focus_ != kFieldFocus) return {};
+  if (focus_ == kOkFocus) return buttonCursor(onScreen(kOk), U"OK");
+  if (focus_ == kCancelFocus) return buttonCursor(onScreen(kCancel), U"Cancel");
   Rect in = inner(onScreen(kField));
   return {true, in.top, in.left + field_.caretCol() - field_.leftCol()};
 }

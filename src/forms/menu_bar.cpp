@@ -132,6 +132,16 @@ void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu) 
   }
 }
 
+platform::Cursor menuCursor(const FormState& form, const MenuState& menu) {
+  // Both are drawn with a blank before the caption.
+  if (menu.dropped && menu.item >= 0 && !menuItems(form, menu.title).empty()) {
+    Rect r = itemRect(form, menu.title, menu.item);
+    return {false, r.top, r.left + 1};
+  }
+  Rect t = titleRect(form, menu.title);
+  return {false, t.top, t.left + 1};
+}
+
 MenuCommand openTitle(MenuState& menu, const FormState& form, int title) {
   if (menuItems(form, title).empty()) {
     menu.close();

@@ -46,6 +46,10 @@ std::pair<int, int> shortcutItem(const FormState& form, char control);
 // The titles on the bar, the one in use highlighted.
 void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu);
 void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu);
+// The hidden cursor on what is lit while the menu is in use: the first
+// character of the selected item's caption in a pulled-down menu, else of the
+// title's.
+platform::Cursor menuCursor(const FormState& form, const MenuState& menu);
 
 // Opens a title as Alt with its letter does: a title without items is a
 // command at once.

@@ -38,6 +38,10 @@ void MessageBox::draw(Canvas& canvas) const {
   drawButton(canvas, okRect(), U"OK", style::kDialogFore, style::kDialogBack, true);
 }
 
+platform::Cursor MessageBox::cursor() const {
+  return buttonCursor(okRect(), U"OK");
+}
+
 void MessageBox::key(const std::string& code) {
   namespace keys = platform::keys;
   if (code == std::string(1, keys::kEnter) || code == std::string(1, keys::kEsc) || code == " ")

@@ -16,6 +16,8 @@ class Modal {
   virtual ~Modal() = default;
   virtual Rect rect() const = 0;
   virtual void draw(Canvas& canvas) const = 0;
+  // Where the terminal's cursor stands while the box is on top: on what in
+  // it has the focus.
   virtual platform::Cursor cursor() const = 0;
   virtual void key(const std::string& code) = 0;
   virtual void mouse(const platform::MouseEvent& event) = 0;

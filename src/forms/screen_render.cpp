@@ -2,6 +2,7 @@
 // Composing the screen of forms: the desktop, each visible form with its frame,
 // title line, menu bar and controls, the open drop-down, then the modal boxes.
 #include "forms/control_drawing.h"
+#include "forms/focus.h"
 #include "forms/form_geometry.h"
 #include "forms/layer_impl.h"
 #include "forms/style.h"
@@ -26,17 +27,6 @@ void drawFrameAndTitle(Canvas& canvas, const FormState& form) {
   canvas.text(r.top, left + (width - int(caption.size())) / 2, caption, fg, bg);
 }
 
-platform::Cursor textCursor(const FormState& form) {
-  if (form.focus < 0) return {};
-  const ControlState& c = form.controls[size_t(form.focus)];
-  if (c.layout.kind != ControlKind::TextBox) return {};
-  Rect in = interiorRect(form, form.focus);
-  int row = in.top + c.editor.caretRow() - c.editor.topRow();
-  int col = in.left + c.editor.caretCol() - c.editor.leftCol();
-  if (!contains(visibleInterior(form, form.focus), row, col)) return {};
-  return {true, row, col};
-}
-
 }  // namespace
 
 void WindowLayerImpl::compose() {
@@ -45,6 +35,7 @@ void WindowLayerImpl::compose() {
   platform::CellBuffer& cells = console.cells();
   cells.fill(platform::Cell{U' ', style::kDesktopFore, style::kDesktopBack, false});
   Canvas screen(cells, {0, 0, platform::kScreenRows, platform::kScreenColumns});
+  const bool colours = console.terminal().showsColours();
   for (FormState* form : zOrder) {
     Canvas canvas = screen.clipped(formRect(*form));
     drawFrameAndTitle(canvas, *form);
@@ -54,13 +45,15 @@ void WindowLayerImpl::compose() {
     for (int i : form->drawOrder) {
       if (!form->shown(i)) continue;
       Canvas clipped = canvas.clipped(clipRect(*form, i));
-      drawControl(clipped, *form, i, isActive && form->focus == i);
+      drawControl(clipped, *form, i, isActive && form->focus == i, colours);
     }
   }
+  // The cursor stands on what takes the keys: the top box, the menu in use,
+  // or the active form's focus.
   platform::Cursor cursor;
   if (FormState* form = active()) {
     drawDropDown(screen, *form, menu);
-    if (!menu.active()) cursor = textCursor(*form);
+    cursor = menu.active() ? menuCursor(*form, menu) : focusCursor(*form);
   }
   for (Modal* box : modals) {
     box->draw(screen);

@@ -3,6 +3,7 @@
 // clicking a button by mouse and by keyboard.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 namespace keys = platform::keys;
 using forms::Event;
 using forms::Form;
+using platform::Cursor;
 using platform::MouseEvent;
 using testing_support::FormsDriver;
 
@@ -115,6 +117,75 @@ TEST_F(Focus, HidingTheFocusedControlDropsTheFocus) {
   driver.run();
   EXPECT_TRUE(clicked.empty());
   EXPECT_EQ(focused, std::vector<std::string>{"Picture4"});
+}
+
+// The terminal's cursor, step after step, on what has the focus or is lit
+// (rows and columns from 0, as the screen shows them).
+TEST_F(Focus, TheCursorStandsOnTheFocusAndOnTheMenuInUse) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Cursor cursor;
+  };
+  const std::string tab(1, keys::kTab), esc(1, keys::kEsc);
+  auto key = [this](const std::string& code) { return [this, code] { driver.key(code); }; };
+  auto scan = [this](unsigned char code) { return [this, code] { driver.extended(code); }; };
+  const Step steps[] = {
+      {"the panel at start, its first interior cell", [] {}, {true, 3, 2}},
+      {"Tab: RETURN TO DOS, its R", key(tab), {false, 22, 5}},
+      {"Tab: the display", key(tab), {true, 4, 42}},
+      {"Tab: DOWN 10 Hz, its D", key(tab), {false, 6, 62}},
+      {"Tab: \" DOWN 100 Hz\", past its blank", key(tab), {false, 7, 62}},
+      {"F10: the File title", scan(keys::kScanF10), {false, 1, 2}},
+      {"Down: Load Memories", scan(keys::kScanDown), {false, 3, 3}},
+      {"Down: Create Memory File", scan(keys::kScanDown), {false, 4, 3}},
+      {"Right: Quit's EXIT", scan(keys::kScanRight), {false, 3, 9}},
+      {"Esc: the focus again", key(esc), {false, 7, 62}},
+      {"the control box: Restore", [this] { driver.clickCell(0, 2); }, {false, 2, 3}},
+      {"Esc", key(esc), {false, 7, 62}},
+      {"Shift+Tab thrice: RETURN TO DOS",
+       [&] {
+         for (int i = 0; i < 3; ++i) driver.extended(keys::kScanShiftTab);
+       },
+       {false, 22, 5}},
+      {"the help panel: nothing has the focus", [this] { helpPanel(); }, {false, 0, 0}},
+      {"Tab: the help panel's first interior cell", key(tab), {true, 3, 2}},
+      {"Tab: CLOSE HELP, inside its frame", key(tab), {false, 21, 35}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    driver.run();
+    EXPECT_EQ(driver.terminal().cursor(), step.cursor) << step.what;
+  }
+}
+
+// Without colours a button that would show as its panel does is underlined;
+// the focused one, reversed out of it, and a framed one are not.
+TEST_F(Focus, WithoutColoursFramelessButtonsAreUnderlinedApartFromTheirPanel) {
+  driver.terminal().setColours(false);
+  tab(1);  // RETURN TO DOS
+  driver.run();
+  struct Place {
+    const char* what;
+    int row, col;
+    bool underlined;
+  };
+  const Place places[] = {
+      {"UP 10 Hz", 6, 41, true},           {"DOWN 10 MHz", 12, 74, true},
+      {"SWAP MEMORY & VFO", 22, 57, true}, {"RETURN TO DOS, focused", 22, 3, false},
+      {"the panel", 6, 40, false},         {"the display", 4, 42, false},
+  };
+  for (const Place& p : places)
+    EXPECT_EQ(driver.cell(p.row, p.col).underline, p.underlined) << p.what;
+  helpPanel();
+  EXPECT_FALSE(driver.cell(21, 35).underline) << "CLOSE HELP";
+
+  driver.terminal().setColours(true);
+  helpPanel();
+  tab(1);
+  driver.run();  // drawn again
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) ASSERT_FALSE(driver.cell(r, c).underline) << r << ", " << c;
 }
 
 }  // namespace

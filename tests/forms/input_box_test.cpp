@@ -200,6 +200,23 @@ TEST_F(Dialog, LongEntriesScrollWithinTheField) {
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kFieldRow, kFieldCol + 38}));
 }
 
+// The cursor goes with the focus round the box: shown at the insertion point,
+// hidden on the first letter of OK and of Cancel.
+TEST_F(Dialog, TheCursorFollowsTheFocusInTheBox) {
+  const platform::Cursor field{true, kFieldRow, kFieldCol + 3};  // after "def"
+  const std::vector<platform::Cursor> expected = {field, {false, 8, 55}, {false, 11, 53}, field};
+  std::vector<platform::Cursor> shown;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    driver.terminal().whenWaiting([&, last = i + 1 == expected.size()] {
+      shown.push_back(driver.terminal().cursor());
+      driver.key(std::string(1, last ? keys::kEsc : keys::kTab));
+    });
+  }
+  ask();
+  driver.run();
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(Dialog, PendingPaintIsServedWhileTheBoxWaitsAndShowScreenFails) {
   form.on("Late", Event::Paint, [this] {
     try {
@@ -232,7 +249,10 @@ TEST_F(Dialog, MessageBoxShowsItsTextAndClosesWithOk) {
   for (int r = 0; r < 25; ++r)
     if (driver.row(r).find("Device unavailable") != std::string::npos) row = r;
   ASSERT_GE(row, 0);
-  EXPECT_NE(driver.row(row + 3).find("OK"), std::string::npos);
+  const std::size_t ok = driver.row(row + 3).find("OK");
+  ASSERT_NE(ok, std::string::npos);
+  // The focus is on OK: the hidden cursor on its O.
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{false, row + 3, int(ok)}));
 
   for (const char* key : {"\r", "\x1b"}) {
     log.clear();

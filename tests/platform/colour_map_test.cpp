@@ -95,9 +95,13 @@ TEST(ColourMap, BlinkAndMonochromeAttributes) {
       {0, Cell{U'x', 15, 0, false}, {0, true, false, false}},
       {0, Cell{U'x', 7, 1, false}, {0, false, false, true}},
       {0, Cell{U'x', 0, 8, true}, {0, false, true, false}},  // 8 shows as 0: no reverse
+      {0, Cell{U'x', 0, 7, false, true}, {0, false, false, true, true}},
+      {8,
+       Cell{U'x', 0, 3, false, true},
+       {ColourMap(8, 64).style(Cell{U'x', 0, 3}).pair, false, false, false, true}},
   };
   for (const Case& c : cases) {
-    ColourMap map(c.colours, c.colours ? 65536 : 0);
+    ColourMap map(c.colours, c.colours == 8 ? 64 : c.colours ? 65536 : 0);
     EXPECT_EQ(map.style(c.cell), c.style) << int(c.cell.fg) << " on " << int(c.cell.bg);
   }
 }

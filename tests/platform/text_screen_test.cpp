@@ -357,7 +357,42 @@ TEST_F(TextScreenTest, EchoUsesTheCurrentColoursAndShowsTheCursorWhileWaiting) {
   ASSERT_EQ(term.cursors.size(), 2u);
   EXPECT_EQ(term.cursors[0], (Cursor{true, 2, 3}));  // after "F? "
   EXPECT_EQ(term.cursors[1], (Cursor{true, 2, 4}));  // after the echoed 9
-  EXPECT_FALSE(term.cursor().visible);               // hidden again once answered
+  // Hidden again once answered, at the start of the next row.
+  EXPECT_EQ(term.cursor(), (Cursor{false, 3, 0}));
+}
+
+// Where the terminal's cursor stands between prints, for a screen reader to
+// read from: where the next character goes, hidden.
+TEST_F(TextScreenTest, TheHiddenCursorStandsWhereTheNextCharacterGoes) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Cursor cursor;
+  };
+  const Step steps[] = {
+      {"cleared", [&] { screen.clear(); }, {false, 0, 0}},
+      {"a text without a line end", [&] { screen.print({"abc"}, false); }, {false, 0, 3}},
+      {"a line end", [&] { screen.print({"d"}, true); }, {false, 1, 0}},
+      {"placed", [&] { screen.locate(5, 10); }, {false, 4, 9}},
+      {"a full line: on its last cell",
+       [&] {
+         screen.locate(7, 1);
+         screen.print({std::string(80, 'x')}, false);
+       },
+       {false, 6, 79}},
+      {"the next character: the next row", [&] { screen.print({"y"}, false); }, {false, 7, 1}},
+      {"a line end on the last row scrolls",
+       [&] {
+         screen.locate(25, 1);
+         screen.print({"z"}, true);
+       },
+       {false, 24, 0}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    console.flush();
+    EXPECT_EQ(term.cursor(), step.cursor) << step.what;
+  }
 }
 
 TEST_F(TextScreenTest, ReplyIsHeldToTheLineLength) {

@@ -4,11 +4,21 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal.h"
+
+namespace platform {
+
+// A cursor in a failing test's message.
+inline void PrintTo(const Cursor& c, std::ostream* os) {
+  *os << (c.visible ? "shown" : "hidden") << " at row " << c.row << ", column " << c.col;
+}
+
+}  // namespace platform
 
 namespace testing_support {
 
@@ -24,6 +34,7 @@ class ScriptedTerminal : public platform::Terminal {
  public:
   void present(const platform::CellBuffer& cells, const platform::Cursor& cursor) override;
   std::optional<platform::InputEvent> readEvent(int timeoutMs) override;
+  bool showsColours() const override { return colours_; }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
   void bell() override { ++bells; }
@@ -49,6 +60,8 @@ class ScriptedTerminal : public platform::Terminal {
   }
   static constexpr int kPollLimit = 5000;
   void setSize(int rows, int columns) { rows_ = rows, columns_ = columns; }
+  // A terminal without colours (TERM=vt220, NO_COLOR).
+  void setColours(bool shown) { colours_ = shown; }
 
   // What the terminal shows now.
   const platform::CellBuffer& shown() const { return shown_; }
@@ -75,6 +88,7 @@ class ScriptedTerminal : public platform::Terminal {
   platform::Cursor cursor_;
   int rows_ = platform::kScreenRows;
   int columns_ = platform::kScreenColumns;
+  bool colours_ = true;
 };
 
 // The text of one row of a buffer, box drawing folded to ASCII.

@@ -160,6 +160,15 @@ std::vector<std::string> TmuxSession::screenWithEscapes() {
   return tmux({"capture-pane", "-p", "-e", "-t", "0"});
 }
 
+TmuxSession::Cursor TmuxSession::cursor() {
+  auto lines = tmux({"display", "-p", "-t", "0", "#{cursor_y} #{cursor_x} #{cursor_flag}"});
+  Cursor c;
+  int visible = 0;
+  if (!lines.empty()) std::istringstream(lines[0]) >> c.row >> c.col >> visible;
+  c.visible = visible == 1;
+  return c;
+}
+
 bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
                           std::chrono::milliseconds timeout) {
   auto until = std::chrono::steady_clock::now() + timeout;

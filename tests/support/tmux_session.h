@@ -46,6 +46,14 @@ class TmuxSession {
   // The pane with its colour escapes (capture-pane -e), rows unpadded.
   std::vector<std::string> screenWithEscapes();
 
+  // Where tmux has the terminal's cursor (0-based), and whether it shows.
+  struct Cursor {
+    int row = -1, col = -1;
+    bool visible = false;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+  };
+  Cursor cursor();
+
   // Waits until `done` holds for the screen, or the timeout passes.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -45,7 +45,7 @@ void TextScreen::clear() {
   drawnSincePoll_ = true;
   console_.cells().fill(blank());
   row_ = col_ = 0;
-  console_.setCursor(Cursor{});  // nothing is being typed on a cleared screen
+  placeCursor(false);  // nothing is being typed on a cleared screen
 }
 
 void TextScreen::locate(int row, int col) {
@@ -55,6 +55,7 @@ void TextScreen::locate(int row, int col) {
   }
   row_ = row - 1;
   col_ = col - 1;
+  placeCursor(false);
 }
 
 void TextScreen::color(int fg, int bg) {
@@ -74,6 +75,13 @@ void TextScreen::print(const PrintItems& items, bool lineEnd) {
     for (char c : item.text) put(Shown(c));
   }
   if (lineEnd) newLine();
+  placeCursor(false);
+}
+
+void TextScreen::placeCursor(bool visible) {
+  // A full line's next character goes to the next row; till then the cursor
+  // stays on the line's last cell.
+  console_.setCursor(Cursor{visible, row_, std::min(col_, kScreenColumns - 1)});
 }
 
 void TextScreen::put(char32_t ch) {
@@ -132,6 +140,7 @@ float TextScreen::askNumber(std::string_view prompt) {
     print({std::string(prompt) + "? "}, false);
     const std::string reply = readLine();
     newLine();
+    placeCursor(false);
     if (auto value = NumberReply(reply)) return *value;
     print({"Redo from start"}, true);
   }
@@ -147,7 +156,7 @@ std::string TextScreen::readLine() {
   std::vector<Echo> echoes;
   std::string line;
   for (;;) {
-    console_.setCursor(Cursor{true, row_, std::min(col_, kScreenColumns - 1)});
+    placeCursor(true);
     const std::string code = console_.waitKey().code;
     if (code.size() == 1 && code[0] == keys::kEnter) break;
     if (code.size() == 1 && code[0] == keys::kBackspace) {
@@ -172,7 +181,6 @@ std::string TextScreen::readLine() {
     put(char32_t(code[0]));
     line += code[0];
   }
-  console_.setCursor(Cursor{});
   return line;
 }
 

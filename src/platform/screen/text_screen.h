@@ -6,7 +6,9 @@
 // It draws into the console's cells and waits for input through the console,
 // so output is flushed before every wait and throttled while a loop polls.
 // The colours are kept here for the whole run: they persist while the screen
-// of forms is shown and hidden again.
+// of forms is shown and hidden again. The terminal's cursor stands where the
+// next character would go, after the last print, so that a screen reader reads
+// from there; it shows only while a reply is typed.
 #pragma once
 
 #include <string>
@@ -62,8 +64,9 @@ class TextScreen {
  private:
   void requireTextScreen() const;
   Cell blank() const;
-  void put(char32_t ch);  // one character at the cursor, wrapping at column 80
-  void newLine();         // to the start of the next row, scrolling on row 25
+  void put(char32_t ch);           // one character at the cursor, wrapping at column 80
+  void newLine();                  // to the start of the next row, scrolling on row 25
+  void placeCursor(bool visible);  // the terminal's cursor where the next character goes
   void scroll();
   std::string readLine();
 

@@ -17,10 +17,15 @@ struct Cell {
   std::uint8_t fg = 7;  // palette colour 0..15
   std::uint8_t bg = 0;  // palette colour 0..15 (the back end may show only 0..7)
   bool blink = false;
+  // Only where colours do not show: what keeps a control apart from the
+  // panel it stands on when both would show alike.
+  bool underline = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// Where the terminal's own cursor stands, if it is shown at all (0-based).
+// Where the terminal's own cursor stands (0-based), and whether it shows. A
+// hidden cursor is still placed there: screen readers and braille displays
+// follow it to what has the focus.
 struct Cursor {
   bool visible = false;
   int row = 0;

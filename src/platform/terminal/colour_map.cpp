@@ -95,6 +95,7 @@ ColourMap::Style ColourMap::style(const Cell& cell) const {
   int bg = cell.bg & 15;
   Style s;
   s.blink = cell.blink;
+  s.underline = cell.underline;
   switch (mode_) {
     case Mode::Full16:
     case Mode::Pair0Grey:

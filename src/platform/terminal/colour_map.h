@@ -58,6 +58,7 @@ class ColourMap {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
     friend bool operator==(const Style&, const Style&) = default;
   };
   Style style(const Cell& cell) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/curses_drawing.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/terminal/glyph_map.h"
@@ -25,7 +26,8 @@ void CursesDrawing::present(const CellBuffer& cells, const Cursor& cursor) {
 void CursesDrawing::drawCell(int row, int col, const Cell& cell) {
   Glyph g = glyphFor(cell.ch, session_.utf8);
   ColourMap::Style s = session_.colours.style(cell);
-  attr_t attrs = (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0);
+  attr_t attrs = (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0) |
+                 (s.underline ? A_UNDERLINE : 0);
   wchar_t text[CCHARW_MAX] = {L'?', 0};
   if (g.kind == Glyph::Kind::Line) {
     attr_t lineAttrs = 0;
@@ -58,14 +60,12 @@ void CursesDrawing::draw() {
   shown_ = latest_;
   shownValid_ = true;
   shownCursor_ = latestCursor_;
-  if (latestCursor_.visible) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, latestCursor_.row, latestCursor_.col);
-    curs_set(1);
-  } else {
-    leaveok(stdscr, TRUE);
-    curs_set(0);
-  }
+  // Hidden or not, the cursor goes where the program put it: a screen reader
+  // follows it to the focus.
+  leaveok(stdscr, FALSE);
+  wmove(stdscr, std::clamp(latestCursor_.row, 0, kScreenRows - 1),
+        std::clamp(latestCursor_.col, 0, kScreenColumns - 1));
+  curs_set(latestCursor_.visible ? 1 : 0);
   wrefresh(stdscr);
 }
 

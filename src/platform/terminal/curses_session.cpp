@@ -31,6 +31,13 @@ std::string capability(const char* name) {
   return s;
 }
 
+// NO_COLOR set to anything but the empty text asks every program to leave
+// colour out: the screen is then drawn as on a terminal without colours.
+bool colourRefused() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour != nullptr && noColour[0] != '\0';
+}
+
 }  // namespace
 
 void writeRaw(int fd, const std::string& bytes) {
@@ -89,7 +96,7 @@ void CursesSession::open() {
 }
 
 void CursesSession::setUpColours() {
-  if (!has_colors()) return;
+  if (!has_colors() || colourRefused()) return;
   start_color();
   // The console shows blink as a bright background; elsewhere blink blinks.
   const bool blinkBrightens = linuxConsole && !capability("blink").empty();

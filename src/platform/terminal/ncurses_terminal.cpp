@@ -134,6 +134,10 @@ bool NcursesTerminal::inputPending() const {
   return !d.pendingEvents.empty() || d.reader->partPending() || resize_signal::pending();
 }
 
+bool NcursesTerminal::showsColours() const {
+  return impl_->session.colours.mode() != ColourMap::Mode::Mono;
+}
+
 int NcursesTerminal::rows() const {
   return LINES;
 }

@@ -31,6 +31,7 @@ class NcursesTerminal final : public Terminal {
   std::optional<InputEvent> readEvent(int timeoutMs) override;
   int inputFd() const override;
   bool inputPending() const override;
+  bool showsColours() const override;
   int rows() const override;
   int columns() const override;
   void bell() override;

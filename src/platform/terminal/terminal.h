@@ -28,6 +28,11 @@ class Terminal {
   virtual int inputFd() const { return -1; }
   virtual bool inputPending() const { return false; }
 
+  // Whether the palette's colours show; without them cells show by
+  // attributes (bold, reverse) alone, and what colour alone kept apart must
+  // be kept apart otherwise.
+  virtual bool showsColours() const { return true; }
+
   // Size of the terminal in cells (may be smaller than 80 x 25).
   virtual int rows() const = 0;
   virtual int columns() const = 0;
