@@ -31,6 +31,7 @@
 #include "loopback.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
+#include "program_path.h"
 #include "report.h"
 #include "timing.h"
 
@@ -97,7 +98,9 @@ class Ser2net {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "ser2net", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    const std::string program = testing_support::ProgramPath("ser2net");
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     const auto giveUp = Clock::now() + std::chrono::seconds(5);
     while (pid_ > 0 && !ready() && Clock::now() < giveUp) {

@@ -27,6 +27,7 @@
 #include "bench_program.h"
 #include "bench_pty.h"
 #include "loopback.h"
+#include "program_path.h"
 #include "report.h"
 
 namespace {
@@ -40,6 +41,7 @@ class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         int stdoutFd = -1) {
+    const std::string program = testing_support::ProgramPath(argv.at(0));
     pid_ = ::fork();
     if (pid_ != 0) return;
     const int null = ::open("/dev/null", O_RDWR);
@@ -50,7 +52,7 @@ class Child {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ::execvp(args[0], args.data());
+    ::execv(program.c_str(), args.data());
     ::_exit(127);
   }
   ~Child() {

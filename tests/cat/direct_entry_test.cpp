@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_F(DirectEntry, TwoEntriesLeaveOnlyTheSecondInTheFileAndStepFromIt) {
 // A "QSY.DAT" that cannot be written must not end the session: the message is
 // shown, nothing is sent, and the window keeps its frequency and slot.
 TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
-  std::filesystem::create_symlink("/dev/full", "QSY.DAT");
+  std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
   enter({"7.05"});
   std::string screen;
   driver_.terminal().whenWaiting([&] {

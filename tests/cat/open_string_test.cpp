@@ -11,6 +11,7 @@
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
 #include "pty_line.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(SerialPort, RefusesAStringThatWaitsOnHandshakeLines) {
   // The port never looks at an input line, so it cannot honour a time-out.
   for (const char* text : {"COM2:4800,n,8,1", "COM2:4800,n,8,1,RS,DS,CD5", "COM2:4800,n,8,1,RS"}) {
     try {
-      platform::SerialPort port("/dev/null", text);
+      platform::SerialPort port(testing_support::TestDevices().null, text);
       ADD_FAILURE() << "accepted \"" << text << "\"";
     } catch (const platform::Failure& f) {
       EXPECT_STREQ(f.what(), "Bad file name") << text;

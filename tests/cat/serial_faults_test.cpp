@@ -21,6 +21,7 @@
 #include "platform/line/serial.h"
 #include "pty_line.h"
 #include "pullable_pty.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST(PulledDevice, BetweenCommandsIsUnavailable) {
 }
 
 TEST(NoSerialLine, ACharacterDeviceThatIsNoTerminalIsUnavailable) {
-  for (const char* path : {"/dev/null", "/dev/zero", "/dev/full"}) {
+  const testing_support::Devices& devices = testing_support::TestDevices();
+  for (const std::string& path : {devices.null, devices.zero, devices.full}) {
     auto send = SendInBackground(path);
     EXPECT_EQ(Outcome(send), "Device unavailable") << path;
   }

@@ -17,6 +17,7 @@
 
 #include "faults_support.h"
 #include "glyphs.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, QsyFileFault,
     testing::Values(QsyFault{"DiskFull",
                              [](const TempDir& dir) {
-                               fs::create_symlink("/dev/full", dir / "QSY.DAT");
+                               fs::create_symlink(testing_support::TestDevices().full,
+                                                  dir / "QSY.DAT");
                              },
                              "Disk full", false},
                     // No one reads it: it would take the bytes only once someone did.

@@ -16,6 +16,7 @@
 
 #include "faults_support.h"
 #include "pullable_pty.h"
+#include "test_devices.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ class NoSerialLine : public testing::TestWithParam<NoLine> {
  protected:
   // The device of each case, made in `dir`.
   static fs::path Device(const std::string& name, const TempDir& dir) {
-    if (name == "DevNull") return "/dev/null";
+    if (name == "DevNull") return testing_support::TestDevices().null;
     if (name == "Directory") {
       fs::create_directory(dir / "ttyS1");
       return dir / "ttyS1";

@@ -185,8 +185,7 @@ class ProgramInTerminal {
       std::ifstream(book_ / "tmux") >> env;
       return !env.empty();
     });
-    std::vector<std::string> argv = {"env",  "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                     "tmux", "-S",           env.substr(0, env.find(','))};
+    std::vector<std::string> argv = testing_support::TmuxClient(env.substr(0, env.find(',')));
     argv.insert(argv.end(), args.begin(), args.end());
     return testing_support::runCapture(argv);
   }

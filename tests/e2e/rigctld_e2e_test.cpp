@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "program_path.h"
 #include "rigctld_fixture.h"
 #include "set_frequency_block.h"
 
@@ -34,8 +35,9 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
-    std::string command = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) +
-                          " -C cache_timeout=0 " + commands + " 2>&1";
+    std::string command = testing_support::ProgramPath("rigctl") +
+                          " -m 2 -r 127.0.0.1:" + std::to_string(port_) + " -C cache_timeout=0 " +
+                          commands + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];

@@ -27,6 +27,7 @@
 
 #include "glyphs.h"
 #include "loopback.h"
+#include "program_path.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -63,7 +64,9 @@ class Process {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    const std::string program = testing_support::ProgramPath(args[0]);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Process() { stop(); }

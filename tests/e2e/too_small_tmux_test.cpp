@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using testing_support::joinRows;
 using testing_support::PtyLine;
 using testing_support::runCapture;
+using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -47,8 +48,7 @@ class SmallTerminal : public testing::Test {
   std::string control(const std::vector<std::string>& args) {
     std::string env;
     std::ifstream(dir_ / "tmux") >> env;
-    std::vector<std::string> argv = {"env",  "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                     "tmux", "-S",           env.substr(0, env.find(','))};
+    std::vector<std::string> argv = TmuxClient(env.substr(0, env.find(',')));
     argv.insert(argv.end(), args.begin(), args.end());
     return runCapture(argv);
   }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry passes desktop-file-validate, opens a terminal for the
-# program (only where it is installed) and files it among the radio programs.
-# What its command does in that terminal: tests/e2e/desktop_entry_tmux_test.
+# program (only where it is installed), files it among the radio programs and
+# shows the program's icon (contrib/ft757.svg, installed in the hicolor theme:
+# installed_files.sh). What its command does in that terminal:
+# tests/e2e/desktop_entry_tmux_test.
 set -euo pipefail
 entry="$SOURCE_DIR/contrib/ft757.desktop"
 out=$(desktop-file-validate "$entry" 2>&1) || true
@@ -11,7 +13,7 @@ if [ -n "$out" ]; then
   exit 1
 fi
 status=0
-for line in 'TryExec=ft757' 'Terminal=true'; do
+for line in 'TryExec=ft757' 'Terminal=true' 'Icon=ft757'; do
   grep -qx "$line" "$entry" || { echo "the desktop entry lacks $line" >&2; status=1; }
 done
 grep -qE '^Exec=sh -c "ft757( |")' "$entry" || {

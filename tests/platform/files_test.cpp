@@ -20,6 +20,7 @@
 #include "file_size_limit.h"
 #include "platform/failures/failure.h"
 #include "temp_dir.h"
+#include "test_devices.h"
 
 namespace platform {
 namespace {
@@ -213,12 +214,20 @@ TEST_F(FilesTest, ANameThatCannotBeWrittenFailsAtOnce) {
     EXPECT_EQ(FailureOf([&] { ReplacementFile file(c.name); }), c.message) << c.name;
 }
 
+// No file of ours takes a device's name, and the device's own answer (the
+// full device's "Disk full") reaches the writer.
 TEST(FileErrors, ADeviceIsWrittenInPlace) {
-  ReplacementFile sink("/dev/null");
+  const testing_support::Devices& devices = testing_support::TestDevices();
+  ReplacementFile sink(devices.null);
   sink.write("14.25\r\n");
   sink.commit();
-  ReplacementFile full("/dev/full");
+  ReplacementFile full(devices.full);
   EXPECT_EQ(FailureOf([&] { full.write("14.25\r\n"); }), "Disk full");
+  for (const std::string& node : {devices.null, devices.full}) {
+    struct stat st;
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0) << node;
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << node << " is a device no more";
+  }
 }
 
 using testing_support::FileSizeLimit;
@@ -241,7 +250,7 @@ TEST_F(FilesTest, ADiskThatFillsHalfWayLeavesTheOldFileWhole) {
 
 TEST(FileErrors, FullDiskIsReportedNoLaterThanClose) {
   const std::string message = FailureOf([] {
-    OutputFile out("/dev/full");
+    OutputFile out(testing_support::TestDevices().full);
     out.write("14.25\r\n");
     out.close();
   });

@@ -19,6 +19,7 @@
 namespace {
 
 using testing_support::runCapture;
+using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 
 const std::string kProbe = std::string(TEST_PROGRAMS_DIR) + "/terminal_probe";
@@ -65,8 +66,7 @@ class Probe {
 
   // A tmux command on the session's own server (the socket named in $TMUX).
   std::vector<std::string> tmux(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"env",  "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                     "tmux", "-S",           socket()};
+    std::vector<std::string> argv = TmuxClient(socket());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> lines;
     std::istringstream out(runCapture(argv));

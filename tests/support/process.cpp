@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "program_path.h"
+
 extern char** environ;
 
 namespace testing_support {
@@ -55,6 +57,7 @@ Process::Process(const ProcessOptions& options) : Process(options, -1) {}
 Process::Process(const ProcessOptions& options, int stdoutFd) {
   if (options.argv.empty()) throw std::runtime_error("no program to start");
   std::vector<std::string> args = options.argv;
+  const std::string program = ProgramPath(args[0]);
   std::vector<std::string> env = environmentWith(options.env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -71,8 +74,8 @@ Process::Process(const ProcessOptions& options, int stdoutFd) {
   }
   addOutput(&actions, 2, err);
   if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
-  const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, pointers(args).data(),
-                              pointers(env).data());
+  const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers(args).data(),
+                             pointers(env).data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     pid_ = -1;

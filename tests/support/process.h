@@ -15,7 +15,7 @@
 namespace testing_support {
 
 struct ProcessOptions {
-  std::vector<std::string> argv{};           // argv[0] is looked up in PATH
+  std::vector<std::string> argv{};           // argv[0] is found by ProgramPath
   std::map<std::string, std::string> env{};  // added to this process's environment
   std::filesystem::path cwd{};               // empty: this process's
   std::filesystem::path stdoutPath{};        // created or truncated; empty: /dev/null

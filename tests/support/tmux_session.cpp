@@ -2,6 +2,7 @@
 #include "tmux_session.h"
 
 #include "glyphs.h"
+#include "program_path.h"
 
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ std::string joinRows(const std::vector<std::string>& rows) {
   std::string out;
   for (const auto& r : rows) out += r + "\n";
   return out;
+}
+
+std::vector<std::string> TmuxClient(const std::string& socketPath) {
+  return {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", ProgramPath("tmux"), "-S", socketPath};
 }
 
 namespace {
@@ -97,7 +102,8 @@ TmuxSession::~TmuxSession() {
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {
-  args.insert(args.begin(), {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "tmux", "-L", socket_});
+  args.insert(args.begin(),
+              {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", ProgramPath("tmux"), "-L", socket_});
   return splitLines(runCapture(args));
 }
 

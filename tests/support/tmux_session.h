@@ -17,6 +17,10 @@ namespace testing_support {
 // Rows one under the other, for a failing test's message.
 std::string joinRows(const std::vector<std::string>& rows);
 
+// A tmux client of the server whose socket is at `socketPath` (what $TMUX
+// names in its panes), in a UTF-8 locale: the tmux command's words follow.
+std::vector<std::string> TmuxClient(const std::string& socketPath);
+
 class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh) in a new session with these extra

@@ -72,7 +72,9 @@ void NcursesTerminal::Impl::takeResize() {
     resize_term(ws.ws_row, ws.ws_col);
   if (wasTooSmall) dropTypedAhead();
   drawing.redrawAll();
-  pendingEvents.push_back(ResizeEvent{LINES, COLS});
+  // Built in its place in the queue, not moved in as a variant: gcc 14 takes
+  // the move for one that may carry a key's text, and warns that it is unset.
+  pendingEvents.emplace_back(ResizeEvent{LINES, COLS});
 }
 
 // Input that arrived while the notice showed was typed at it, even when it is
