@@ -133,12 +133,12 @@ class ReadCap : public testing::Test {
     }
   }
 
-  // Skips, saying why, where this machine cannot queue more than the cap.
-  void needMoreThanTheCap(std::size_t queued) {
-    if (queued <= kCap)
-      GTEST_SKIP() << "only " << queued << " bytes could be queued (receive buffer " << buffer_
-                   << " bytes, net.core.rmem_max " << RmemMax()
-                   << "): the 64 KiB cap cannot be exceeded here";
+  // Why this machine cannot queue more than the cap, or "" where it can.
+  std::string cannotExceedTheCap(std::size_t queued) const {
+    if (queued > kCap) return "";
+    return "only " + std::to_string(queued) + " bytes could be queued (receive buffer " +
+           std::to_string(buffer_) + " bytes, net.core.rmem_max " + RmemMax() +
+           "): the 64 KiB cap cannot be exceeded here";
   }
 
   int socket_fd() const { return near_; }
@@ -173,7 +173,7 @@ class ReadCap : public testing::Test {
 TEST_F(ReadCap, OneReadTakesTheCapAndLeavesTheRestQueued) {
   startSending(Counted(0, kFill), false);
   const std::size_t queued = waitQueued(kFill);
-  needMoreThanTheCap(queued);
+  if (const std::string why = cannotExceedTheCap(queued); !why.empty()) GTEST_SKIP() << why;
   std::string got;
   EXPECT_EQ(socket_->readAvailable(got), NetSocket::Read::Open);
   EXPECT_EQ(got.size(), kCap) << "with " << queued << " bytes queued";
@@ -199,7 +199,8 @@ TEST_F(ReadCap, OneReadTakesTheCapAndLeavesTheRestQueued) {
 // deadline is wide, a loaded machine's, not a speed.)
 TEST_F(ReadCap, AFarEndThatNeverStopsSendingCannotHoldARead) {
   startSending(Counted(0, kFill), true);
-  needMoreThanTheCap(waitQueued(kFill));
+  if (const std::string why = cannotExceedTheCap(waitQueued(kFill)); !why.empty())
+    GTEST_SKIP() << why;
   std::string got;
   std::atomic<bool> back{false};
   std::thread reader([&] {
@@ -228,7 +229,9 @@ TEST_F(ReadCap, AnUrgentByteDoesNotLetAReadPastTheCap) {
   ASSERT_TRUE(waitSent()) << "the far end's bytes never all went out";
   std::string got;
   socket_->readAvailable(got);
-  needMoreThanTheCap(got.size() + std::size_t(Queued(socket_fd())));
+  if (const std::string why = cannotExceedTheCap(got.size() + std::size_t(Queued(socket_fd())));
+      !why.empty())
+    GTEST_SKIP() << why;
   EXPECT_EQ(got.size(), kCap);
   EXPECT_TRUE(got == Counted(0, got.size())) << "not the bytes around the mark, in order";
 }
