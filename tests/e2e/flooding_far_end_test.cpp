@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,9 @@ using Rows = std::vector<std::string>;
 constexpr std::size_t kReadCap = 64 * 1024;
 
 enum class Protocol { Tcp, Rfc2217 };
+void PrintTo(Protocol protocol, std::ostream* os) {
+  *os << (protocol == Protocol::Tcp ? "tcp:" : "rfc2217:");
+}
 
 std::string HexText(const Bytes& bytes) {
   std::string text;

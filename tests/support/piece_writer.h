@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -145,5 +146,9 @@ class PieceWriter {
   std::atomic<bool> allTaken_{false}, closed_{false}, released_{false};
   std::thread thread_;
 };
+
+inline void PrintTo(PieceWriter::Kind kind, std::ostream* os) {
+  *os << (kind == PieceWriter::Kind::Fifo ? "a FIFO" : "a pipe");
+}
 
 }  // namespace testing_support
