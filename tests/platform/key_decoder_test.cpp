@@ -232,6 +232,16 @@ TEST(KeyDecoder, CursesKeyCodes) {
   }
 }
 
+// Keys curses knows only by the name of a capability the terminal's entry
+// adds: the console's ESC [ Z (kcbt2) is Shift+Tab, as ESC Tab (kcbt) is.
+TEST(KeyDecoder, ExtendedKeysByTheirCapability) {
+  KeyDecoder d;
+  ASSERT_TRUE(d.extendedKey("kcbt2").has_value());
+  EXPECT_EQ(d.extendedKey("kcbt2")->code, ext(0x0f));
+  for (const char* other : {"kUP5", "kDC3", ""})
+    EXPECT_FALSE(d.extendedKey(other).has_value()) << other;
+}
+
 TEST(KeyDecoder, EscapeSequences) {
   struct Case {
     std::string after;  // the bytes after ESC

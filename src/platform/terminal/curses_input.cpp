@@ -6,12 +6,23 @@
 #include <climits>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/failures/failure.h"
 #include "platform/terminal/resize_signal.h"
 
 namespace platform {
+namespace {
+
+// The name of the capability a key code past KEY_MAX stands for: curses
+// makes such codes for the keys a terminal's entry adds to the standard ones.
+std::string_view ExtendedKeyName(int code) {
+  const char* name = code > KEY_MAX ? keyname(code) : nullptr;
+  return name != nullptr ? name : "";
+}
+
+}  // namespace
 
 CursesInput::CursesInput(const CursesSession& session, std::deque<InputEvent>& events)
     : input_(session.input),
@@ -118,7 +129,8 @@ void CursesInput::decodeUnit(const Unit& u) {
       for (auto& ev : decoder_.cursesMouse(CursesMouse{it->bstate, it->y, it->x}))
         events_.push_back(std::move(ev));
     }
-  } else if (auto k = decoder_.keyCode(u.value)) {
+  } else if (auto k = u.value > KEY_MAX ? decoder_.extendedKey(ExtendedKeyName(u.value))
+                                        : decoder_.keyCode(u.value)) {
     events_.push_back(*k);
   }
 }

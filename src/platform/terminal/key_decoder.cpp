@@ -268,6 +268,11 @@ std::optional<KeyEvent> KeyDecoder::keyCode(int code) const {
   return std::nullopt;
 }
 
+std::optional<KeyEvent> KeyDecoder::extendedKey(std::string_view capability) const {
+  if (capability == "kcbt2") return ext(keys::kScanShiftTab);
+  return std::nullopt;
+}
+
 std::vector<InputEvent> KeyDecoder::cursesMouse(const CursesMouse& m) const {
   struct ButtonBits {
     int button;

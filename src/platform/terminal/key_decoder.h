@@ -42,6 +42,11 @@ class KeyDecoder {
   // A key code curses decoded; nullopt for keys the PC keyboard has no code for.
   std::optional<KeyEvent> keyCode(int code) const;
 
+  // A key curses decoded from a key capability that the terminal's entry
+  // adds to the standard ones, by that capability's name: the console's
+  // kcbt2 (ESC [ Z, Shift+Tab in newer keymaps). nullopt for the others.
+  std::optional<KeyEvent> extendedKey(std::string_view capability) const;
+
   // A mouse report curses decoded; presses and releases of buttons 1-3 only.
   std::vector<InputEvent> cursesMouse(const CursesMouse& m) const;
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -35,9 +36,11 @@ NetSocket::~NetSocket() {
 NetSocket::Read NetSocket::readAvailable(std::string& into) {
   char buf[4096];
   // A far end that sends faster than we read would otherwise keep us here,
-  // past every deadline: the rest waits for the next call.
+  // past every deadline: the rest waits for the next call. Each receive asks
+  // for no more than the cap leaves, since one may come back short (at an
+  // urgent byte's mark, say) with more queued behind it.
   for (std::size_t taken = 0; taken < kMaxRead;) {
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    const ssize_t n = ::recv(fd_, buf, std::min(sizeof buf, kMaxRead - taken), 0);
     if (n > 0) {
       into.append(buf, static_cast<std::size_t>(n));
       taken += static_cast<std::size_t>(n);
