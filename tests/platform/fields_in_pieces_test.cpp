@@ -135,14 +135,20 @@ TEST_P(FileInPieces, NumericFieldsReadTheSameAndLeaveTheFileAtTheNext) {
       {"an empty line cut between CR and LF", {"\r", "\n", "7.05\r\n"}, {0.0f}, "7.05\r\n"},
       {"commas, a byte at a time", ByteByByte("1,5\r\n"), {1.0f, 5.0f}, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    PieceWriter& w = writer(c.pieces);
-    InputFile in(w.name());
-    for (float expected : c.fields) EXPECT_EQ(ReadNumberField(in), expected);
-    std::string rest;
-    for (int b; (b = in.get()) >= 0;) rest.push_back(static_cast<char>(b));
-    EXPECT_EQ(rest, c.rest);
+  // CR LF lines read the same whether a lone line feed ends a line (a bank)
+  // or not (QSY.DAT).
+  for (const LoneLineFeed lineFeed : {LoneLineFeed::InField, LoneLineFeed::EndsLine}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(lineFeed == LoneLineFeed::InField ? "line feed in field"
+                                                     : "line feed ends line");
+      PieceWriter& w = writer(c.pieces);
+      InputFile in(w.name());
+      for (float expected : c.fields) EXPECT_EQ(ReadNumberField(in, lineFeed), expected);
+      std::string rest;
+      for (int b; (b = in.get()) >= 0;) rest.push_back(static_cast<char>(b));
+      EXPECT_EQ(rest, c.rest);
+    }
   }
 }
 
@@ -150,10 +156,10 @@ TEST_P(FileInPieces, NumericFieldsReadTheSameAndLeaveTheFileAtTheNext) {
 TEST_P(FileInPieces, NoFieldLeftAtTheEndFails) {
   PieceWriter& w = writer(ByteByByte("7\r\n  "));
   InputFile in(w.name());
-  EXPECT_EQ(ReadNumberField(in), 7.0f);
+  EXPECT_EQ(ReadNumberField(in, LoneLineFeed::InField), 7.0f);
   std::string failure;
   try {
-    ReadNumberField(in);
+    ReadNumberField(in, LoneLineFeed::InField);
   } catch (const Failure& f) {
     failure = f.what();
   }
