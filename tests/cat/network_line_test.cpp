@@ -175,9 +175,10 @@ class Peer {
 
 // What ser2net's telnet(rfc2217) accepter does first: offers binary both ways
 // and asks for the COM-PORT-OPTION, then answers each line setting once
-// it has been asked for (the last of them is the stop size).
-void AgreeComPort(Peer& peer) {
-  peer.write(Hex("FF FD 00 FF FB 00 FF FD 2C"));
+// it has been asked for (the last of them is the stop size). `before` goes
+// out with the offers, ahead of them.
+void AgreeComPort(Peer& peer, const Bytes& before = {}) {
+  peer.write(Join({before, Hex("FF FD 00 FF FB 00 FF FD 2C")}));
   peer.readUntilContains(Hex("FF FA 2C 04"));
   peer.write(
       Hex("FF FA 2C 65 00 00 12 C0 FF F0  FF FA 2C 66 08 FF F0  FF FA 2C 67 01 FF F0"
@@ -230,6 +231,36 @@ TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
   const Bytes expected =
       Join({kLineSettings, kDtrOn, kBlock, kDtrOff, kDtrOn, Hex("99 FF FF 0D"), kDtrOff});
   EXPECT_EQ(HexText(WithoutNegotiation(stream)), HexText(expected));
+}
+
+// MCCPv1's start of compression (IAC SB 85 WILL, with no IAC SE of its own)
+// from a far end, as the last bytes of a read or just before an IAC: it means
+// nothing to a serial line, and the line is set and the block sent as ever.
+TEST(NetworkLine, AnOldCompressionMarkerFromTheFarEndChangesNothing) {
+  const Bytes marker = Hex("FF FA 55 FB");
+  for (const bool endsARead : {true, false}) {
+    SCOPED_TRACE(endsARead ? "the marker ends a read" : "an IAC follows the marker");
+    Listener far;
+    auto seen = std::async(std::launch::async, [&] {
+      Peer peer(far.accept());
+      if (endsARead) {
+        peer.write(marker);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // read on its own
+        AgreeComPort(peer);
+      } else {
+        AgreeComPort(peer, marker);
+      }
+      return peer.readToEnd();
+    });
+    std::string failure;
+    {
+      platform::SerialPort port(Endpoint("rfc2217", far), kOpenString);
+      failure = FailureOf([&] { port.send(kBlock); });
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(HexText(WithoutNegotiation(seen.get())),
+              HexText(Join({kLineSettings, kDtrOn, kBlock, kDtrOff})));
+  }
 }
 
 TEST(NetworkLine, TcpCarriesTheBlocksAloneOnOneConnection) {

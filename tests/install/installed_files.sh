@@ -12,6 +12,7 @@ bin/ft757-radio
 share/applications/ft757.desktop
 share/doc/ft757/README.md
 share/doc/ft757/ser2net.yaml
+share/icons/hicolor/scalable/apps/ft757.svg
 share/man/man1/ft757-radio.1
 share/man/man1/ft757.1'
 got=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)

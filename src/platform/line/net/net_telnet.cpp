@@ -3,6 +3,7 @@
 
 #include <libtelnet.h>
 
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -35,6 +36,11 @@ void OnEvent(telnet_t*, telnet_event_t* event, void* user) {
       state.outgoing.append(event->data.buffer, event->data.size);
       break;
     case TELNET_EV_DATA:
+      // libtelnet 0.23 skips the SE it expects after MCCPv1's IAC SB 85
+      // WILL; when a read ends there, or an IAC comes next, it hands on
+      // "data" that starts past the bytes it was given, of a length that
+      // wrapped below zero. Such an event carries nothing.
+      if (event->data.size > std::numeric_limits<std::size_t>::max() / 2) break;
       state.text.append(event->data.buffer, event->data.size);
       break;
     case TELNET_EV_DO:
