@@ -5,4 +5,8 @@
 set(ft757_cross_triplet arm-linux-gnueabihf)
 set(ft757_cross_processor armv7l)
 set(ft757_cross_qemu qemu-arm)
+# g++ notes, at every function that passes certain types by value, that GCC
+# 7.1 changed how ARM passes them: news only for code that links objects of
+# a compiler older than that, which nothing here does.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
