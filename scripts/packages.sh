@@ -1,7 +1,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Functions for scripts/setup and scripts/package (sourced; no side effects of
-# their own): which Debian packages are missing, running as root, and what to
-# do with a ser2net installed here.
+# The Debian packages of the build and of the tests, and functions for
+# scripts/setup, scripts/package and .ci/pi (sourced; no side effects of their
+# own): which packages are missing and installing them, running as root, and
+# what to do with a ser2net installed here.
+
+# What the build and the program need: the compiler, CMake, ncursesw and
+# libtelnet.
+build_packages=(cmake g++ make libncurses-dev libtelnet-dev)
+
+# What the tests, the benchmarks and the fuzz targets need as well:
+# GoogleTest, Google Benchmark, tmux, a JSON reader; the real peers the
+# network tests run (ser2net, Hamlib's rigctl); the station programs and an
+# X server for them (WSJT-X, fldigi, Xvfb, xprop, xdotool); clang with its
+# fuzzer and sanitizer runtimes (libclang-rt-dev: the runtimes of the
+# release's own clang, whatever its version).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux nlohmann-json3-dev
+  ser2net libhamlib-utils
+  wsjtx fldigi xvfb x11-utils xdotool
+  clang libclang-rt-dev)
+# The Debian package and its checks: dpkg-buildpackage (with build-essential,
+# which it requires), debhelper, lintian, desktop-file-validate and man.
+test_packages+=(build-essential dpkg-dev debhelper lintian desktop-file-utils man-db)
 
 # Runs a command as root: directly when root, else through sudo.
 as_root() {
@@ -32,6 +51,19 @@ just_installed() {
 
 systemd_running() {
   [ -d /run/systemd/system ]
+}
+
+# Installs the packages of the list that are missing (none: nothing to do).
+install_missing() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -q
+  # Through env, which sudo keeps: no question is asked of a terminal.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
+  quiet_new_ser2net "${missing[@]}"
 }
 
 # Debian's ser2net starts a system service whose sample configuration lets

@@ -23,8 +23,9 @@ if [ "$got" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$got") >&2 || true
   exit 1
 fi
-"$prefix/bin/ft757" --help >/dev/null
-"$prefix/bin/ft757-radio" --help >/dev/null
+# EMULATOR: what runs a program built for another machine (empty: nothing).
+${EMULATOR:-} "$prefix/bin/ft757" --help >/dev/null
+${EMULATOR:-} "$prefix/bin/ft757-radio" --help >/dev/null
 
 page="$prefix/share/man/man1/ft757.1"
 grep -qF -- "$DOC_DIR" "$page" || {

@@ -18,26 +18,46 @@
 #include "platform/files/files.h"
 #include "temp_dir.h"
 
+// A build with 64-bit file offsets on a 32-bit system (armhf) calls open64
+// for open: both are wrapped.
 extern "C" int __real_open(const char* path, int flags, ...);
+extern "C" int __real_open64(const char* path, int flags, ...);
 
 namespace {
-int refusedUnnamed = 0;  // how many unnamed files were asked for
-}
 
-extern "C" int __wrap_open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | __O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+int refusedUnnamed = 0;  // how many unnamed files were asked for
+
+// The real call, or EOPNOTSUPP for an unnamed file.
+int openNamedOnly(int (*real)(const char*, int, ...), const char* path, int flags, mode_t mode) {
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     ++refusedUnnamed;
     errno = EOPNOTSUPP;
     return -1;
   }
-  return __real_open(path, flags, mode);
+  return real(path, flags, mode);
+}
+
+// The mode argument, there only when the flags create a file.
+mode_t modeArgument(int flags, va_list args) {
+  return (flags & (O_CREAT | __O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+}
+
+}  // namespace
+
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = modeArgument(flags, args);
+  va_end(args);
+  return openNamedOnly(__real_open, path, flags, mode);
+}
+
+extern "C" int __wrap_open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = modeArgument(flags, args);
+  va_end(args);
+  return openNamedOnly(__real_open64, path, flags, mode);
 }
 
 namespace {
