@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_window.h"
 
-#include <cmath>
-
 #include "cat/direct_entry.h"
 #include "cat/stepping.h"
 #include "shell/ft757_layout.h"
@@ -21,22 +19,13 @@ Ft757::Ft757(Services& services) : services_(services), ui_(services.ui), form_(
   bindEvents();
 }
 
-float& Ft757::current() {
-  // FreqIndex is a single; it selects a slot after rounding to the nearest whole number.
-  long slot = std::lround(freqIndex_);
-  if (slot < 0) slot = 0;
-  if (slot >= long(freq_.size())) slot = long(freq_.size()) - 1;
-  return freq_[size_t(slot)];
-}
-
 void Ft757::SendMainCommand() {
-  std::uint8_t opcode = opcode_.empty() ? 0 : std::uint8_t(opcode_[0]);
-  services_.link.SendCatCommand(current(), opcode);
+  services_.link.SendCatCommand(current(), slots_.opcode);
   ShowFrequency();
 }
 
 void Ft757::SendMainCommand(std::uint8_t opcode) {
-  opcode_ = std::string(1, char(opcode));
+  slots_.opcode = opcode;
   SendMainCommand();
 }
 
@@ -46,8 +35,8 @@ void Ft757::ShowFrequency() {
 }
 
 void Ft757::load() {
-  freq_[kStartSlot] = kStartFrequency;
-  freqIndex_ = kStartSlot;
+  slots_.freq[kStartSlot] = kStartFrequency;
+  slots_.index = kStartSlot;
   SendMainCommand(cat::kSetFrequency);
   SendMainCommand(cat::kDialLockToggle);
   dialLockToggled_ = true;
@@ -72,7 +61,7 @@ void Ft757::directEntry() {
 }
 
 void Ft757::TuneDirect(float frequency) {
-  freqIndex_ = kDirectEntrySlot;
+  slots_.index = kDirectEntrySlot;
   current() = frequency;
   SendMainCommand(cat::kSetFrequency);
 }
