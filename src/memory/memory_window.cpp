@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cat/cat_command.h"
+#include "cat/ft757_controls.h"
+#include "memory/memory_controls.h"
 #include "memory/memory_dialogues.h"
 #include "memory/memory_layout.h"
 
@@ -18,15 +20,15 @@ MemoryWindow::MemoryWindow(shell::Services& services, shell::Ft757& main)
 }
 
 void MemoryWindow::bindEvents() {
-  main_.form().on("Command1", Event::Click, [this] { open(); });
-  main_.form().on("memMAKEMEMFILE", Event::Click, [this] { open(); });
+  main_.form().on(ft757_form::Command1, Event::Click, [this] { open(); });
+  main_.form().on(ft757_form::memMAKEMEMFILE, Event::Click, [this] { open(); });
 
-  form_.on("Picture1", Event::Paint, [this] { paintList(); });
-  form_.on("Command1", Event::Click, [this] { RunCreateDialogue(ui_); });
-  form_.on("Command2", Event::Click, [this] { returnToMain(); });
-  form_.on("Command3", Event::Click, [this] { loadFile(); });
+  form_.on(memory_form::Picture1, Event::Paint, [this] { paintList(); });
+  form_.on(memory_form::Command1, Event::Click, [this] { RunCreateDialogue(ui_); });
+  form_.on(memory_form::Command2, Event::Click, [this] { returnToMain(); });
+  form_.on(memory_form::Command3, Event::Click, [this] { loadFile(); });
   for (int k = 1; k <= kMemories; ++k)
-    form_.on(MemoryButton(k), Event::Click, [this, k] { recall(k); });
+    form_.on(memory_form::MemoryButton(k), Event::Click, [this, k] { recall(k); });
 }
 
 void MemoryWindow::open() {
@@ -57,8 +59,8 @@ void MemoryWindow::paintList() {
     const FrequencyField field = FrequencyFieldOf(k);
     std::string text = platform::PrintItem(mem_.freq[size_t(k)]).text;
     if (int(text.size()) < field.width) text.resize(size_t(field.width), ' ');
-    ui_.setPrintPosition(form_, "Picture1", field.currentX, field.currentY);
-    ui_.print(form_, "Picture1", {text});
+    ui_.setPrintPosition(form_, memory_form::Picture1, field.currentX, field.currentY);
+    ui_.print(form_, memory_form::Picture1, {text});
   }
 }
 

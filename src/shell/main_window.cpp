@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "cat/direct_entry.h"
+#include "cat/ft757_controls.h"
 #include "cat/stepping.h"
 #include "shell/ft757_layout.h"
 
@@ -30,8 +31,8 @@ void Ft757::SendMainCommand(std::uint8_t opcode) {
 }
 
 void Ft757::ShowFrequency() {
-  ui_.setPrintPosition(form_, "Picture2", 0, 0);
-  ui_.print(form_, "Picture2", {"Frequency is ", current(), " MHz      "});
+  ui_.setPrintPosition(form_, ft757_form::Picture2, 0, 0);
+  ui_.print(form_, ft757_form::Picture2, {"Frequency is ", current(), " MHz      "});
 }
 
 void Ft757::load() {
@@ -73,10 +74,10 @@ bool Ft757::TuneFromOutside(float frequency) {
 }
 
 void Ft757::bindEvents() {
-  form_.on("Ft757", Event::Load, [this] { load(); });
-  form_.on("Picture2", Event::Paint, [this] { ShowFrequency(); });
-  form_.on("Command2", Event::Click, [this] { exit(); });
-  form_.on("menEXIT", Event::Click, [this] { exit(); });
+  form_.on(ft757_form::Ft757, Event::Load, [this] { load(); });
+  form_.on(ft757_form::Picture2, Event::Paint, [this] { ShowFrequency(); });
+  form_.on(ft757_form::Command2, Event::Click, [this] { exit(); });
+  form_.on(ft757_form::menEXIT, Event::Click, [this] { exit(); });
 
   for (const cat::StepButton& b : cat::StepButtons()) {
     float step = b.step;
@@ -90,8 +91,8 @@ void Ft757::bindEvents() {
     form_.on(t.control, Event::Click, [this, opcode] { SendMainCommand(opcode); });
   }
 
-  form_.on("Command27", Event::Click, [this] { directEntry(); });
-  form_.on("menDIRECT", Event::Click, [this] { directEntry(); });
+  form_.on(ft757_form::Command27, Event::Click, [this] { directEntry(); });
+  form_.on(ft757_form::menDIRECT, Event::Click, [this] { directEntry(); });
 
   // menLOADMEM and Text1's GotFocus have no handler: they do nothing.
 }

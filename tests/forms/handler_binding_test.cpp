@@ -16,11 +16,33 @@ using forms::Form;
 using testing_support::FormsDriver;
 
 forms::FormLayout panel(const std::string& name) {
-  forms::FormLayout f{name, name, 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  forms::FormLayout f{.name = name,
+                      .caption = name,
+                      .back = platform::kLightGrey,
+                      .fore = platform::kBlack,
+                      .restored = {0, 0, 25, 80},
+                      .maximised = true};
   f.menu = {{"menGO", "Go", {{"menRUN", "Run", 'R'}}}};
   f.controls = {
-      {"Box", ControlKind::PictureBox, "", "", 0, 0, 5, 20, 1, 15, 0, true},
-      {"Go", ControlKind::CommandButton, "Go", "", 10, 0, 1, 8, 2, 0, 1, true},
+      {.name = "Box",
+       .kind = ControlKind::PictureBox,
+       .top = 0,
+       .left = 0,
+       .height = 5,
+       .width = 20,
+       .back = platform::kBlue,
+       .fore = platform::kBrightWhite,
+       .tabIndex = 0},
+      {.name = "Go",
+       .kind = ControlKind::CommandButton,
+       .caption = "Go",
+       .top = 10,
+       .left = 0,
+       .height = 1,
+       .width = 8,
+       .back = platform::kGreen,
+       .fore = platform::kBlack,
+       .tabIndex = 1},
   };
   return f;
 }
