@@ -49,8 +49,8 @@ struct FormLayout {
   std::string name;
   std::string caption;
   platform::Colour back, fore;
-  Rect restored;   // where the window stands when the user restores it
-  bool maximised;  // its state when first shown
+  Rect restored;                           // where the window stands when the user restores it
+  bool maximised;                          // its state when first shown
   std::vector<MenuTitleLayout> menu = {};  // none: no menu bar
   std::vector<ControlLayout> controls = {};
 };
