@@ -40,7 +40,7 @@ void ConsumeAfterBlank(InputFile& file, LoneLineFeed lineFeed) {
 // many there are; the text given to it has no decimal point, so the locale's
 // choice of point cannot matter.
 double TextToNumber(std::string_view text) {
-  const Numeral n = ScanNumeral(text, kLeadingNumber);
+  const Numeral n = ScanNumeral<LeadingNumber>(text);
   if (n.based) return n.whole;
   if (n.digits.empty()) return 0;  // no digits, or only zeros
   const std::string written = n.digits + "e" + std::to_string(n.exponent);

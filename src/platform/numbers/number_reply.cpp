@@ -46,7 +46,7 @@ std::optional<float> DecimalSingle(const Numeral& n) {
 
 std::optional<float> NumberReply(std::string_view reply) {
   if (reply.find_first_not_of(' ') == std::string_view::npos) return 0.0f;
-  const Numeral n = ScanNumeral(reply, kTypedReply);
+  const Numeral n = ScanNumeral<TypedReply>(reply);
   // One number, whole, and nothing but blanks after it.
   if (!n.complete || reply.find_first_not_of(' ', n.end) != std::string_view::npos) {
     return std::nullopt;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 namespace platform {
 namespace {
 
+// Far beyond any double's range: a written exponent is cut to this.
 constexpr long long kExponentLimit = 100000;
 
 char Upper(char c) {
@@ -33,6 +35,16 @@ class Cursor {
   bool atEnd() const { return pos_ >= text_.size(); }
   void next() { ++pos_; }
   std::size_t pos() const { return pos_; }
+  // Takes the run of decimal digits that starts here, nothing skipped, onto
+  // `into`, less the zeros that would lead it; how many digits there were.
+  std::size_t takeDigits(std::string& into) {
+    const std::size_t from = pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    std::string_view run = text_.substr(from, pos_ - from);
+    if (into.empty()) run.remove_prefix(std::min(run.find_first_not_of('0'), run.size()));
+    into.append(run);
+    return pos_ - from;
+  }
   void skip(std::string_view set) {
     while (!atEnd() && set.find(text_[pos_]) != std::string_view::npos) ++pos_;
   }
@@ -55,25 +67,38 @@ void ScanBased(Cursor& in, Numeral& n) {
   }
 }
 
-void ScanDecimal(Cursor& in, std::string_view skipped, Numeral& n) {
+template <class Policy>
+void ScanDecimal(Cursor& in, Numeral& n) {
+  auto skip = [&] {
+    if constexpr (!Policy::inside.empty()) in.skip(Policy::inside);
+  };
   auto peek = [&] {
-    in.skip(skipped);
+    skip();
     return in.peek();
+  };
+  // Zeros before the first significant digit are counted but not kept.
+  std::string digits;
+  auto digitRun = [&] {
+    std::size_t count = 0;
+    for (std::size_t taken = 1; taken > 0; count += taken) {
+      skip();
+      taken = in.takeDigits(digits);
+    }
+    return count;
   };
   if (peek() == '+' || peek() == '-') {
     n.negative = peek() == '-';
     in.next();
   }
-  std::string digits;
-  for (; IsDigit(peek()); in.next()) digits.push_back(peek());
+  long long exponent = 0;
+  bool any = digitRun() > 0;
   if (peek() == '.') {
     in.next();
-    for (; IsDigit(peek()); in.next()) {
-      digits.push_back(peek());
-      --n.exponent;
-    }
+    const std::size_t fraction = digitRun();
+    exponent -= static_cast<long long>(fraction);
+    any = any || fraction > 0;
   }
-  n.complete = !digits.empty();
+  n.complete = any;
   if (peek() == 'E' || peek() == 'D') {
     in.next();
     bool negativeExponent = false;
@@ -82,31 +107,36 @@ void ScanDecimal(Cursor& in, std::string_view skipped, Numeral& n) {
       in.next();
     }
     long long written = 0;
-    bool any = false;
-    for (; IsDigit(peek()); in.next(), any = true) {
-      written = std::min(written * 10 + (peek() - '0'), kExponentLimit);
+    bool anyWritten = false;
+    for (char c; IsDigit(c = peek()); in.next()) {
+      written = std::min(written * 10 + (c - '0'), kExponentLimit);
+      anyWritten = true;
     }
-    n.exponent += negativeExponent ? -written : written;
-    n.complete = n.complete && any;
+    exponent += negativeExponent ? -written : written;
+    n.complete = n.complete && anyWritten;
   }
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first != std::string::npos) n.digits = digits.substr(first);
+  n.digits = std::move(digits);
+  n.exponent = exponent;
 }
 
 }  // namespace
 
-Numeral ScanNumeral(std::string_view text, const ScanPolicy& policy) {
+template <class Policy>
+Numeral ScanNumeral(std::string_view text) {
   Numeral n;
   Cursor in(text);
-  in.skip(policy.before);
+  in.skip(Policy::before);
   if (in.peek() == '&') {
     in.next();
     ScanBased(in, n);
   } else {
-    ScanDecimal(in, policy.inside, n);
+    ScanDecimal<Policy>(in, n);
   }
   n.end = in.pos();
   return n;
 }
+
+template Numeral ScanNumeral<LeadingNumber>(std::string_view text);
+template Numeral ScanNumeral<TypedReply>(std::string_view text);
 
 }  // namespace platform

@@ -13,16 +13,20 @@
 
 namespace platform {
 
-struct ScanPolicy {
-  std::string_view before;  // skipped before the number, "&" included
-  std::string_view inside;  // skipped anywhere in a decimal number (never in &H or &O)
-};
-
+// A reading's policy: what it skips before the number ("&" included), and
+// anywhere inside a decimal number (never inside &H or &O).
+//
 // The leading number of a text: blanks, tabs and line feeds before it, and
 // carriage returns too wherever they stand in a decimal number.
-inline constexpr ScanPolicy kLeadingNumber{" \t\n", " \t\n\r"};
+struct LeadingNumber {
+  static constexpr std::string_view before = " \t\n";
+  static constexpr std::string_view inside = " \t\n\r";
+};
 // A typed reply: blanks before it, and nothing inside.
-inline constexpr ScanPolicy kTypedReply{" ", ""};
+struct TypedReply {
+  static constexpr std::string_view before = " ";
+  static constexpr std::string_view inside = "";
+};
 
 struct Numeral {
   bool based = false;  // &H or &O
@@ -45,6 +49,8 @@ struct Numeral {
   std::size_t end = 0;
 };
 
-Numeral ScanNumeral(std::string_view text, const ScanPolicy& policy);
+// Defined for the two policies above.
+template <class Policy>
+Numeral ScanNumeral(std::string_view text);
 
 }  // namespace platform
