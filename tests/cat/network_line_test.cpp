@@ -24,10 +24,16 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
+#include "expect_failure.h"
+#include "hex_text.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
 
 namespace {
+
+using testing_support::HexText;
+
+using testing_support::FailureOf;
 
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
@@ -45,16 +51,6 @@ Bytes Hex(const std::string& text) {
     bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
   }
   return bytes;
-}
-
-std::string HexText(const Bytes& bytes) {
-  std::string text;
-  char pair[4];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X ", b);
-    text += pair;
-  }
-  return text;
 }
 
 Bytes Join(std::initializer_list<Bytes> parts) {
@@ -205,15 +201,6 @@ std::string Endpoint(const char* protocol, const Listener& far, const char* host
 }
 
 // The failure message of what `act` does, or "" when it succeeded.
-std::string FailureOf(const std::function<void()>& act) {
-  try {
-    act();
-    return "";
-  } catch (const platform::Failure& f) {
-    return f.what();
-  }
-}
-
 TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
   Listener far;
   auto seen = std::async(std::launch::async, [&] {

@@ -27,11 +27,14 @@
 #include <gtest/gtest.h>
 
 #include "frequency_display.h"
+#include "hex_text.h"
 #include "loopback.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
+
+using testing_support::HexText;
 
 using testing_support::joinRows;
 using testing_support::TmuxSession;
@@ -45,16 +48,6 @@ constexpr std::size_t kReadCap = 64 * 1024;
 enum class Protocol { Tcp, Rfc2217 };
 void PrintTo(Protocol protocol, std::ostream* os) {
   *os << (protocol == Protocol::Tcp ? "tcp:" : "rfc2217:");
-}
-
-std::string HexText(const Bytes& bytes) {
-  std::string text;
-  char pair[4];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X ", b);
-    text += pair;
-  }
-  return text;
 }
 
 // The far end: serves the session (with rfc2217, agrees to COM-PORT-OPTION
@@ -146,7 +139,7 @@ class FloodingFarEnd {
     for (std::size_t i = 0; i < raw_.size(); ++i) {
       const auto b = static_cast<std::uint8_t>(raw_[i]);
       if (protocol_ == Protocol::Tcp || b != 0xFF) {
-        line += HexText({b});
+        line += HexText(std::span(&b, 1));
         continue;
       }
       if (i + 1 >= raw_.size()) break;

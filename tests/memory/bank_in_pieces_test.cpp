@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "expect_failure.h"
 #include "memory/memory_file.h"
 #include "memory_window_fixture.h"
 #include "piece_writer.h"
@@ -15,6 +16,8 @@
 #include "temp_dir.h"
 
 namespace {
+
+using testing_support::FailureOf;
 
 using memory::Bank;
 using testing_support::ByteByByte;
@@ -50,15 +53,6 @@ const Case kCases[] = {
      Then({kMark}, CutAfterEach(exampleBank(), '\n'))},
     {"marked, all of it a byte at a time", ByteByByte(kMark + exampleBank())},
 };
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.what();
-  }
-  return "";
-}
 
 class BankInPieces : public testing::TestWithParam<PieceWriter::Kind> {
  protected:

@@ -19,12 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "expect_failure.h"
 #include "memory_window_fixture.h"
 #include "permission_checks.h"
 #include "platform/failures/failure.h"
 #include "temp_dir.h"
 
 namespace {
+
+using testing_support::FailureOf;
 
 namespace fs = std::filesystem;
 using memory::Bank;
@@ -37,15 +40,6 @@ using testing_support::exampleBank;
 using testing_support::fileBytes;
 using testing_support::PermissionChecks;
 using testing_support::putFile;
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.what();
-  }
-  return "";
-}
 
 // Memory k holding k + 0.25, as countingBank writes it.
 Bank countingValues() {

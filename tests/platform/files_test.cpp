@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.h"
 #include "file_size_limit.h"
 #include "platform/failures/failure.h"
 #include "temp_dir.h"
@@ -25,16 +26,9 @@
 namespace platform {
 namespace {
 
-// The message of the Failure that `action` throws, or "" when it throws none.
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "";
-}
+using testing_support::FailureOf;
 
+// The message of the Failure that `action` throws, or "" when it throws none.
 class FilesTest : public testing::Test {
  protected:
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }

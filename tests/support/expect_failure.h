@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Each named call must fail with the same standard message.
+// What a call fails with: each named call must fail with the same standard
+// message; one call's message, or nothing when it succeeds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,16 @@ inline void ExpectEachFails(const NamedCalls& calls, const char* message) {
       EXPECT_STREQ(f.what(), message) << name;
     }
   }
+}
+
+// The message `action` fails with, or "" when it succeeds.
+inline std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.what();
+  }
+  return "";
 }
 
 }  // namespace testing_support
