@@ -7,43 +7,18 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "small_form.h"
 
 namespace {
 
-using forms::ControlKind;
 using forms::Event;
 using forms::Form;
 using testing_support::FormsDriver;
 
+// The small form with a menu bar: the title "Go" with the item "Run".
 forms::FormLayout panel(const std::string& name) {
-  forms::FormLayout f{.name = name,
-                      .caption = name,
-                      .back = platform::kLightGrey,
-                      .fore = platform::kBlack,
-                      .restored = {0, 0, 25, 80},
-                      .maximised = true};
+  forms::FormLayout f = testing_support::SmallForm(name);
   f.menu = {{"menGO", "Go", {{"menRUN", "Run", 'R'}}}};
-  f.controls = {
-      {.name = "Box",
-       .kind = ControlKind::PictureBox,
-       .top = 0,
-       .left = 0,
-       .height = 5,
-       .width = 20,
-       .back = platform::kBlue,
-       .fore = platform::kBrightWhite,
-       .tabIndex = 0},
-      {.name = "Go",
-       .kind = ControlKind::CommandButton,
-       .caption = "Go",
-       .top = 10,
-       .left = 0,
-       .height = 1,
-       .width = 8,
-       .back = platform::kGreen,
-       .fore = platform::kBlack,
-       .tabIndex = 1},
-  };
   return f;
 }
 

@@ -9,44 +9,15 @@
 
 #include "forms_driver.h"
 #include "platform/failures/failure.h"
+#include "small_form.h"
 
 namespace {
 
-using forms::ControlKind;
 using forms::Event;
 using forms::Form;
 using testing_support::FormsDriver;
 
-forms::FormLayout smallForm(const std::string& name) {
-  forms::FormLayout f{.name = name,
-                      .caption = name,
-                      .back = platform::kLightGrey,
-                      .fore = platform::kBlack,
-                      .restored = {0, 0, 25, 80},
-                      .maximised = true};
-  f.controls = {
-      {.name = "Box",
-       .kind = ControlKind::PictureBox,
-       .top = 0,
-       .left = 0,
-       .height = 5,
-       .width = 20,
-       .back = platform::kBlue,
-       .fore = platform::kBrightWhite,
-       .tabIndex = 0},
-      {.name = "Go",
-       .kind = ControlKind::CommandButton,
-       .caption = "Go",
-       .top = 10,
-       .left = 0,
-       .height = 1,
-       .width = 8,
-       .back = platform::kGreen,
-       .fore = platform::kBlack,
-       .tabIndex = 1},
-  };
-  return f;
-}
+using testing_support::SmallForm;
 
 class Screen : public ::testing::Test {
  protected:
@@ -63,7 +34,7 @@ class Screen : public ::testing::Test {
     }
   }
   FormsDriver driver;
-  Form one{smallForm("One")}, two{smallForm("Two")};
+  Form one{SmallForm("One")}, two{SmallForm("Two")};
   std::vector<std::string> log;
 };
 
@@ -77,7 +48,7 @@ TEST_F(Screen, LoadRunsOnceBeforeTheFormShows) {
 }
 
 TEST_F(Screen, HandlersBindOnlyToNamesTheFormHas) {
-  Form fresh{smallForm("Fresh")};
+  Form fresh{SmallForm("Fresh")};
   EXPECT_THROW(fresh.on("Box2", Event::Paint, [] {}), std::invalid_argument);
   EXPECT_NO_THROW(fresh.on("Fresh", Event::Load, [] {}));
   EXPECT_NO_THROW(fresh.on("Go", Event::Click, [] {}));
