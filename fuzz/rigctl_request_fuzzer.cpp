@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cat/radio_range.h"
 #include "fuzz_check.h"
 #include "recording_station.h"
 #include "rigctl/rigctl_protocol.h"
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<long double> written =
       station.asked.empty() ? std::vector<long double>{} : WrittenNumbers(line);
   for (const long hz : station.asked) {
-    Require(hz % rigctl::kStepHz == 0, "a set is a multiple of 10 Hz");
+    Require(hz % cat::kStepHz == 0, "a set is a multiple of 10 Hz");
     Require(hz >= 500'000 && hz <= 29'999'990, "a set is inside the radio's range");
     Require(WrittenNear(written, hz), "a set is the asked frequency, rounded to 10 Hz");
   }

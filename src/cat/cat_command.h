@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "cat/radio_range.h"
 #include "platform/line/serial.h"
 
 namespace cat {
@@ -24,11 +25,6 @@ inline constexpr std::uint8_t kClarifierToggle = 0x09;
 
 // Every block leaves the port followed by this byte.
 inline constexpr std::uint8_t kCarriageReturn = 0x0D;
-
-// The transmittable range in MHz, bounds included; the top is the single
-// nearest to 29.99999.
-inline constexpr float kLowestFrequency = 0.5f;
-inline constexpr float kHighestFrequency = 29.99999f;
 
 // How COM2 is opened for every command.
 inline constexpr std::string_view kCom2OpenString = "COM2:4800,n,8,1,RS,DS,CD";

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cat/radio_range.h"
 #include "platform/failures/failure.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_read.h"
@@ -12,17 +13,15 @@ namespace {
 
 constexpr const char* kPrompt = "Enter the frequency you want to go to!";
 constexpr const char* kTitle = " QSY FREQUENCY ";
-// The range as the entry tests it: the single nearest 29.99999, widened.
-constexpr double kHighest = double(29.99999f);
-constexpr double kLowest = 0.5;
 
 std::string askAcceptableText(forms::WindowLayer& ui, platform::Speaker& speaker) {
   for (;;) {
     speaker.beep();
     std::string text = ui.inputBox(kPrompt, kTitle, "");
     if (text.empty()) continue;
+    // A double against the range's singles widened: 29.999991 is refused.
     double value = platform::TextToNumber(text);
-    if (value > kHighest || value < kLowest) continue;
+    if (value > kHighestFrequencyAsDouble || value < kLowestFrequencyAsDouble) continue;
     return text;
   }
 }

@@ -13,10 +13,11 @@ namespace cat {
 inline constexpr std::string_view kQsyFile = "QSY.DAT";
 
 // Asks until an acceptable frequency is typed (Cancel, Esc, an empty text and
-// a value outside 0.5 .. 29.99999 bring the bell and the box again), writes the
-// text and CR LF to "QSY.DAT", reads one number back from it and returns that.
-// When the file cannot be written or read back, shows the failure's message and
-// returns nothing, so the caller keeps its frequency and sends nothing.
+// a value outside the radio's range bring the bell and the box again), writes
+// the text and CR LF to "QSY.DAT", reads one number back from it and returns
+// that. When the file cannot be written or read back, shows the failure's
+// message and returns nothing, so the caller keeps its frequency and sends
+// nothing.
 std::optional<float> RunDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker);
 
 }  // namespace cat

@@ -91,7 +91,7 @@ const Handler* FormState::handler(const std::string& target, Event event) const 
   return it == handlers.end() ? nullptr : &it->second;
 }
 
-Form::Form(FormLayout layout) : state_(std::make_unique<State>(std::move(layout))) {}
+Form::Form(FormLayout layout) : state_(std::make_unique<FormState>(std::move(layout))) {}
 
 Form::~Form() {
   if (state_->layer) state_->layer->forget(*state_);

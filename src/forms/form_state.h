@@ -47,8 +47,7 @@ struct ControlState {
   void clearContent();
 };
 
-struct WindowLayerImpl;
-
+// A form's private state, which the layer's modules share.
 struct FormState {
   explicit FormState(FormLayout l);
 
@@ -76,11 +75,6 @@ struct FormState {
   // The form itself, one of its controls, or a menu title or item.
   bool names(const std::string& target) const;
   const Handler* handler(const std::string& target, Event event) const;
-};
-
-// The form's private state is this, so that the layer's modules can share it.
-struct Form::State : FormState {
-  using FormState::FormState;
 };
 
 }  // namespace forms

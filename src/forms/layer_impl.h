@@ -23,13 +23,13 @@ struct WindowLayerImpl {
   static FormState& stateOf(Form& form) { return *form.state_; }
   static const FormState& stateOf(const Form& form) { return *form.state_; }
 
-  // Forms register on first use and leave when destroyed.
+  // Forms register on first use and leave when destroyed (form_operations.cpp).
   FormState& adopt(Form& form);
   void forget(FormState& form);
   // The form that takes the keyboard: the visible one on top.
   FormState* active() const;
 
-  // Operations (window_layer.cpp).
+  // Operations (form_operations.cpp).
   void load(FormState& form);
   void show(FormState& form);
   void hide(FormState& form);
@@ -56,15 +56,17 @@ struct WindowLayerImpl {
   // Moves the focus; GotFocus runs now (user input) or when next idle (inside a handler).
   void setFocus(FormState& form, int control, bool now);
 
-  // Input (event_loop.cpp).
+  // Input (event_loop.cpp): the keyboard, and the menu commands it and the
+  // mouse give.
   bool step(int timeoutMs);
   void dispatch(const platform::InputEvent& event);
   void onKey(const std::string& code);
-  void onMouse(const platform::MouseEvent& event);  // mouse_input.cpp
+  void runMenuCommand(FormState& form, const MenuCommand& command);
+  // The mouse (mouse_input.cpp).
+  void onMouse(const platform::MouseEvent& event);
   void onPress(FormState& form, int row, int col);
   bool onMenuPress(FormState& form, int row, int col);
   void onRelease(FormState& form, int row, int col);
-  void runMenuCommand(FormState& form, const MenuCommand& command);
 
   // Drawing (screen_render.cpp). A change only marks the screen; it is
   // composed from the state once, when the console next presents a frame.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/cells.h"
+
 namespace forms {
 
 enum class ControlKind {
@@ -18,12 +20,12 @@ enum class ControlKind {
 struct ControlLayout {
   std::string name;
   ControlKind kind;
-  std::string caption;    // or the initial text of a text box
-  std::string container;  // empty: the form
+  std::string caption = "";    // or the initial text of a text box
+  std::string container = "";  // empty: the form
   int top, left, height, width;
-  int back, fore;  // palette colours
+  platform::Colour back, fore;
   int tabIndex;
-  bool visible;
+  bool visible = true;  // shown at start
 };
 
 struct MenuItemLayout {
@@ -46,11 +48,11 @@ struct Rect {
 struct FormLayout {
   std::string name;
   std::string caption;
-  int back, fore;
-  Rect restored;   // where the window stands when the user restores it
-  bool maximised;  // its state when first shown
-  std::vector<MenuTitleLayout> menu;
-  std::vector<ControlLayout> controls;
+  platform::Colour back, fore;
+  Rect restored;                           // where the window stands when the user restores it
+  bool maximised;                          // its state when first shown
+  std::vector<MenuTitleLayout> menu = {};  // none: no menu bar
+  std::vector<ControlLayout> controls = {};
 };
 
 }  // namespace forms

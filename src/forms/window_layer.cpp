@@ -11,12 +11,8 @@
 
 namespace forms {
 
-struct WindowLayer::Impl : WindowLayerImpl {
-  using WindowLayerImpl::WindowLayerImpl;
-};
-
 WindowLayer::WindowLayer(platform::Console& console)
-    : console_(console), impl_(std::make_unique<Impl>(console)) {
+    : console_(console), impl_(std::make_unique<WindowLayerImpl>(console)) {
   console_.setComposer([this] { impl_->compose(); });
 }
 WindowLayer::~WindowLayer() {
@@ -85,7 +81,7 @@ void WindowLayer::runUntilIdle() {
 }
 
 std::optional<Rect> WindowLayer::screenRect(const Form& form, const std::string& control) const {
-  const FormState& s = Impl::stateOf(form);
+  const FormState& s = WindowLayerImpl::stateOf(form);
   if (!s.visible || !impl_->screenShown) return std::nullopt;
   int i = s.find(control);
   if (i >= 0) {
@@ -104,7 +100,7 @@ std::optional<Rect> WindowLayer::screenRect(const Form& form, const std::string&
 }
 
 std::optional<Rect> WindowLayer::menuTitleRect(const Form& form, const std::string& title) const {
-  const FormState& s = Impl::stateOf(form);
+  const FormState& s = WindowLayerImpl::stateOf(form);
   if (!s.visible || !impl_->screenShown) return std::nullopt;
   for (int t = 0; t < int(s.layout.menu.size()); ++t)
     if (s.layout.menu[size_t(t)].name == title) return titleRect(s, t);

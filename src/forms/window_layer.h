@@ -18,6 +18,9 @@ enum class Event { Load, Click, Paint, GotFocus };
 using Handler = std::function<void()>;
 
 class WindowLayer;
+// Their working state (form_state.h, layer_impl.h), shared by the layer's modules.
+struct FormState;
+struct WindowLayerImpl;
 
 // A form: its layout, the handlers bound to it, and its state while the program runs.
 class Form {
@@ -46,8 +49,7 @@ class Form {
  private:
   friend class WindowLayer;
   friend struct WindowLayerImpl;
-  struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<FormState> state_;
 };
 
 class WindowLayer {
@@ -104,8 +106,7 @@ class WindowLayer {
 
  private:
   platform::Console& console_;
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<WindowLayerImpl> impl_;
 };
 
 }  // namespace forms

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_topics.h"
 
+#include "cat/ft757_controls.h"
+
 namespace help {
 
 using forms::Event;
 
 namespace {
-constexpr const char* kMainPanel = "Picture1";
-constexpr const char* kHelpPanel = "Picture4";
-constexpr const char* kCloseHelp = "Command28";
+constexpr const char* kMainPanel = ft757_form::Picture1;
+constexpr const char* kHelpPanel = ft757_form::Picture4;
+constexpr const char* kCloseHelp = ft757_form::Command28;
 constexpr int kFirstRow = 1;  // row 0 of the panel is never written
 }  // namespace
 

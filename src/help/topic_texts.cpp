@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/topic_texts.h"
 
+#include "cat/ft757_controls.h"
+
 namespace help {
 
 namespace {
@@ -12,7 +14,7 @@ std::string blanks(int width) {
 const std::vector<HelpTopic>& HelpTopicTable() {
   static const std::vector<HelpTopic> topics{
       // "Freq. via Keyboard"
-      {"menKBDHLP",
+      {ft757_form::menKBDHLP,
        {
            " This  function  will let you enter a  ",
            " frequency  to  the  FT757  directly.  ",
@@ -31,7 +33,7 @@ const std::vector<HelpTopic>& HelpTopicTable() {
            blanks(38),
        }},
       // "Stepped Freq. Control"
-      {"memSTEPFREQHLP",
+      {ft757_form::memSTEPFREQHLP,
        {
            " This function  will let you step up   ",
            " or down in 7 different step formats   ",
@@ -50,7 +52,7 @@ const std::vector<HelpTopic>& HelpTopicTable() {
            blanks(39),
        }},
       // "Memory control"
-      {"memMEMORYHLP",
+      {ft757_form::memMEMORYHLP,
        {
            " Before  you can use this function you  ",
            " will have  to make up at least 1 file  ",
@@ -69,7 +71,7 @@ const std::vector<HelpTopic>& HelpTopicTable() {
            blanks(40),
        }},
       // "Toggle Switches"
-      {"memTOGGLEHLP",
+      {ft757_form::memTOGGLEHLP,
        {
            " The grey  switches at the bottom  right",
            " of the main screen are TOGGLE switches,",
@@ -88,7 +90,7 @@ const std::vector<HelpTopic>& HelpTopicTable() {
            " button and the lock will TOGGLE.       ",
        }},
       // "General"
-      {"memGENNRALHLP",
+      {ft757_form::memGENNRALHLP,
        {
            " This Program is designed to run  on com",
            " 1 only! & will only run if you  have an",
@@ -107,7 +109,7 @@ const std::vector<HelpTopic>& HelpTopicTable() {
            blanks(40),
        }},
       // "About"
-      {"menABOUT",
+      {ft757_form::menABOUT,
        {
            " This program was put together by a ham ",
            " who could find no software to suit his ",

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memory/memory_layout.h"
 
+#include "memory/memory_controls.h"
+
 namespace memory {
 namespace {
 
@@ -25,24 +27,74 @@ int rowOf(int memory) {
 }
 
 forms::FormLayout makeLayout() {
+  using namespace memory_form;
+  using enum platform::Colour;
   forms::FormLayout f;
-  f.name = "Memory";
+  f.name = Memory;
   f.caption = "Memory";
-  f.back = 7;
-  f.fore = 0;
+  f.back = kLightGrey;
+  f.fore = kBlack;
   f.restored = {3, 15, 20, 63};
   f.maximised = true;
-  // name, kind, caption, container, top, left, height, width, back, fore, tab, shown
+  // Every control is shown at start unless it says otherwise; one without a
+  // container stands on the form.
   f.controls = {
-      {"Picture1", ControlKind::PictureBox, "", "", 0, 0, 23, 78, 3, 0, 0, true},
-      {"Command1", kButton, "Make New Memory File", "Picture1", 0, 1, 3, 22, 9, 0, 1, true},
-      {"Command2", kButton, "Return to main window", "Picture1", 0, 25, 3, 24, 12, 0, 2, true},
-      {"Command3", kButton, "Load File To Memories", "Picture1", 0, 52, 3, 23, 14, 0, 3, true},
+      {.name = Picture1,
+       .kind = ControlKind::PictureBox,
+       .top = 0,
+       .left = 0,
+       .height = 23,
+       .width = 78,
+       .back = kCyan,
+       .fore = kBlack,
+       .tabIndex = 0},
+      {.name = Command1,
+       .kind = kButton,
+       .caption = "Make New Memory File",
+       .container = Picture1,
+       .top = 0,
+       .left = 1,
+       .height = 3,
+       .width = 22,
+       .back = kLightBlue,
+       .fore = kBlack,
+       .tabIndex = 1},
+      {.name = Command2,
+       .kind = kButton,
+       .caption = "Return to main window",
+       .container = Picture1,
+       .top = 0,
+       .left = 25,
+       .height = 3,
+       .width = 24,
+       .back = kLightRed,
+       .fore = kBlack,
+       .tabIndex = 2},
+      {.name = Command3,
+       .kind = kButton,
+       .caption = "Load File To Memories",
+       .container = Picture1,
+       .top = 0,
+       .left = 52,
+       .height = 3,
+       .width = 23,
+       .back = kYellow,
+       .fore = kBlack,
+       .tabIndex = 3},
   };
   for (int k = 1; k <= kMemories; ++k) {
     const MemoryColumn& c = kColumns[columnOf(k)];
-    f.controls.push_back({MemoryButton(k), kButton, "Memory " + std::to_string(k), "Picture1",
-                          rowOf(k), c.buttonLeft, 1, c.buttonWidth, 7, 0, k + 3, true});
+    f.controls.push_back({.name = MemoryButton(k),
+                          .kind = kButton,
+                          .caption = "Memory " + std::to_string(k),
+                          .container = Picture1,
+                          .top = rowOf(k),
+                          .left = c.buttonLeft,
+                          .height = 1,
+                          .width = c.buttonWidth,
+                          .back = kLightGrey,
+                          .fore = kBlack,
+                          .tabIndex = k + 3});
   }
   return f;
 }
@@ -52,10 +104,6 @@ forms::FormLayout makeLayout() {
 const forms::FormLayout& MemoryLayout() {
   static const forms::FormLayout layout = makeLayout();
   return layout;
-}
-
-std::string MemoryButton(int memory) {
-  return "Command" + std::to_string(memory + 3);
 }
 
 FrequencyField FrequencyFieldOf(int memory) {

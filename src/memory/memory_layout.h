@@ -4,8 +4,6 @@
 // field beside each memory button where its frequency is printed.
 #pragma once
 
-#include <string>
-
 #include "forms/layout.h"
 
 namespace memory {
@@ -14,11 +12,9 @@ inline constexpr int kMemories = 27;
 
 const forms::FormLayout& MemoryLayout();
 
-// The button that recalls memory k (1 to 27): Command4 to Command30.
-std::string MemoryButton(int memory);
-
-// Where memory k's frequency stands inside Picture1: its print position and
-// the columns up to the next column of buttons or the edge.
+// Where memory k's frequency stands inside Picture1, beside its button
+// (memory_form::MemoryButton(k)): its print position and the columns up to
+// the next column of buttons or the edge.
 struct FrequencyField {
   int currentX, currentY, width;
 };

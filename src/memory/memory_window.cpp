@@ -2,9 +2,11 @@
 #include "memory/memory_window.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "cat/cat_command.h"
+#include "cat/ft757_controls.h"
+#include "memory/memory_controls.h"
 #include "memory/memory_dialogues.h"
 #include "memory/memory_layout.h"
 
@@ -18,15 +20,15 @@ MemoryWindow::MemoryWindow(shell::Services& services, shell::Ft757& main)
 }
 
 void MemoryWindow::bindEvents() {
-  main_.form().on("Command1", Event::Click, [this] { open(); });
-  main_.form().on("memMAKEMEMFILE", Event::Click, [this] { open(); });
+  main_.form().on(ft757_form::Command1, Event::Click, [this] { open(); });
+  main_.form().on(ft757_form::memMAKEMEMFILE, Event::Click, [this] { open(); });
 
-  form_.on("Picture1", Event::Paint, [this] { paintList(); });
-  form_.on("Command1", Event::Click, [this] { RunCreateDialogue(ui_); });
-  form_.on("Command2", Event::Click, [this] { returnToMain(); });
-  form_.on("Command3", Event::Click, [this] { loadFile(); });
+  form_.on(memory_form::Picture1, Event::Paint, [this] { paintList(); });
+  form_.on(memory_form::Command1, Event::Click, [this] { RunCreateDialogue(ui_); });
+  form_.on(memory_form::Command2, Event::Click, [this] { returnToMain(); });
+  form_.on(memory_form::Command3, Event::Click, [this] { loadFile(); });
   for (int k = 1; k <= kMemories; ++k)
-    form_.on(MemoryButton(k), Event::Click, [this, k] { recall(k); });
+    form_.on(memory_form::MemoryButton(k), Event::Click, [this, k] { recall(k); });
 }
 
 void MemoryWindow::open() {
@@ -40,16 +42,13 @@ void MemoryWindow::returnToMain() {
 }
 
 void MemoryWindow::recall(int memory) {
-  memOpcode_ = std::string(1, char(cat::kSetFrequency));
-  memIndex_ = float(memory);
+  mem_.opcode = cat::kSetFrequency;
+  mem_.index = float(memory);
   commandStep();
 }
 
 void MemoryWindow::commandStep() {
-  // MemIndex is a single; it selects an entry after rounding to the nearest whole number.
-  const long entry = std::clamp(std::lround(memIndex_), 0L, long(memFreq_.size()) - 1);
-  const auto opcode = memOpcode_.empty() ? std::uint8_t(0) : std::uint8_t(memOpcode_[0]);
-  services_.link.SendCatCommand(memFreq_[size_t(entry)], opcode);
+  services_.link.SendCatCommand(mem_.current(), mem_.opcode);
   paintList();
 }
 
@@ -58,16 +57,17 @@ void MemoryWindow::commandStep() {
 void MemoryWindow::paintList() {
   for (int k = 1; k <= kMemories; ++k) {
     const FrequencyField field = FrequencyFieldOf(k);
-    std::string text = platform::PrintItem(memFreq_[size_t(k)]).text;
+    std::string text = platform::PrintItem(mem_.freq[size_t(k)]).text;
     if (int(text.size()) < field.width) text.resize(size_t(field.width), ' ');
-    ui_.setPrintPosition(form_, "Picture1", field.currentX, field.currentY);
-    ui_.print(form_, "Picture1", {text});
+    ui_.setPrintPosition(form_, memory_form::Picture1, field.currentX, field.currentY);
+    ui_.print(form_, memory_form::Picture1, {text});
   }
 }
 
 // The bank is read whole before any memory takes a value from it.
 void MemoryWindow::loadFile() {
-  if (auto bank = RunLoadDialogue(ui_)) std::copy(bank->begin(), bank->end(), memFreq_.begin() + 1);
+  if (auto bank = RunLoadDialogue(ui_))
+    std::copy(bank->begin(), bank->end(), mem_.freq.begin() + 1);
 }
 
 }  // namespace memory

@@ -5,9 +5,7 @@
 // and never touches the main window's.
 #pragma once
 
-#include <array>
-#include <string>
-
+#include "cat/frequency_slots.h"
 #include "forms/window_layer.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -33,9 +31,8 @@ class MemoryWindow {
   forms::WindowLayer& ui_;
   shell::Ft757& main_;
   forms::Form form_;
-  std::array<float, 28> memFreq_{};  // MemFreq: entries 1 to 27; 0 is never used
-  float memIndex_ = 0;               // MemIndex
-  std::string memOpcode_;            // MemOpcode
+  // MemFreq (entries 1 to 27; 0 is never used), MemIndex and MemOpcode.
+  cat::FrequencySlots<28> mem_;
 };
 
 }  // namespace memory

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/radio_range.h"
 #include "rigctl/rigctl_line.h"
 
 namespace rigctl {
@@ -82,9 +83,10 @@ std::string AnswerOne(const Request& r, Station& station) {
 std::optional<long> RoundedSetHz(double hz) {
   if (!std::isfinite(hz)) return std::nullopt;
   // In steps first: the bounds are then compared without any fraction left.
-  double steps = std::floor(hz / kStepHz + 0.5);
-  if (steps < kLowestHz / kStepHz || steps > kHighestHz / kStepHz) return std::nullopt;
-  return static_cast<long>(steps) * kStepHz;
+  double steps = std::floor(hz / cat::kStepHz + 0.5);
+  if (steps < cat::kLowestHz / cat::kStepHz || steps > cat::kHighestHz / cat::kStepHz)
+    return std::nullopt;
+  return static_cast<long>(steps) * cat::kStepHz;
 }
 
 Answer Respond(std::string_view line, Station& station) {
@@ -112,14 +114,17 @@ std::string DumpState() {
   // the mode's "not available" is fatal, so get_vfo is announced (as
   // rigctld's own model of this radio does) and answers "not available",
   // after which clients keep the VFO they remember.
-  return "1\n"
-         "1006\n"
-         "0\n"
-         "500000.000000 29999990.000000 0x2f -1 -1 0x1 0x0\n"
-         "0 0 0 0 0 0 0\n"
-         "500000.000000 29999990.000000 0x2f -1 -1 0x1 0x0\n"
-         "0 0 0 0 0 0 0\n"
-         "0x2f 10\n"
+
+  // The receive and the transmit range, each followed by the list's end: from
+  // and to in Hz, whole numbers written as "%f" writes them (but never with
+  // the locale's decimal point), the modes and the rest of the line.
+  const std::string range = std::to_string(cat::kLowestHz) + ".000000 " +
+                            std::to_string(cat::kHighestHz) + ".000000 0x2f -1 -1 0x1 0x0\n";
+  std::string text = "1\n1006\n0\n";
+  text += range + "0 0 0 0 0 0 0\n";
+  text += range + "0 0 0 0 0 0 0\n";
+  text += "0x2f " + std::to_string(cat::kStepHz) + "\n";  // the modes' tuning step
+  return text +
          "0 0\n"
          "0 0\n"
          "0\n"

@@ -24,14 +24,10 @@ class Station {
   virtual SetResult setFrequencyHz(long hz) = 0;
 };
 
-// The radio's range in Hz, and the step of its blocks.
-inline constexpr long kLowestHz = 500'000;
-inline constexpr long kHighestHz = 29'999'990;
-inline constexpr long kStepHz = 10;
-
-// The frequency a set asks for, rounded to the nearest step (half a step
-// rounds up) so that every band gets the same; none when it is not a number
-// or the rounded value lies outside the radio's range.
+// The frequency a set asks for, rounded to the nearest step of the radio's
+// blocks (half a step rounds up) so that every band gets the same; none when
+// it is not a number or the rounded value lies outside the radio's range
+// (cat/radio_range.h).
 std::optional<long> RoundedSetHz(double hz);
 
 // Hamlib's return codes as the protocol carries them.

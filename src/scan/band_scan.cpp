@@ -2,6 +2,7 @@
 #include "scan/band_scan.h"
 
 #include "cat/cat_command.h"
+#include "cat/ft757_controls.h"
 #include "scan/scan_dialogue.h"
 #include "scan/scan_texts.h"
 #include "scan/sweep.h"
@@ -10,7 +11,7 @@ namespace scan {
 
 BandScan::BandScan(shell::Services& services, shell::Ft757& main)
     : services_(services), main_(main) {
-  main_.form().on("Command6", forms::Event::Click, [this] { open(); });
+  main_.form().on(ft757_form::Command6, forms::Event::Click, [this] { open(); });
 }
 
 void BandScan::SCAN() {

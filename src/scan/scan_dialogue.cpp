@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/scan_dialogue.h"
 
-#include "cat/cat_command.h"
+#include "cat/radio_range.h"
 #include "scan/scan_texts.h"
 
 namespace scan {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_window.h"
 
-#include <cmath>
-
 #include "cat/direct_entry.h"
+#include "cat/ft757_controls.h"
 #include "cat/stepping.h"
 #include "shell/ft757_layout.h"
 
@@ -21,33 +20,24 @@ Ft757::Ft757(Services& services) : services_(services), ui_(services.ui), form_(
   bindEvents();
 }
 
-float& Ft757::current() {
-  // FreqIndex is a single; it selects a slot after rounding to the nearest whole number.
-  long slot = std::lround(freqIndex_);
-  if (slot < 0) slot = 0;
-  if (slot >= long(freq_.size())) slot = long(freq_.size()) - 1;
-  return freq_[size_t(slot)];
-}
-
 void Ft757::SendMainCommand() {
-  std::uint8_t opcode = opcode_.empty() ? 0 : std::uint8_t(opcode_[0]);
-  services_.link.SendCatCommand(current(), opcode);
+  services_.link.SendCatCommand(current(), slots_.opcode);
   ShowFrequency();
 }
 
 void Ft757::SendMainCommand(std::uint8_t opcode) {
-  opcode_ = std::string(1, char(opcode));
+  slots_.opcode = opcode;
   SendMainCommand();
 }
 
 void Ft757::ShowFrequency() {
-  ui_.setPrintPosition(form_, "Picture2", 0, 0);
-  ui_.print(form_, "Picture2", {"Frequency is ", current(), " MHz      "});
+  ui_.setPrintPosition(form_, ft757_form::Picture2, 0, 0);
+  ui_.print(form_, ft757_form::Picture2, {"Frequency is ", current(), " MHz      "});
 }
 
 void Ft757::load() {
-  freq_[kStartSlot] = kStartFrequency;
-  freqIndex_ = kStartSlot;
+  slots_.freq[kStartSlot] = kStartFrequency;
+  slots_.index = kStartSlot;
   SendMainCommand(cat::kSetFrequency);
   SendMainCommand(cat::kDialLockToggle);
   dialLockToggled_ = true;
@@ -72,7 +62,7 @@ void Ft757::directEntry() {
 }
 
 void Ft757::TuneDirect(float frequency) {
-  freqIndex_ = kDirectEntrySlot;
+  slots_.index = kDirectEntrySlot;
   current() = frequency;
   SendMainCommand(cat::kSetFrequency);
 }
@@ -84,10 +74,10 @@ bool Ft757::TuneFromOutside(float frequency) {
 }
 
 void Ft757::bindEvents() {
-  form_.on("Ft757", Event::Load, [this] { load(); });
-  form_.on("Picture2", Event::Paint, [this] { ShowFrequency(); });
-  form_.on("Command2", Event::Click, [this] { exit(); });
-  form_.on("menEXIT", Event::Click, [this] { exit(); });
+  form_.on(ft757_form::Ft757, Event::Load, [this] { load(); });
+  form_.on(ft757_form::Picture2, Event::Paint, [this] { ShowFrequency(); });
+  form_.on(ft757_form::Command2, Event::Click, [this] { exit(); });
+  form_.on(ft757_form::menEXIT, Event::Click, [this] { exit(); });
 
   for (const cat::StepButton& b : cat::StepButtons()) {
     float step = b.step;
@@ -101,8 +91,8 @@ void Ft757::bindEvents() {
     form_.on(t.control, Event::Click, [this, opcode] { SendMainCommand(opcode); });
   }
 
-  form_.on("Command27", Event::Click, [this] { directEntry(); });
-  form_.on("menDIRECT", Event::Click, [this] { directEntry(); });
+  form_.on(ft757_form::Command27, Event::Click, [this] { directEntry(); });
+  form_.on(ft757_form::menDIRECT, Event::Click, [this] { directEntry(); });
 
   // menLOADMEM and Text1's GotFocus have no handler: they do nothing.
 }

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
+#include "cat/frequency_slots.h"
 #include "shell/services.h"
 
 namespace shell {
@@ -54,9 +54,9 @@ class Ft757 {
   void EndFromOutside();
 
   // The current frequency: the slot of `Freq` that `FreqIndex` selects.
-  float& current();
-  const std::array<float, 7>& Freq() const { return freq_; }
-  float FreqIndex() const { return freqIndex_; }
+  float& current() { return slots_.current(); }
+  const std::array<float, 7>& Freq() const { return slots_.freq; }
+  float FreqIndex() const { return slots_.index; }
 
  private:
   void bindEvents();
@@ -67,9 +67,7 @@ class Ft757 {
   Services& services_;
   forms::WindowLayer& ui_;
   forms::Form form_;
-  std::array<float, 7> freq_{};
-  float freqIndex_ = 0;
-  std::string opcode_;
+  cat::FrequencySlots<7> slots_;  // Freq, FreqIndex and Opcode
   int outsideHeld_ = 0;
   bool dialLockToggled_ = false;  // start-up's toggle is out, the exit's not yet
 };

@@ -1,35 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the signal meter prints on every pass, as data: the panel rows from
-// row 3 with their colours, and the key prompt on row 19.
+// The signal meter's panel (panel_texts.h) as print statements, built once a
+// run: passes come hundreds of times a second, and only the bar and the
+// reading ever change, so they are built again only when the reading does.
 #pragma once
 
-#include <span>
-#include <string_view>
+#include <optional>
+#include <vector>
+
+#include "platform/screen/print_item.h"
+#include "platform/screen/text_screen.h"
+#include "smeter/panel_texts.h"
 
 namespace smeter {
 
-struct Colours {
-  int fg, bg;
+class Panel {
+ public:
+  Panel();
+
+  // The panel rows from kPanelRow with the bar and the reading for
+  // `reading`, then the prompt on kPromptRow, each in its colours.
+  void print(platform::TextScreen& screen, float reading);
+
+ private:
+  struct Statement {
+    PanelLine line;
+    platform::PrintItems items;
+  };
+
+  void follow(float reading);
+
+  std::vector<Statement> statements_;
+  platform::PrintItems prompt_{kPrompt};
+  std::optional<float> shown_;  // the reading the statements carry
 };
-
-// A print statement of the panel: its text, then what follows it on the
-// same statement, and whether the statement ends the line.
-struct PanelLine {
-  enum class Then { Nothing, Bar, Reading };
-  std::string_view text;
-  Then then;
-  bool lineEnd;
-};
-
-inline constexpr int kPanelRow = 3;
-// Background 9 shows as blue: only the low three bits of a background count.
-inline constexpr Colours kPanelColours{15, 9};
-inline constexpr int kPromptRow = 19;
-inline constexpr Colours kPromptColours{15, 3};
-inline constexpr std::string_view kPrompt =
-    "                          Press any key for main window!                    ";
-inline constexpr Colours kPlainColours{7, 0};
-
-std::span<const PanelLine> PanelLines();
 
 }  // namespace smeter

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
+#include "cat/radio_range.h"
 
 namespace {
 

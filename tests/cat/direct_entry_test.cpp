@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 #include "test_devices.h"
 
@@ -128,7 +129,7 @@ TEST_F(DirectEntry, EscAndCancelBringTheBoxBackWhateverWasTyped) {
 }
 
 TEST_F(DirectEntry, TheButtonAndCtrlDAskTheSameQuestion) {
-  driver_.click(form(), "Command27");
+  driver_.click(form(), ft757_form::Command27);
   driver_.type("3.5");
   driver_.key("\r");
   driver_.run();
@@ -159,7 +160,7 @@ TEST_F(DirectEntry, TwoEntriesLeaveOnlyTheSecondInTheFileAndStepFromIt) {
   EXPECT_EQ(fileBytes("QSY.DAT"), "7\r\n");
   EXPECT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
                                    0x00, 0x00, 0x70, 0x00, 0x0A, 0x0D}));
-  EXPECT_EQ(press("Command18"), setFrequency(0x00, 0x10, 0x70, 0x00));  // 7.01
+  EXPECT_EQ(press(ft757_form::Command18), setFrequency(0x00, 0x10, 0x70, 0x00));  // 7.01
 }
 
 // A "QSY.DAT" that cannot be written must not end the session: the message is
@@ -176,7 +177,8 @@ TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
   driver_.run();
   EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
   EXPECT_EQ(window().FreqIndex(), 5.0f);
-  EXPECT_EQ(press("Command15"), setFrequency(0x01, 0x50, 0x42, 0x01));  // still from 14.25
+  EXPECT_EQ(press(ft757_form::Command15),
+            setFrequency(0x01, 0x50, 0x42, 0x01));  // still from 14.25
   EXPECT_EQ(display(), displayOf("14.25001"));
 }
 

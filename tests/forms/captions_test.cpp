@@ -17,15 +17,47 @@ using forms::FormState;
 using testing_support::FormsDriver;
 
 forms::FormLayout captionsLayout() {
-  forms::FormLayout f{"Caps", "Schrödinger's Ω box", 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  forms::FormLayout f{.name = "Caps",
+                      .caption = "Schrödinger's Ω box",
+                      .back = platform::kLightGrey,
+                      .fore = platform::kBlack,
+                      .restored = {0, 0, 25, 80},
+                      .maximised = true};
   f.menu = {
       {"menDATA", "Données", {{"menOPEN", "Öffnen…\tStrg+Ö", 0}, {"menPLAIN", "Plain", 0}}},
       {"menHELP", "Aide", {}},
   };
   f.controls = {
-      {"Go", ControlKind::CommandButton, "Ω Go", "", 2, 0, 1, 10, 2, 0, 0, true},
-      {"Frame1", ControlKind::Frame, "Ça va", "", 5, 0, 3, 20, 7, 0, 1, true},
-      {"Text1", ControlKind::TextBox, "ünï", "", 10, 0, 3, 20, 7, 0, 2, true},
+      {.name = "Go",
+       .kind = ControlKind::CommandButton,
+       .caption = "Ω Go",
+       .top = 2,
+       .left = 0,
+       .height = 1,
+       .width = 10,
+       .back = platform::kGreen,
+       .fore = platform::kBlack,
+       .tabIndex = 0},
+      {.name = "Frame1",
+       .kind = ControlKind::Frame,
+       .caption = "Ça va",
+       .top = 5,
+       .left = 0,
+       .height = 3,
+       .width = 20,
+       .back = platform::kLightGrey,
+       .fore = platform::kBlack,
+       .tabIndex = 1},
+      {.name = "Text1",
+       .kind = ControlKind::TextBox,
+       .caption = "ünï",
+       .top = 10,
+       .left = 0,
+       .height = 3,
+       .width = 20,
+       .back = platform::kLightGrey,
+       .fore = platform::kBlack,
+       .tabIndex = 2},
   };
   return f;
 }

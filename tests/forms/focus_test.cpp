@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "forms_driver.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
@@ -36,9 +37,9 @@ class Focus : public ::testing::Test {
       driver.key(back ? keys::extended(keys::kScanShiftTab) : std::string(1, keys::kTab));
   }
   void helpPanel() {
-    driver.ui().setVisible(form, "Picture1", false);
-    driver.ui().setVisible(form, "Picture4", true);
-    driver.ui().setVisible(form, "Command28", true);
+    driver.ui().setVisible(form, ft757_form::Picture1, false);
+    driver.ui().setVisible(form, ft757_form::Picture4, true);
+    driver.ui().setVisible(form, ft757_form::Command28, true);
     driver.run();
   }
   FormsDriver driver;
@@ -49,30 +50,33 @@ class Focus : public ::testing::Test {
 TEST_F(Focus, TabFollowsTheTabIndexOverShownControls) {
   tab(4);
   driver.run();
-  EXPECT_EQ(focused, (std::vector<std::string>{"Command2", "Picture2", "Command8", "Command9"}));
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Command2, ft757_form::Picture2,
+                                               ft757_form::Command8, ft757_form::Command9}));
   focused.clear();
   tab(5, true);
   driver.run();
   // Back past the first control wraps round to the last one shown, skipping
   // the hidden help panel and the frame.
-  EXPECT_EQ(focused,
-            (std::vector<std::string>{"Command8", "Picture2", "Command2", "Picture1", "Text1"}));
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Command8, ft757_form::Picture2,
+                                               ft757_form::Command2, ft757_form::Picture1,
+                                               ft757_form::Text1}));
 }
 
 TEST_F(Focus, TabSkipsWhatAHiddenBoxHolds) {
   helpPanel();
   tab(3);
   driver.run();
-  EXPECT_EQ(focused, (std::vector<std::string>{"Picture4", "Command28", "Picture4"}));
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Picture4, ft757_form::Command28,
+                                               ft757_form::Picture4}));
 }
 
 TEST_F(Focus, FocusedButtonShowsItsColoursSwapped) {
-  auto r = driver.ui().screenRect(form, "Command15");
+  auto r = driver.ui().screenRect(form, ft757_form::Command15);
   ASSERT_TRUE(r);
   EXPECT_EQ(driver.cell(r->top, r->left).bg, 11);
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, r->top, r->left, 1});
   driver.run();
-  EXPECT_EQ(focused, std::vector<std::string>{"Command15"});
+  EXPECT_EQ(focused, std::vector<std::string>{ft757_form::Command15});
   EXPECT_EQ(driver.cell(r->top, r->left).bg, 0);
   EXPECT_EQ(driver.cell(r->top, r->left + 3).fg, 11);
   EXPECT_TRUE(clicked.empty());  // a press alone is no click
@@ -83,19 +87,19 @@ TEST_F(Focus, EnterOrSpaceClicksTheFocusedButton) {
   driver.key("\r");
   driver.key(" ");
   driver.run();
-  EXPECT_EQ(clicked, (std::vector<std::string>{"Command2", "Command2"}));
+  EXPECT_EQ(clicked, (std::vector<std::string>{ft757_form::Command2, ft757_form::Command2}));
 }
 
 TEST_F(Focus, AClickIsAPressAndAReleaseOnTheSameButton) {
-  auto a = driver.ui().screenRect(form, "Command15");
-  auto b = driver.ui().screenRect(form, "Command16");
+  auto a = driver.ui().screenRect(form, ft757_form::Command15);
+  auto b = driver.ui().screenRect(form, ft757_form::Command16);
   ASSERT_TRUE(a && b);
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, a->top, a->left, 1});
   driver.terminal().event(MouseEvent{MouseEvent::Action::Release, b->top, b->left, 1});
-  driver.click(form, "Command16");
+  driver.click(form, ft757_form::Command16);
   driver.run();
-  EXPECT_EQ(clicked, std::vector<std::string>{"Command16"});
-  EXPECT_EQ(focused, (std::vector<std::string>{"Command15", "Command16"}));
+  EXPECT_EQ(clicked, std::vector<std::string>{ft757_form::Command16});
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Command15, ft757_form::Command16}));
 }
 
 TEST_F(Focus, PressingAPictureBoxGivesItTheFocusOnce) {
@@ -103,7 +107,7 @@ TEST_F(Focus, PressingAPictureBoxGivesItTheFocusOnce) {
   driver.clickCell(10, 10);
   driver.clickCell(12, 12);
   driver.run();
-  EXPECT_EQ(focused, std::vector<std::string>{"Picture4"});
+  EXPECT_EQ(focused, std::vector<std::string>{ft757_form::Picture4});
   EXPECT_TRUE(clicked.empty());
 }
 
@@ -116,7 +120,7 @@ TEST_F(Focus, HidingTheFocusedControlDropsTheFocus) {
   tab(1);
   driver.run();
   EXPECT_TRUE(clicked.empty());
-  EXPECT_EQ(focused, std::vector<std::string>{"Picture4"});
+  EXPECT_EQ(focused, std::vector<std::string>{ft757_form::Picture4});
 }
 
 // The terminal's cursor, step after step, on what has the focus or is lit

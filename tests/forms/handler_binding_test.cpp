@@ -7,21 +7,18 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "small_form.h"
 
 namespace {
 
-using forms::ControlKind;
 using forms::Event;
 using forms::Form;
 using testing_support::FormsDriver;
 
+// The small form with a menu bar: the title "Go" with the item "Run".
 forms::FormLayout panel(const std::string& name) {
-  forms::FormLayout f{name, name, 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  forms::FormLayout f = testing_support::SmallForm(name);
   f.menu = {{"menGO", "Go", {{"menRUN", "Run", 'R'}}}};
-  f.controls = {
-      {"Box", ControlKind::PictureBox, "", "", 0, 0, 5, 20, 1, 15, 0, true},
-      {"Go", ControlKind::CommandButton, "Go", "", 10, 0, 1, 8, 2, 0, 1, true},
-  };
   return f;
 }
 

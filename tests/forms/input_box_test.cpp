@@ -23,11 +23,44 @@ using testing_support::ScriptExhausted;
 // A panel over the whole interior (rows 2..22, columns 2..77 inside its
 // border) that paints itself full of P, with a button on it.
 forms::FormLayout panelLayout() {
-  forms::FormLayout f{"Panel", "Panel", 7, 0, {0, 0, 25, 80}, true, {}, {}};
+  forms::FormLayout f{.name = "Panel",
+                      .caption = "Panel",
+                      .back = platform::kLightGrey,
+                      .fore = platform::kBlack,
+                      .restored = {0, 0, 25, 80},
+                      .maximised = true};
   f.controls = {
-      {"Panel", ControlKind::PictureBox, "", "", 0, 0, 23, 78, 1, 15, 0, true},
-      {"Ask", ControlKind::CommandButton, "Ask", "Panel", 0, 0, 1, 10, 2, 0, 1, true},
-      {"Late", ControlKind::PictureBox, "", "Panel", 18, 0, 3, 10, 3, 0, 2, false},
+      {.name = "Panel",
+       .kind = ControlKind::PictureBox,
+       .top = 0,
+       .left = 0,
+       .height = 23,
+       .width = 78,
+       .back = platform::kBlue,
+       .fore = platform::kBrightWhite,
+       .tabIndex = 0},
+      {.name = "Ask",
+       .kind = ControlKind::CommandButton,
+       .caption = "Ask",
+       .container = "Panel",
+       .top = 0,
+       .left = 0,
+       .height = 1,
+       .width = 10,
+       .back = platform::kGreen,
+       .fore = platform::kBlack,
+       .tabIndex = 1},
+      {.name = "Late",
+       .kind = ControlKind::PictureBox,
+       .container = "Panel",
+       .top = 18,
+       .left = 0,
+       .height = 3,
+       .width = 10,
+       .back = platform::kCyan,
+       .fore = platform::kBlack,
+       .tabIndex = 2,
+       .visible = false},
   };
   return f;
 }

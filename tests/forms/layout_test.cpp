@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "forms_driver.h"
 #include "golden_screen.h"
+#include "memory/memory_controls.h"
 #include "memory/memory_layout.h"
 #include "shell/ft757_layout.h"
 
@@ -77,7 +79,7 @@ TEST_F(Ft757Layout, MenuBarOnRowOne) {
   EXPECT_EQ(driver.row(1).substr(0, 26), "| File  Quit  Help  About ");
   EXPECT_EQ(driver.cell(1, 2).bg, 7);
   EXPECT_EQ(driver.cell(1, 2).fg, 0);
-  auto about = driver.ui().menuTitleRect(form, "menABOUT");
+  auto about = driver.ui().menuTitleRect(form, ft757_form::menABOUT);
   ASSERT_TRUE(about);
   EXPECT_EQ(about->top, 1);
   EXPECT_EQ(driver.text(1, about->left + 1, 5), "About");
@@ -121,9 +123,9 @@ TEST_F(Ft757Layout, FrameLiesOnTheNotePadsTopBorder) {
 }
 
 TEST_F(Ft757Layout, HelpPanelIsCutAtTheInteriorAndItsButtonAtThePanel) {
-  driver.ui().setVisible(form, "Picture1", false);
-  driver.ui().setVisible(form, "Picture4", true);
-  driver.ui().setVisible(form, "Command28", true);
+  driver.ui().setVisible(form, ft757_form::Picture1, false);
+  driver.ui().setVisible(form, ft757_form::Picture4, true);
+  driver.ui().setVisible(form, ft757_form::Command28, true);
   driver.run();
   // Picture4 (28 rows) stops at the interior's last row: no bottom border.
   EXPECT_EQ(driver.row(2).substr(1, 41), edged("+", 39, '-'));
@@ -134,8 +136,8 @@ TEST_F(Ft757Layout, HelpPanelIsCutAtTheInteriorAndItsButtonAtThePanel) {
   // Right of the panel lies the form's own background.
   EXPECT_EQ(driver.row(10).substr(42, 37), std::string(37, ' '));
   EXPECT_EQ(driver.cell(10, 50).bg, 7);
-  EXPECT_FALSE(form.controlVisible("Command15"));
-  EXPECT_FALSE(driver.ui().screenRect(form, "Command15"));
+  EXPECT_FALSE(form.controlVisible(ft757_form::Command15));
+  EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::Command15));
 }
 
 TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
@@ -151,14 +153,14 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
   EXPECT_EQ(driver.row(3).substr(15, 6), " File ");
   // The panel is cut at the smaller interior: "UP 10 Hz" now at row 4+1+3, column 15+1+39.
   EXPECT_EQ(driver.text(8, 55, 14), centredIn("UP 10 Hz", 14));
-  auto rect = driver.ui().screenRect(form, "Command8");
+  auto rect = driver.ui().screenRect(form, ft757_form::Command8);
   ASSERT_TRUE(rect);
   EXPECT_EQ(rect->left + rect->width, 79);  // cut at the frame
 
   driver.clickCell(2, 14 + 66 - 3);  // the maximise button
   driver.run();
   EXPECT_EQ(driver.row(0).substr(4, 69), form.layout().caption);
-  expectButton(driver, {"Command2", 22, 3, 1, 18, 0, 12, "RETURN TO DOS"});
+  expectButton(driver, {ft757_form::Command2, 22, 3, 1, 18, 0, 12, "RETURN TO DOS"});
 }
 
 TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
@@ -170,9 +172,9 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   // Picture1 starts right under the title line.
   EXPECT_EQ(driver.row(1).substr(1, 78), edged("+", 76, '-'));
   EXPECT_EQ(driver.cell(1, 1).bg, 3);
-  expectButton(driver, {"Command1", 2, 3, 3, 22, 0, 9, "Make New Memory File"});
-  expectButton(driver, {"Command2", 2, 27, 3, 24, 0, 12, "Return to main window"});
-  expectButton(driver, {"Command3", 2, 54, 3, 23, 0, 14, "Load File To Memories"});
+  expectButton(driver, {memory_form::Command1, 2, 3, 3, 22, 0, 9, "Make New Memory File"});
+  expectButton(driver, {memory_form::Command2, 2, 27, 3, 24, 0, 12, "Return to main window"});
+  expectButton(driver, {memory_form::Command3, 2, 54, 3, 23, 0, 14, "Load File To Memories"});
   // Three columns of nine, black on light grey, every other row from row 6.
   const int columns[] = {3, 27, 53};
   for (int k = 1; k <= 27; ++k) {
@@ -181,8 +183,8 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
                           k <= 9 ? 12 : 13, 0, 7, "Memory " + std::to_string(k)});
   }
   // Memory 9, 18 and 27 on the last row of the interior, then the borders.
-  for (const char* name : {"Command12", "Command21", "Command30"}) {
-    auto r = driver.ui().screenRect(form, name);
+  for (int memory : {9, 18, 27}) {
+    auto r = driver.ui().screenRect(form, memory_form::MemoryButton(memory));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->top, 22);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "forms_driver.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
@@ -25,8 +26,8 @@ class Menu : public ::testing::Test {
       for (const auto& item : title.items)
         form.on(item.name, Event::Click, [this, n = item.name] { clicks.push_back(n); });
     }
-    form.on("Picture2", Event::Paint, [this] { ++paints; });
-    form.on("Picture4", Event::Paint, [this] { ++paints; });
+    form.on(ft757_form::Picture2, Event::Paint, [this] { ++paints; });
+    form.on(ft757_form::Picture4, Event::Paint, [this] { ++paints; });
     driver.start(form);
     paints = 0;
   }
@@ -46,8 +47,8 @@ TEST_F(Menu, CtrlShortcutsClickTheirItems) {
     char letter;
     const char* item;
   };
-  for (const Case& c : {Case{'L', "menLOADMEM"}, Case{'C', "memMAKEMEMFILE"},
-                        Case{'D', "menDIRECT"}, Case{'Q', "menEXIT"}}) {
+  for (const Case& c : {Case{'L', ft757_form::menLOADMEM}, Case{'C', ft757_form::memMAKEMEMFILE},
+                        Case{'D', ft757_form::menDIRECT}, Case{'Q', ft757_form::menEXIT}}) {
     clicks.clear();
     driver.ctrl(c.letter);
     driver.run();
@@ -56,14 +57,14 @@ TEST_F(Menu, CtrlShortcutsClickTheirItems) {
 }
 
 TEST_F(Menu, ShortcutsWinOverTheNotePadAndAnOpenMenu) {
-  driver.click(form, "Text1");
+  driver.click(form, ft757_form::Text1);
   driver.ctrl('C');
   driver.alt('H');
   driver.ctrl('D');
   driver.type("x");
   driver.run();
-  EXPECT_EQ(clicks, (std::vector<std::string>{"memMAKEMEMFILE", "menDIRECT"}));
-  EXPECT_EQ(form.text("Text1"), "    x");  // only the plain key reached the note pad
+  EXPECT_EQ(clicks, (std::vector<std::string>{ft757_form::memMAKEMEMFILE, ft757_form::menDIRECT}));
+  EXPECT_EQ(form.text(ft757_form::Text1), "    x");  // only the plain key reached the note pad
 }
 
 TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
@@ -82,17 +83,21 @@ TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
     std::vector<std::string> clicks;
   };
   const Case cases[] = {
-      {"F10 to Help, second item", {f10, right, right, down, down, enter}, {"memSTEPFREQHLP"}},
-      {"Alt+F and Enter", {altF, enter}, {"menLOADMEM"}},
-      {"Alt+F, up wraps to the last", {altF, up, enter}, {"menDIRECT"}},
-      {"across titles with the menu open", {altF, right, enter}, {"menEXIT"}},
-      {"Alt+A acts at once", {altA}, {"menABOUT"}},
-      {"F10, left wraps to About", {f10, left, enter}, {"menABOUT"}},
+      {"F10 to Help, second item",
+       {f10, right, right, down, down, enter},
+       {ft757_form::memSTEPFREQHLP}},
+      {"Alt+F and Enter", {altF, enter}, {ft757_form::menLOADMEM}},
+      {"Alt+F, up wraps to the last", {altF, up, enter}, {ft757_form::menDIRECT}},
+      {"across titles with the menu open", {altF, right, enter}, {ft757_form::menEXIT}},
+      {"Alt+A acts at once", {altA}, {ft757_form::menABOUT}},
+      {"F10, left wraps to About", {f10, left, enter}, {ft757_form::menABOUT}},
       {"Esc closes", {altF, down, esc, enter}, {}},
-      {"open over About and back to Help", {altH, right, left, down, enter}, {"memSTEPFREQHLP"}},
-      {"open over About on to File", {altH, right, right, enter}, {"menLOADMEM"}},
-      {"Enter on About while open", {altH, right, enter}, {"menABOUT"}},
-      {"Down on About does nothing", {altH, right, down, down, enter}, {"menABOUT"}},
+      {"open over About and back to Help",
+       {altH, right, left, down, enter},
+       {ft757_form::memSTEPFREQHLP}},
+      {"open over About on to File", {altH, right, right, enter}, {ft757_form::menLOADMEM}},
+      {"Enter on About while open", {altH, right, enter}, {ft757_form::menABOUT}},
+      {"Down on About does nothing", {altH, right, down, down, enter}, {ft757_form::menABOUT}},
       {"Esc on About", {altH, right, esc, enter}, {}},
       {"F10 twice closes", {f10, f10, enter}, {}},
   };
@@ -102,14 +107,14 @@ TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
     for (const auto& k : c.keys) driver.key(k);
     driver.run();
     EXPECT_EQ(clicks, c.clicks);
-    EXPECT_FALSE(driver.ui().screenRect(form, "menLOADMEM"));  // no drop-down left open
+    EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::menLOADMEM));  // no drop-down left open
   }
 }
 
 TEST_F(Menu, DropDownShowsItemsWithShortcutLabelsAtTheRight) {
   driver.alt('F');
   driver.run();
-  auto load = driver.ui().screenRect(form, "menLOADMEM");
+  auto load = driver.ui().screenRect(form, ft757_form::menLOADMEM);
   ASSERT_TRUE(load);
   EXPECT_EQ(load->top, 3);  // under the border below the bar
   std::string row = driver.row(load->top);
@@ -166,9 +171,9 @@ TEST_F(Menu, AnOpenMenuStaysOpenAcrossATitleWithoutItems) {
 
 TEST_F(Menu, MouseOpensATitleAndClicksAnItem) {
   auto before = rows(2, 10);
-  driver.openAndClickItem(form, "menHelp", "memTOGGLEHLP");
+  driver.openAndClickItem(form, ft757_form::menHelp, ft757_form::memTOGGLEHLP);
   driver.run();
-  EXPECT_EQ(clicks, std::vector<std::string>{"memTOGGLEHLP"});
+  EXPECT_EQ(clicks, std::vector<std::string>{ft757_form::memTOGGLEHLP});
   // The drop-down gave back the cells it covered, and nothing was painted.
   EXPECT_EQ(rows(2, 10), before);
   EXPECT_EQ(paints, 0);
@@ -176,30 +181,30 @@ TEST_F(Menu, MouseOpensATitleAndClicksAnItem) {
 
 TEST_F(Menu, AboutActsWhenClickedWithoutADropDown) {
   auto before = rows(2, 10);
-  driver.clickMenuTitle(form, "menABOUT");
+  driver.clickMenuTitle(form, ft757_form::menABOUT);
   driver.run();
-  EXPECT_EQ(clicks, std::vector<std::string>{"menABOUT"});
+  EXPECT_EQ(clicks, std::vector<std::string>{ft757_form::menABOUT});
   EXPECT_EQ(rows(2, 10), before);
 }
 
 TEST_F(Menu, PressingAwayClosesWithoutAClick) {
-  form.on("Command15", Event::Click, [this] { clicks.push_back("Command15"); });
+  form.on(ft757_form::Command15, Event::Click, [this] { clicks.push_back(ft757_form::Command15); });
   auto before = rows(2, 10);
-  driver.clickMenuTitle(form, "menFILE");
+  driver.clickMenuTitle(form, ft757_form::menFILE);
   driver.run();
-  EXPECT_TRUE(driver.ui().screenRect(form, "menDIRECT"));
-  driver.click(form, "Command15");
+  EXPECT_TRUE(driver.ui().screenRect(form, ft757_form::menDIRECT));
+  driver.click(form, ft757_form::Command15);
   driver.run();
   EXPECT_TRUE(clicks.empty());
-  EXPECT_FALSE(driver.ui().screenRect(form, "menDIRECT"));
+  EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::menDIRECT));
   EXPECT_EQ(rows(2, 10), before);
 }
 
 TEST_F(Menu, ReleasingOnAnotherItemClicksNothing) {
-  driver.clickMenuTitle(form, "menFILE");
+  driver.clickMenuTitle(form, ft757_form::menFILE);
   driver.run();
-  auto from = driver.ui().screenRect(form, "menLOADMEM");
-  auto to = driver.ui().screenRect(form, "menDIRECT");
+  auto from = driver.ui().screenRect(form, ft757_form::menLOADMEM);
+  auto to = driver.ui().screenRect(form, ft757_form::menDIRECT);
   ASSERT_TRUE(from && to);
   using platform::MouseEvent;
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, from->top, from->left + 2, 1});

@@ -9,22 +9,15 @@
 
 #include "forms_driver.h"
 #include "platform/failures/failure.h"
+#include "small_form.h"
 
 namespace {
 
-using forms::ControlKind;
 using forms::Event;
 using forms::Form;
 using testing_support::FormsDriver;
 
-forms::FormLayout smallForm(const std::string& name) {
-  forms::FormLayout f{name, name, 7, 0, {0, 0, 25, 80}, true, {}, {}};
-  f.controls = {
-      {"Box", ControlKind::PictureBox, "", "", 0, 0, 5, 20, 1, 15, 0, true},
-      {"Go", ControlKind::CommandButton, "Go", "", 10, 0, 1, 8, 2, 0, 1, true},
-  };
-  return f;
-}
+using testing_support::SmallForm;
 
 class Screen : public ::testing::Test {
  protected:
@@ -41,7 +34,7 @@ class Screen : public ::testing::Test {
     }
   }
   FormsDriver driver;
-  Form one{smallForm("One")}, two{smallForm("Two")};
+  Form one{SmallForm("One")}, two{SmallForm("Two")};
   std::vector<std::string> log;
 };
 
@@ -55,7 +48,7 @@ TEST_F(Screen, LoadRunsOnceBeforeTheFormShows) {
 }
 
 TEST_F(Screen, HandlersBindOnlyToNamesTheFormHas) {
-  Form fresh{smallForm("Fresh")};
+  Form fresh{SmallForm("Fresh")};
   EXPECT_THROW(fresh.on("Box2", Event::Paint, [] {}), std::invalid_argument);
   EXPECT_NO_THROW(fresh.on("Fresh", Event::Load, [] {}));
   EXPECT_NO_THROW(fresh.on("Go", Event::Click, [] {}));

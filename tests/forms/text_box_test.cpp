@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "forms_driver.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
@@ -27,7 +28,7 @@ class NotePad : public ::testing::Test {
  protected:
   void SetUp() override {
     driver.start(form);
-    driver.click(form, "Text1");
+    driver.click(form, ft757_form::Text1);
   }
   // The interior's rows from the top, as many as given.
   std::vector<std::string> shown(int count) const {
@@ -40,7 +41,7 @@ class NotePad : public ::testing::Test {
 };
 
 TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {
-  EXPECT_EQ(form.text("Text1"), "    ");
+  EXPECT_EQ(form.text(ft757_form::Text1), "    ");
   driver.type("73 de");
   driver.key("\r");
   driver.type("G4ABC");
@@ -50,7 +51,7 @@ TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {
   driver.extended(keys::kScanEnd);
   driver.key(std::string(1, keys::kBackspace));
   driver.run();
-  EXPECT_EQ(form.text("Text1"), "    73 d\r\n4ABC");
+  EXPECT_EQ(form.text(ft757_form::Text1), "    73 d\r\n4ABC");
   EXPECT_EQ(driver.text(kTop, kLeft, 9), "    73 d ");
   EXPECT_EQ(driver.text(kTop + 1, kLeft, 5), "4ABC ");
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop, kLeft + 8}));
@@ -71,12 +72,12 @@ TEST_F(NotePad, ScrollsToFollowTheCaret) {
 TEST_F(NotePad, KeepsItsTextWhileHidden) {
   driver.type("kept");
   driver.run();
-  driver.ui().setVisible(form, "Picture1", false);
+  driver.ui().setVisible(form, ft757_form::Picture1, false);
   driver.run();
   EXPECT_EQ(driver.row(kTop).find("kept"), std::string::npos);
-  driver.ui().setVisible(form, "Picture1", true);
+  driver.ui().setVisible(form, ft757_form::Picture1, true);
   driver.run();
-  EXPECT_EQ(form.text("Text1"), "    kept");
+  EXPECT_EQ(form.text(ft757_form::Text1), "    kept");
   EXPECT_EQ(driver.text(kTop, kLeft, 8), "    kept");
 }
 
@@ -95,7 +96,7 @@ TEST_F(NotePad, WrapsWordsAtTheRightEdge) {
       "                                  ",
   };
   EXPECT_EQ(shown(7), expected);
-  EXPECT_EQ(form.text("Text1"),
+  EXPECT_EQ(form.text(ft757_form::Text1),
             "    " + kSentence + "\r\n0123456789012345678901234567890123456789");
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 5, kLeft + 6}));
 }
@@ -116,7 +117,7 @@ TEST_F(NotePad, TheCaretMovesThroughTheWrappedRows) {
   };
   EXPECT_EQ(shown(4), expected);
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 1, kLeft + 1}));
-  EXPECT_EQ(form.text("Text1"),
+  EXPECT_EQ(form.text(ft757_form::Text1),
             "    CQ CQ de G4ABC, the note pad >wraps its words at the right "
             "edge of the box instead of scrolling sideways.");
 }
@@ -130,7 +131,7 @@ TEST_F(NotePad, APressPlacesTheCaretOnTheWrappedRow) {
   driver.type("!");
   driver.run();
   EXPECT_EQ(driver.text(kTop + 2, kLeft, kCols), "of #the box instead of scrolling  ");
-  EXPECT_EQ(form.text("Text1"),
+  EXPECT_EQ(form.text(ft757_form::Text1),
             "    CQ CQ de G4ABC, the note pad wraps its words at the right "
             "edge of #the box instead of scrolling sideways.!");
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "cat/ft757_controls.h"
 #include "expected_panels.h"
 #include "golden_screen.h"
 #include "help_panel_fixture.h"
@@ -19,25 +20,25 @@ using testing_support::Bytes;
 class CloseHelp : public HelpPanelTest {
  protected:
   void closeHelp() {
-    driver_.click(form(), "Command28");
+    driver_.click(form(), ft757_form::Command28);
     driver_.run();
   }
 };
 
 TEST_F(CloseHelp, BringsBackTheMainPanelAsItWasAtStartUp) {
-  choose("memTOGGLEHLP");
+  choose(ft757_form::memTOGGLEHLP);
   closeHelp();
 
   EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
   EXPECT_TRUE(testing_support::MatchesGolden(driver_.terminal().shown(), "main_window"));
 
   // The buttons work again.
-  EXPECT_EQ(press("Command15"), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(press(ft757_form::Command15), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(display(), displayOf("14.25001"));
 }
 
 TEST_F(CloseHelp, TheDisplayShowsAFrequencyEnteredWhileTheHelpShowed) {
-  choose("menABOUT");
+  choose(ft757_form::menABOUT);
   driver_.ctrl('D');
   driver_.type("7.05");
   driver_.key("\r");
@@ -48,20 +49,20 @@ TEST_F(CloseHelp, TheDisplayShowsAFrequencyEnteredWhileTheHelpShowed) {
 }
 
 TEST_F(CloseHelp, TheNotePadKeepsWhatWasTypedIntoIt) {
-  driver_.click(form(), "Text1");
+  driver_.click(form(), ft757_form::Text1);
   driver_.type("CQ DX");
   driver_.run();
   const std::string typed = driver_.text(8, 4, 34);
   ASSERT_NE(typed.find("CQ DX"), std::string::npos) << typed;
-  choose("memSTEPFREQHLP");
+  choose(ft757_form::memSTEPFREQHLP);
   closeHelp();
   EXPECT_EQ(driver_.text(8, 4, 34), typed);
 }
 
 TEST_F(CloseHelp, ThePanelShownAgainStartsCleared) {
-  choose("memGENNRALHLP");
+  choose(ft757_form::memGENNRALHLP);
   closeHelp();
-  choose("menKBDHLP");
+  choose(ft757_form::menKBDHLP);
   // Row 13 no longer keeps the t that "General" left there.
   EXPECT_EQ(topicRows(), Framed(help_test::kFreqViaKeyboard));
   EXPECT_EQ(driver_.text(21, 35, 5), "CLOSE");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 
 namespace help_test {
@@ -22,10 +23,10 @@ class HelpPanelTest : public testing_support::MainWindowTest {
  protected:
   // "About" is a menu-bar title that acts at once; the others are items of "Help".
   void choose(const std::string& item) {
-    if (item == "menABOUT") {
+    if (item == ft757_form::menABOUT) {
       driver_.clickMenuTitle(form(), item);
     } else {
-      driver_.openAndClickItem(form(), "menHelp", item);
+      driver_.openAndClickItem(form(), ft757_form::menHelp, item);
     }
     driver_.run();
   }

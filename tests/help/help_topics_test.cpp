@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "cat/ft757_controls.h"
 #include "expected_panels.h"
 #include "golden_screen.h"
 #include "help_panel_fixture.h"
@@ -51,18 +52,18 @@ TEST_P(EachTopic, ShowsItsFifteenLinesFromRowOneOverTheHiddenMainPanel) {
   EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAFreshPanel, EachTopic,
-                         ::testing::Values(TopicCase{"menKBDHLP", help_test::kFreqViaKeyboard},
-                                           TopicCase{"memSTEPFREQHLP",
-                                                     help_test::kSteppedFreqControl},
-                                           TopicCase{"memMEMORYHLP", help_test::kMemoryControl},
-                                           TopicCase{"memTOGGLEHLP", help_test::kToggleSwitches},
-                                           TopicCase{"memGENNRALHLP", help_test::kGeneral},
-                                           TopicCase{"menABOUT", help_test::kAbout}),
-                         [](const auto& info) { return std::string(info.param.item); });
+INSTANTIATE_TEST_SUITE_P(
+    OnAFreshPanel, EachTopic,
+    ::testing::Values(TopicCase{ft757_form::menKBDHLP, help_test::kFreqViaKeyboard},
+                      TopicCase{ft757_form::memSTEPFREQHLP, help_test::kSteppedFreqControl},
+                      TopicCase{ft757_form::memMEMORYHLP, help_test::kMemoryControl},
+                      TopicCase{ft757_form::memTOGGLEHLP, help_test::kToggleSwitches},
+                      TopicCase{ft757_form::memGENNRALHLP, help_test::kGeneral},
+                      TopicCase{ft757_form::menABOUT, help_test::kAbout}),
+    [](const auto& info) { return std::string(info.param.item); });
 
 TEST_F(HelpPanelTest, TheWholeScreenWithGeneralShowing) {
-  choose("memGENNRALHLP");
+  choose(ft757_form::memGENNRALHLP);
   EXPECT_TRUE(testing_support::MatchesGolden(driver_.terminal().shown(), "help_general"));
 }
 
@@ -96,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The 38-column lines of "Freq. via Keyboard" leave the panel's last column.
         OverCase{"GeneralThenFreqViaKeyboard",
-                 "memGENNRALHLP",
-                 "menKBDHLP",
+                 ft757_form::memGENNRALHLP,
+                 ft757_form::menKBDHLP,
                  help_test::kFreqViaKeyboard,
                  {{13, "|                                      t|"}}},
         OverCase{"ToggleSwitchesThenFreqViaKeyboard",
-                 "memTOGGLEHLP",
-                 "menKBDHLP",
+                 ft757_form::memTOGGLEHLP,
+                 ft757_form::menKBDHLP,
                  help_test::kFreqViaKeyboard,
                  {{11, "|                                      h|"},
                   {12, "|                                      h|"},
@@ -110,58 +111,80 @@ INSTANTIATE_TEST_SUITE_P(
                   {14, "|                                      s|"}}},
         // Line 7 of "About" is 30 characters: columns 30 to 38 stay.
         OverCase{"FreqViaKeyboardThenAbout",
-                 "menKBDHLP",
-                 "menABOUT",
+                 ft757_form::menKBDHLP,
+                 ft757_form::menABOUT,
                  help_test::kAbout,
                  {{7, "| suitable converter/interface.ile' or  |"}}},
         OverCase{"SteppedFreqControlThenAbout",
-                 "memSTEPFREQHLP",
-                 "menABOUT",
+                 ft757_form::memSTEPFREQHLP,
+                 ft757_form::menABOUT,
                  help_test::kAbout,
                  {{7, "| suitable converter/interface.mmands   |"}}},
         OverCase{"ToggleSwitchesThenAbout",
-                 "memTOGGLEHLP",
-                 "menABOUT",
+                 ft757_form::memTOGGLEHLP,
+                 ft757_form::menABOUT,
                  help_test::kAbout,
                  {{7, "| suitable converter/interface.on  or of|"}}},
         OverCase{"GeneralThenAbout",
-                 "memGENNRALHLP",
-                 "menABOUT",
+                 ft757_form::memGENNRALHLP,
+                 ft757_form::menABOUT,
                  help_test::kAbout,
                  {{7, "| suitable converter/interface.C.A.T.   |"}}},
-        OverCase{"MemoryControlThenAbout", "memMEMORYHLP", "menABOUT", help_test::kAbout, {}},
+        OverCase{"MemoryControlThenAbout",
+                 ft757_form::memMEMORYHLP,
+                 ft757_form::menABOUT,
+                 help_test::kAbout,
+                 {}},
         // Lines of the panel's width or more, and blank lines of that width
         // below a short text, cover everything of the topic before.
         OverCase{"ToggleSwitchesThenSteppedFreqControl",
-                 "memTOGGLEHLP",
-                 "memSTEPFREQHLP",
+                 ft757_form::memTOGGLEHLP,
+                 ft757_form::memSTEPFREQHLP,
                  help_test::kSteppedFreqControl,
                  {}},
         OverCase{"FreqViaKeyboardThenMemoryControl",
-                 "menKBDHLP",
-                 "memMEMORYHLP",
+                 ft757_form::menKBDHLP,
+                 ft757_form::memMEMORYHLP,
                  help_test::kMemoryControl,
                  {}},
-        OverCase{"AboutThenGeneral", "menABOUT", "memGENNRALHLP", help_test::kGeneral, {}},
+        OverCase{"AboutThenGeneral",
+                 ft757_form::menABOUT,
+                 ft757_form::memGENNRALHLP,
+                 help_test::kGeneral,
+                 {}},
         // The same topic twice: the same lines in the same places.
-        OverCase{"FreqViaKeyboardTwice", "menKBDHLP", "menKBDHLP", help_test::kFreqViaKeyboard, {}},
+        OverCase{"FreqViaKeyboardTwice",
+                 ft757_form::menKBDHLP,
+                 ft757_form::menKBDHLP,
+                 help_test::kFreqViaKeyboard,
+                 {}},
         OverCase{"SteppedFreqControlTwice",
-                 "memSTEPFREQHLP",
-                 "memSTEPFREQHLP",
+                 ft757_form::memSTEPFREQHLP,
+                 ft757_form::memSTEPFREQHLP,
                  help_test::kSteppedFreqControl,
                  {}},
-        OverCase{
-            "MemoryControlTwice", "memMEMORYHLP", "memMEMORYHLP", help_test::kMemoryControl, {}},
-        OverCase{
-            "ToggleSwitchesTwice", "memTOGGLEHLP", "memTOGGLEHLP", help_test::kToggleSwitches, {}},
-        OverCase{"GeneralTwice", "memGENNRALHLP", "memGENNRALHLP", help_test::kGeneral, {}},
-        OverCase{"AboutTwice", "menABOUT", "menABOUT", help_test::kAbout, {}}),
+        OverCase{"MemoryControlTwice",
+                 ft757_form::memMEMORYHLP,
+                 ft757_form::memMEMORYHLP,
+                 help_test::kMemoryControl,
+                 {}},
+        OverCase{"ToggleSwitchesTwice",
+                 ft757_form::memTOGGLEHLP,
+                 ft757_form::memTOGGLEHLP,
+                 help_test::kToggleSwitches,
+                 {}},
+        OverCase{"GeneralTwice",
+                 ft757_form::memGENNRALHLP,
+                 ft757_form::memGENNRALHLP,
+                 help_test::kGeneral,
+                 {}},
+        OverCase{"AboutTwice", ft757_form::menABOUT, ft757_form::menABOUT, help_test::kAbout, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An input box over the panel leaves its place blank when it closes; giving
 // the panel the focus prints the last topic chosen there again.
 TEST_F(HelpPanelTest, GivingThePanelTheFocusPrintsTheCurrentTopicAgain) {
-  choose("memGENNRALHLP");
+  choose(ft757_form::memGENNRALHLP);
   driver_.ctrl('D');
   driver_.type("7.05");
   driver_.key("\r");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 
 namespace testing_support {
@@ -78,7 +79,7 @@ class MemoryWindowTest : public MainWindowTest {
 
   // "Memory Window" on the main window; runs until idle.
   void openWindow() {
-    driver_.click(form(), "Command1");
+    driver_.click(form(), ft757_form::Command1);
     driver_.run();
   }
   // The three buttons along the top, at their middle cells.

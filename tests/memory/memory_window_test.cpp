@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "memory_window_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(MemoryWindow, TheButtonAndCtrlCOpenTheSameWindowAndReturningSendsNothing)
     const char* name;
     std::function<void()> queueOpen;
   } ways[] = {
-      {"Memory Window", [&] { driver_.click(form(), "Command1"); }},
+      {"Memory Window", [&] { driver_.click(form(), ft757_form::Command1); }},
       {"Create Memory File", [&] { driver_.ctrl('C'); }},
   };
   for (const auto& way : ways) {
@@ -129,7 +130,7 @@ TEST_F(MemoryWindow, ARecallLeavesTheMainWindowAsItWas) {
   EXPECT_EQ(display(), shownBefore_);
   EXPECT_EQ(window().FreqIndex(), 5.0f);
   // The main window steps from its own frequency, not from memory 3.
-  EXPECT_EQ(press("Command15"), setFrequency(0x01, 0x50, 0x42, 0x01));
+  EXPECT_EQ(press(ft757_form::Command15), setFrequency(0x01, 0x50, 0x42, 0x01));
   // And the memories are still there on the next visit.
   openWindow();
   EXPECT_EQ(field(3), fieldOf(3, " 3.7"));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 #include "platform/failures/failure.h"
 
@@ -47,7 +48,7 @@ class EndFromOutside : public MainWindowTest, public testing::WithParamInterface
 
 // Stepped first: the toggle carries 15.25 MHz, the main window's frequency.
 TEST_P(EndFromOutside, OnTheMainWindowSendsOneToggleWithItsFrequency) {
-  ASSERT_EQ(press("Command20"), (Bytes{0x00, 0x50, 0x52, 0x01, 0x0A, 0x0D}));  // UP 1 MHz
+  ASSERT_EQ(press(ft757_form::Command20), (Bytes{0x00, 0x50, 0x52, 0x01, 0x0A, 0x0D}));  // UP 1 MHz
   EXPECT_EQ(endAtTheNextLook(), GetParam().code);
   EXPECT_EQ(rest(), (Bytes{0x00, 0x50, 0x52, 0x01, 0x04, 0x0D}));
   EXPECT_EQ(driver_.terminal().restores, 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cat/cat_command.h"
+#include "cat/radio_range.h"
 #include "rigctl/rig_daemon.h"
 #include "rigctl/rigctl_protocol.h"
 
@@ -33,8 +34,8 @@ TEST(MegahertzOf, EveryStepOfTheBandsReachesTheBlockExactly) {
     if (!Exact(hz) && wrong++ == 0) first = hz;
   };
   for (const Window& w : windows)
-    for (long hz = w.from; hz <= w.to; hz += rigctl::kStepHz) check(hz);
-  for (long hz = rigctl::kLowestHz; hz <= rigctl::kHighestHz; hz += 13 * rigctl::kStepHz) check(hz);
+    for (long hz = w.from; hz <= w.to; hz += cat::kStepHz) check(hz);
+  for (long hz = cat::kLowestHz; hz <= cat::kHighestHz; hz += 13 * cat::kStepHz) check(hz);
   EXPECT_EQ(wrong, 0) << "first at " << first << " Hz";
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 
 namespace testing_support {
@@ -43,7 +44,7 @@ class BandScanTest : public MainWindowTest {
  protected:
   // Clicks "Band Scan Window" and types the replies, each ended with Enter.
   void openScan(const std::vector<std::string>& replies) {
-    driver_.click(form(), "Command6");
+    driver_.click(form(), ft757_form::Command6);
     typeReplies(replies);
   }
   void typeReplies(const std::vector<std::string>& replies) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "band_scan_fixture.h"
+#include "cat/ft757_controls.h"
 #include "platform/failures/failure.h"
 
 namespace {
@@ -18,7 +19,7 @@ using testing_support::Bytes;
 using Frequencies = std::vector<std::string>;
 
 TEST_F(BandScanTest, LeavingSendsTheMainWindowsFrequencyOnceAndShowsIt) {
-  press("Command15");  // UP 10 Hz: the main window now stands at 14.25001
+  press(ft757_form::Command15);  // UP 10 Hz: the main window now stands at 14.25001
   openScan({"7", "7.3", ".1"});
   afterBlocks(3, " S");
   driver_.run();
@@ -27,7 +28,7 @@ TEST_F(BandScanTest, LeavingSendsTheMainWindowsFrequencyOnceAndShowsIt) {
   EXPECT_EQ(display(), displayOf("14.25001"));
 
   // The main window steps on from its own frequency, not from the scan's.
-  EXPECT_EQ(press("Command15"), (Bytes{0x02, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_EQ(press(ft757_form::Command15), (Bytes{0x02, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(display(), displayOf("14.25002"));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/ft757_controls.h"
 #include "main_window_fixture.h"
 #include "platform/terminal/keys.h"
 
@@ -49,55 +50,69 @@ TEST_P(Stepping, EachPressSendsOneBlockAndTheErrorShowsOnlyAfterSeveral) {
 
 INSTANTIATE_TEST_SUITE_P(
     FromStart, Stepping,
-    ::testing::Values(StepCase{"Command15", 1, "14.25001", block(0x01, 0x50, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command15", 10, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command15", 11, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command15", 100, "14.25095", block(0x95, 0x50, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command17", 50, "14.30002", block(0x02, 0x00, 0x43, 0x01, 0x0A)},
-                      StepCase{"Command16", 10, "14.251", block(0x00, 0x51, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command8", 1, "14.24999", block(0x99, 0x49, 0x42, 0x01, 0x0A)},
-                      StepCase{"Command14", 2, ".5", block(0x00, 0x00, 0x05, 0x00, 0x0A)},
-                      StepCase{"Command21", 2, "29.99999", block(0x99, 0x99, 0x99, 0x02, 0x0A)}));
+    ::testing::Values(
+        StepCase{ft757_form::Command15, 1, "14.25001", block(0x01, 0x50, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command15, 10, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command15, 11, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command15, 100, "14.25095", block(0x95, 0x50, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command17, 50, "14.30002", block(0x02, 0x00, 0x43, 0x01, 0x0A)},
+        StepCase{ft757_form::Command16, 10, "14.251", block(0x00, 0x51, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command8, 1, "14.24999", block(0x99, 0x49, 0x42, 0x01, 0x0A)},
+        StepCase{ft757_form::Command14, 2, ".5", block(0x00, 0x00, 0x05, 0x00, 0x0A)},
+        StepCase{ft757_form::Command21, 2, "29.99999", block(0x99, 0x99, 0x99, 0x02, 0x0A)}));
 
 // One press of each of the fourteen step buttons from 14.25: the block and the
 // display worked out by hand (the sum rounded to a single, then to seven
 // significant digits, then cut after the fifth decimal).
 INSTANTIATE_TEST_SUITE_P(
     EveryButtonOnceFromStart, Stepping,
-    ::testing::Values(
-        StepCase{"Command8", 1, "14.24999", block(0x99, 0x49, 0x42, 0x01, 0x0A)},   // DOWN 10 Hz
-        StepCase{"Command9", 1, "14.2499", block(0x90, 0x49, 0x42, 0x01, 0x0A)},    // DOWN 100 Hz
-        StepCase{"Command10", 1, "14.249", block(0x00, 0x49, 0x42, 0x01, 0x0A)},    // DOWN 1 KHz
-        StepCase{"Command11", 1, "14.24", block(0x00, 0x40, 0x42, 0x01, 0x0A)},     // DOWN 10 KHz
-        StepCase{"Command12", 1, "14.15", block(0x00, 0x50, 0x41, 0x01, 0x0A)},     // DOWN 100 KHz
-        StepCase{"Command13", 1, "13.25", block(0x00, 0x50, 0x32, 0x01, 0x0A)},     // DOWN 1 MHz
-        StepCase{"Command14", 1, "4.25", block(0x00, 0x50, 0x42, 0x00, 0x0A)},      // DOWN 10 MHz
-        StepCase{"Command15", 1, "14.25001", block(0x01, 0x50, 0x42, 0x01, 0x0A)},  // UP 10 Hz
-        StepCase{"Command16", 1, "14.2501", block(0x10, 0x50, 0x42, 0x01, 0x0A)},   // UP 100 Hz
-        StepCase{"Command17", 1, "14.251", block(0x00, 0x51, 0x42, 0x01, 0x0A)},    // UP 1 KHz
-        StepCase{"Command18", 1, "14.26", block(0x00, 0x60, 0x42, 0x01, 0x0A)},     // UP 10 KHz
-        StepCase{"Command19", 1, "14.35", block(0x00, 0x50, 0x43, 0x01, 0x0A)},     // UP 100 KHz
-        StepCase{"Command20", 1, "15.25", block(0x00, 0x50, 0x52, 0x01, 0x0A)},     // UP 1 MHz
-        StepCase{"Command21", 1, "24.25", block(0x00, 0x50, 0x42, 0x02, 0x0A)}));   // UP 10 MHz
+    ::testing::Values(StepCase{ft757_form::Command8, 1, "14.24999",
+                               block(0x99, 0x49, 0x42, 0x01, 0x0A)},  // DOWN 10 Hz
+                      StepCase{ft757_form::Command9, 1, "14.2499",
+                               block(0x90, 0x49, 0x42, 0x01, 0x0A)},  // DOWN 100 Hz
+                      StepCase{ft757_form::Command10, 1, "14.249",
+                               block(0x00, 0x49, 0x42, 0x01, 0x0A)},  // DOWN 1 KHz
+                      StepCase{ft757_form::Command11, 1, "14.24",
+                               block(0x00, 0x40, 0x42, 0x01, 0x0A)},  // DOWN 10 KHz
+                      StepCase{ft757_form::Command12, 1, "14.15",
+                               block(0x00, 0x50, 0x41, 0x01, 0x0A)},  // DOWN 100 KHz
+                      StepCase{ft757_form::Command13, 1, "13.25",
+                               block(0x00, 0x50, 0x32, 0x01, 0x0A)},  // DOWN 1 MHz
+                      StepCase{ft757_form::Command14, 1, "4.25",
+                               block(0x00, 0x50, 0x42, 0x00, 0x0A)},  // DOWN 10 MHz
+                      StepCase{ft757_form::Command15, 1, "14.25001",
+                               block(0x01, 0x50, 0x42, 0x01, 0x0A)},  // UP 10 Hz
+                      StepCase{ft757_form::Command16, 1, "14.2501",
+                               block(0x10, 0x50, 0x42, 0x01, 0x0A)},  // UP 100 Hz
+                      StepCase{ft757_form::Command17, 1, "14.251",
+                               block(0x00, 0x51, 0x42, 0x01, 0x0A)},  // UP 1 KHz
+                      StepCase{ft757_form::Command18, 1, "14.26",
+                               block(0x00, 0x60, 0x42, 0x01, 0x0A)},  // UP 10 KHz
+                      StepCase{ft757_form::Command19, 1, "14.35",
+                               block(0x00, 0x50, 0x43, 0x01, 0x0A)},  // UP 100 KHz
+                      StepCase{ft757_form::Command20, 1, "15.25",
+                               block(0x00, 0x50, 0x52, 0x01, 0x0A)},  // UP 1 MHz
+                      StepCase{ft757_form::Command21, 1, "24.25",
+                               block(0x00, 0x50, 0x42, 0x02, 0x0A)}));  // UP 10 MHz
 
 TEST_F(MainWindowTest, OnePressIsOneSingleRoundingWithNoGrid) {
-  press("Command15");
+  press(ft757_form::Command15);
   EXPECT_EQ(double(window().current()), 14.250009536743164);
 }
 
 TEST_F(MainWindowTest, ThePressThatPassesTheTopIsClampedInItsSlot) {
-  press("Command21");                              // 24.25
-  for (int i = 0; i < 6; ++i) press("Command20");  // 29.25, then 30.25 clamped
+  press(ft757_form::Command21);                              // 24.25
+  for (int i = 0; i < 6; ++i) press(ft757_form::Command20);  // 29.25, then 30.25 clamped
   EXPECT_EQ(window().current(), 29.99999f);
-  EXPECT_EQ(press("Command14"), block(0x99, 0x99, 0x99, 0x01, 0x0A));  // 19.99999
+  EXPECT_EQ(press(ft757_form::Command14), block(0x99, 0x99, 0x99, 0x01, 0x0A));  // 19.99999
   EXPECT_EQ(display(), displayOf("19.99999"));
 }
 
 TEST_F(MainWindowTest, AtTheBottomDownStaysAtHalfAMegahertz) {
-  press("Command14");                              // 4.25
-  for (int i = 0; i < 4; ++i) press("Command13");  // 0.25, clamped to 0.5
+  press(ft757_form::Command14);                              // 4.25
+  for (int i = 0; i < 4; ++i) press(ft757_form::Command13);  // 0.25, clamped to 0.5
   EXPECT_EQ(window().current(), 0.5f);
-  EXPECT_EQ(press("Command8"), block(0x00, 0x00, 0x05, 0x00, 0x0A));
+  EXPECT_EQ(press(ft757_form::Command8), block(0x00, 0x00, 0x05, 0x00, 0x0A));
   EXPECT_EQ(window().current(), 0.5f);
 }
 
@@ -119,15 +134,15 @@ TEST_P(Toggles, SendOneBlockWithTheCurrentFrequencyAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtStart, Toggles,
-                         ::testing::Values(ToggleCase{"Command22", 0x05},
-                                           ToggleCase{"Command23", 0x01},
-                                           ToggleCase{"Command24", 0x02},
-                                           ToggleCase{"Command25", 0x09},
-                                           ToggleCase{"Command26", 0x04}));
+                         ::testing::Values(ToggleCase{ft757_form::Command22, 0x05},
+                                           ToggleCase{ft757_form::Command23, 0x01},
+                                           ToggleCase{ft757_form::Command24, 0x02},
+                                           ToggleCase{ft757_form::Command25, 0x09},
+                                           ToggleCase{ft757_form::Command26, 0x04}));
 
 TEST_F(MainWindowTest, ReturnToDosSendsOneDialLockBlockAndEndsWithZero) {
-  press("Command15");
-  driver_.click(form(), "Command2");
+  press(ft757_form::Command15);
+  driver_.click(form(), ft757_form::Command2);
   EXPECT_EQ(driver_.run(), 0);
   EXPECT_EQ(line_.read(6), block(0x01, 0x50, 0x42, 0x01, 0x04));
   EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
@@ -141,7 +156,7 @@ TEST_F(MainWindowTest, CtrlQAndTheExitItemEachSendOneDialLockBlockAndEndWithZero
 }
 
 TEST_F(MainWindowTest, TheExitItemOfTheQuitMenuEndsLikeCtrlQ) {
-  driver_.openAndClickItem(form(), "menQUIT", "menEXIT");
+  driver_.openAndClickItem(form(), ft757_form::menQUIT, ft757_form::menEXIT);
   EXPECT_EQ(driver_.run(), 0);
   EXPECT_EQ(line_.read(6), block(0x00, 0x50, 0x42, 0x01, 0x04));
 }

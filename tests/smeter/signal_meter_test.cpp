@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+#include "cat/ft757_controls.h"
 #include "golden_screen.h"
 #include "program_driver.h"
 #include "shell/main_window.h"
@@ -55,7 +56,7 @@ TEST_F(SignalMeterTest, Command5ShowsTheMeterUntilAKeyBringsTheMainWindowBack) {
         pass = driver_.terminal().shown();
         driver_.ctrl('Q');  // on the main window this would end the program
       });
-  driver_.click(driver_.mainWindow().form(), "Command5");
+  driver_.click(driver_.mainWindow().form(), ft757_form::Command5);
   EXPECT_EQ(driver_.run(), std::nullopt);
 
   EXPECT_TRUE(MatchesGolden(pass, "smeter_pass"));
@@ -73,7 +74,7 @@ TEST_F(SignalMeterTest, FollowsTheReadingFromPassToPass) {
   whenShown(
       [this] { return strengthRow() == "                          Signal Strength =   105 "; },
       [this] { driver_.key("x"); });
-  driver_.click(driver_.mainWindow().form(), "Command5");
+  driver_.click(driver_.mainWindow().form(), ft757_form::Command5);
   EXPECT_EQ(driver_.run(), std::nullopt);
   EXPECT_EQ(driver_.text(4, 42, 24), "Frequency is  14.25  MHz");
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "cat/ft757_controls.h"
 #include "forms/window_layer.h"
 #include "platform/failures/failure.h"
 #include "platform/screen/console.h"
@@ -27,19 +28,21 @@ int main() {
     ui.setPrintPosition(form, picture, 0, 0);
     ui.print(form, picture, {padded});
   };
-  form.on("Picture2", forms::Event::Paint, [&] { say("Picture2", status); });
-  form.on("Command15", forms::Event::Click, [&] {
+  form.on(ft757_form::Picture2, forms::Event::Paint, [&] { say(ft757_form::Picture2, status); });
+  form.on(ft757_form::Command15, forms::Event::Click, [&] {
     status = "clicked Command15";
-    say("Picture2", status);
+    say(ft757_form::Picture2, status);
   });
   for (const auto& title : form.layout().menu) {
-    form.on(title.name, forms::Event::Click, [&, n = title.name] { say("Picture3", "menu " + n); });
+    form.on(title.name, forms::Event::Click,
+            [&, n = title.name] { say(ft757_form::Picture3, "menu " + n); });
     for (const auto& item : title.items) {
-      if (item.name == "menEXIT") continue;
-      form.on(item.name, forms::Event::Click, [&, n = item.name] { say("Picture3", "menu " + n); });
+      if (item.name == ft757_form::menEXIT) continue;
+      form.on(item.name, forms::Event::Click,
+              [&, n = item.name] { say(ft757_form::Picture3, "menu " + n); });
     }
   }
-  form.on("menEXIT", forms::Event::Click, [&] { ui.end(0); });
+  form.on(ft757_form::menEXIT, forms::Event::Click, [&] { ui.end(0); });
 
   try {
     ui.show(form);
