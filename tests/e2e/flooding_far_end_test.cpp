@@ -86,9 +86,14 @@ class FloodingFarEnd {
 
   // The flood's bytes the far end holds ready that the program has not let
   // it send yet: more than a read takes means it is ahead of the reader.
+  // qemu's user mode passes no SIOCOUTQNSD on (the Pi legs): there the
+  // whole send queue, which on loopback is the same bytes but for the few
+  // in flight.
   long heldBack() const {
     int n = -1;
-    return fd_ >= 0 && ::ioctl(fd_, SIOCOUTQNSD, &n) == 0 ? n : -1;
+    if (fd_ < 0) return -1;
+    if (::ioctl(fd_, SIOCOUTQNSD, &n) == 0) return n;
+    return ::ioctl(fd_, SIOCOUTQ, &n) == 0 ? n : -1;
   }
 
  private:
