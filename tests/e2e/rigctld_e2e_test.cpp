@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "hex_text.h"
 #include "program_path.h"
 #include "rigctld_fixture.h"
 #include "set_frequency_block.h"
@@ -45,7 +46,12 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
     ::pclose(p);
     return out;
   }
-  bool lineQuiet() { return line_.readAll(std::chrono::milliseconds(300)).empty(); }
+  // Nothing on the line for a while; what came instead, when something did.
+  ::testing::AssertionResult lineQuiet() {
+    const auto heard = line_.readAll(std::chrono::milliseconds(300));
+    if (heard.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the line carried " << testing_support::HexText(heard);
+  }
 };
 
 TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {

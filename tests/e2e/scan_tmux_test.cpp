@@ -106,10 +106,12 @@ TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
   tmux.command({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
   ASSERT_TRUE(tmux.waitForText("Please enlarge the terminal to 80 x 25"))
       << joinRows(tmux.screen());
-  // The block on the line when the notice came may still finish; then
-  // nothing, though a running sweep sends some 80 blocks a second.
-  const std::size_t inFlight = line.read(12, std::chrono::milliseconds(300)).size();
-  EXPECT_LE(inFlight, 12u);
+  // The blocks on their way when the notice came (one, or two if the sweep
+  // stepped again before the program saw the resize) may still arrive, all
+  // within 2 s however slowly the program runs (under an emulator a block can
+  // take more than 300 ms); then nothing, though a running sweep sends some
+  // 80 blocks a second.
+  (void)line.read(12, std::chrono::seconds(2));
   EXPECT_TRUE(line.read(6, std::chrono::seconds(2)).empty()) << "swept while the notice showed";
   tmux.sendText(" ");  // typed at the notice: dropped, as every key there
   EXPECT_TRUE(line.read(6, std::chrono::milliseconds(500)).empty());
