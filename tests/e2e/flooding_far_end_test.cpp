@@ -261,9 +261,13 @@ TEST_P(FloodedLine, ClicksAndKeysAreAnsweredAndEveryBlockArrivesWholeInOrder) {
     EXPECT_TRUE(tmux.waitFor([&](const Rows&) { return far.line() == Expected(protocol, blocks); }))
         << "expected " << Expected(protocol, blocks) << "\ngot      " << far.line();
     // The program read more than one read takes while the block went out,
-    // and the flood stayed ahead of it.
-    EXPECT_GT(far.flooded() - floodedBefore, kReadCap) << "the program read no more than a read";
-    EXPECT_GT(far.heldBack(), long(kReadCap)) << "the flood fell behind the program";
+    // and the flood stayed ahead of it. The program reads only while it
+    // sends, so what it took then the flood makes up once it is scheduled:
+    // on a loaded machine that may be after the block is seen.
+    EXPECT_TRUE(tmux.waitFor([&](const Rows&) { return far.flooded() - floodedBefore > kReadCap; }))
+        << "the program read no more than a read: " << far.flooded() - floodedBefore << " bytes";
+    EXPECT_TRUE(tmux.waitFor([&](const Rows&) { return far.heldBack() > long(kReadCap); }))
+        << "the flood fell behind the program: it holds back " << far.heldBack() << " bytes";
   }
 
   tmux.sendKeys({"C-q"});
