@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,20 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
         "script -qefc '" FT757_BINARY "' --log-out '" + output().string() + "'", env, dir_.str());
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(showsFrequency(*tmux_, "14.25")) << joinRows(tmux_->screen());
+  }
+
+  // script outlives the terminal it runs in and keeps the program waiting in
+  // its own: a test that has not ended the program ends both, as a SIGTERM to
+  // script does (it hands the signal on). script is the child of the pane's
+  // shell.
+  void TearDown() override {
+    if (!tmux_ || tmux_->exitStatus()) return;
+    const std::vector<std::string> shell =
+        tmux_->command({"display", "-p", "-t", "0", "#{pane_pid}"});
+    ASSERT_FALSE(shell.empty());
+    std::ifstream children("/proc/" + shell[0] + "/task/" + shell[0] + "/children");
+    for (pid_t child; children >> child;) ::kill(child, SIGTERM);
+    EXPECT_TRUE(tmux_->waitExit()) << "the program and script did not end on SIGTERM";
   }
 
   std::filesystem::path output() const { return dir_ / "output"; }
