@@ -6,9 +6,9 @@
 #include <chrono>
 
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "game_port.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
 
 namespace {
@@ -16,9 +16,9 @@ namespace {
 using namespace bench;
 
 void PeakMemory() {
-  Pty com2;
+  harness::PtyLine com2;
   GamePort port;
-  Program p(com2.path, port.path());
+  Program p(com2.slavePath(), port.path());
   Settle(p, com2);
 
   KeysThenClicks(p, com2, 20);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "game_port.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
 
 namespace {
@@ -18,9 +18,9 @@ namespace {
 using namespace bench;
 
 void SignalMeter() {
-  Pty com2;
+  harness::PtyLine com2;
   GamePort port;
-  Program p(com2.path, port.path());
+  Program p(com2.slavePath(), port.path());
   Settle(p, com2);
   OpenMeter(p, port);
   std::size_t bytes = 0;

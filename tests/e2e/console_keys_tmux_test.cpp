@@ -23,8 +23,8 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 

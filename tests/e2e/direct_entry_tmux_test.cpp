@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::PtyLine;
+using harness::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -84,7 +84,7 @@ class PulledDevice : public testing::Test {
   }
 
   TempDir dir_{"faults-pulled"};
-  testing_support::PullablePty line_;
+  harness::PullablePty line_;
   decltype(faults::Picture(fs::path())) before_;
   std::unique_ptr<ProgramInTerminal> program_;
 };

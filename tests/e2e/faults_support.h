@@ -187,7 +187,7 @@ class ProgramInTerminal {
     });
     std::vector<std::string> argv = testing_support::TmuxClient(env.substr(0, env.find(',')));
     argv.insert(argv.end(), args.begin(), args.end());
-    return testing_support::runCapture(argv);
+    return harness::runCapture(argv);
   }
 
   testing_support::TempDir bookDir_{"faults-book"};

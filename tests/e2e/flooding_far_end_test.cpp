@@ -56,7 +56,7 @@ void PrintTo(Protocol protocol, std::ostream* os) {
 class FloodingFarEnd {
  public:
   explicit FloodingFarEnd(Protocol protocol) : protocol_(protocol) {
-    listener_ = testing_support::ListenLoopback(port_);
+    listener_ = harness::ListenLoopback(port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~FloodingFarEnd() {

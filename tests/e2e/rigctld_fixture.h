@@ -35,8 +35,8 @@ class RigctldFixture : public ::testing::Test {
   }
 
   TempDir dir_;
-  PtyLine line_;
-  const int port_ = FreePort();
+  harness::PtyLine line_;
+  const int port_ = harness::FreePort();
   std::unique_ptr<TmuxSession> tmux_;
 };
 

@@ -25,9 +25,9 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TempDir;
 using testing_support::TerminalModel;

@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using testing_support::runCapture;
+using harness::runCapture;
 using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 

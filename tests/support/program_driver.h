@@ -30,7 +30,7 @@ class ProgramDriver : public ScreenDriver {
   forms::WindowLayer& ui() override { return program_->ui(); }
   program::Program& program() { return *program_; }
   shell::Ft757& mainWindow() { return program_->mainWindow(); }
-  PtyLine& line() { return line_; }
+  harness::PtyLine& line() { return line_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
 
   // Start-up until idle; the exit code when the program ended on the way.
@@ -40,7 +40,7 @@ class ProgramDriver : public ScreenDriver {
 
  private:
   TempDir dir_{"program", TempDir::Current::Enter};
-  PtyLine line_;
+  harness::PtyLine line_;
   ScriptedTerminal terminal_;
   std::unique_ptr<program::Program> program_;
 };
