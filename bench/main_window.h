@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "game_port.h"
 #include "pty_line.h"
 #include "report.h"
+#include "stick_fifo.h"
 
 namespace bench {
 
@@ -114,13 +114,10 @@ inline double SweepRate(Program& p, harness::PtyLine& com2, double* cpuMsPerBloc
 // The stick's readings (0 to 255 on the meter's scale): a steady S7, and a
 // weaker one to change to.
 constexpr int kS7Reading = 120, kWeakReading = 80;
-inline int StickFor(int reading) {
-  return -32768 + reading * 256;
-}
 
 // The signal meter's window on a steady S7, its first frame drawn.
-inline void OpenMeter(Program& p, const GamePort& port) {
-  port.stickTo(StickFor(kS7Reading));
+inline void OpenMeter(Program& p, const harness::StickFifo& port) {
+  port.send(kS7Reading);
   p.click(kMeterRow, kMeterCol);
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(200),
                  Clock::now() + std::chrono::seconds(3));

@@ -28,6 +28,7 @@
 #include "process.h"
 #include "pty_line.h"
 #include "report.h"
+#include "temp_dir.h"
 #include "timing.h"
 
 namespace {
@@ -69,9 +70,7 @@ class Ser2net {
   static constexpr int kRoutes = 4;  // rfc2217 and tcp, without and with the wire time
 
   Ser2net() {
-    char dir[] = "/tmp/ft757-bench-ser2net.XXXXXX";
-    if (::mkdtemp(dir) == nullptr) return;
-    config_ = std::string(dir) + "/ser2net.yaml";
+    config_ = (dir_ / "ser2net.yaml").string();
     std::ofstream config(config_);
     config << "%YAML 1.1\n---\n";
     for (int r = 0; r < kRoutes; ++r) {
@@ -97,10 +96,6 @@ class Ser2net {
   ~Ser2net() {
     for (auto& link : links_) link.reset();
     if (process_) process_->kill(SIGTERM);
-    if (!config_.empty()) {
-      std::remove(config_.c_str());
-      ::rmdir(config_.substr(0, config_.rfind('/')).c_str());
-    }
   }
   bool ready() const {
     for (int port : ports_)
@@ -124,6 +119,7 @@ class Ser2net {
   DrainedPty ptys_[kRoutes];
   int ports_[kRoutes] = {};
   std::unique_ptr<cat::CatLink> links_[kRoutes];
+  harness::TempDir dir_{"bench-ser2net"};
   std::string config_;
   std::unique_ptr<harness::Process> process_;
 };

@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "bench_program.h"
-#include "game_port.h"
 #include "main_window.h"
 #include "pty_line.h"
 #include "report.h"
+#include "stick_fifo.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using namespace bench;
 
 void PeakMemory() {
   harness::PtyLine com2;
-  GamePort port;
+  harness::StickFifo port;
   Program p(com2.slavePath(), port.path());
   Settle(p, com2);
 
@@ -25,7 +25,7 @@ void PeakMemory() {
 
   OpenMeter(p, port);
   for (int i = 0; i < 10; ++i) {
-    port.stickTo(StickFor(i % 2 ? kS7Reading : kWeakReading));
+    port.send(i % 2 ? kS7Reading : kWeakReading);
     ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(50),
                    Clock::now() + std::chrono::seconds(1));
   }

@@ -25,6 +25,7 @@
 #include "process.h"
 #include "pty_line.h"
 #include "report.h"
+#include "temp_dir.h"
 #include "x_display.h"
 #include "xmlrpc.h"
 
@@ -103,16 +104,8 @@ class CountingRelay {
 };
 
 int Measure() {
-  char dirTemplate[] = "/tmp/ft757-bench-station-XXXXXX";
-  if (!::mkdtemp(dirTemplate)) throw std::runtime_error("mkdtemp");
-  const fs::path dir = dirTemplate;
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }
-  } cleanup{dir};
+  const harness::TempDir temp("bench-station");
+  const fs::path& dir = temp.path();
 
   harness::PtyLine com2;
   const int daemonPort = harness::FreePort();

@@ -49,7 +49,7 @@ Bytes FileBytes(const fs::path& path) {
 
 class SerialPortTest : public ::testing::Test {
  protected:
-  testing_support::TempDir dir_{"serial-port"};
+  harness::TempDir dir_{"serial-port"};
 };
 
 TEST_F(SerialPortTest, FifoWithAReaderGetsTheBytes) {

@@ -196,7 +196,7 @@ class ConsoleKeys : public testing::TestWithParam<const char*> {
   }
 
   PtyLine line_;
-  testing_support::TempDir dir_{"console-keys"};
+  harness::TempDir dir_{"console-keys"};
   std::unique_ptr<TmuxSession> tmux_;
 };
 

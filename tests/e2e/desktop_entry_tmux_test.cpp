@@ -117,7 +117,7 @@ class DesktopEntry : public testing::Test {
                                            {"COM2", com2}},
         dir_.str());
   }
-  testing_support::TempDir dir_{"desktop-entry"};
+  harness::TempDir dir_{"desktop-entry"};
 };
 
 TEST_F(DesktopEntry, AFailureKeepsTheWindowWithItsMessageUntilEnter) {

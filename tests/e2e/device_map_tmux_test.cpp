@@ -92,7 +92,7 @@ class SavedDeviceMap : public testing::TestWithParam<MapCase> {
             {"GAMEPORT", ""}};
   }
 
-  testing_support::TempDir dir_{"device-map"};
+  harness::TempDir dir_{"device-map"};
   fs::path home_ = dir_ / "home", xdg_ = dir_ / "config";
   harness::PtyLine line_;
 };
@@ -140,7 +140,7 @@ class FailureReport : public testing::TestWithParam<Report> {};
 
 TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
   const Report& r = GetParam();
-  testing_support::TempDir dir("failure-report");
+  harness::TempDir dir("failure-report");
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   harness::PtyLine refusing;

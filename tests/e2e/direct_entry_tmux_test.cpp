@@ -20,7 +20,7 @@ using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
-  testing_support::TempDir dir("e2e-qsy");
+  harness::TempDir dir("e2e-qsy");
   {
     PtyLine line;
     TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir.str());

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::joinRows;
-using testing_support::TempDir;
 
 // Whether the screen comes to stay the same for longer than a block takes
 // on the wire.

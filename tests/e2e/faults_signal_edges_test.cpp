@@ -28,8 +28,8 @@ namespace {
 
 using faults::ProgramInTerminal;
 using harness::PullablePty;
+using harness::TempDir;
 using testing_support::joinRows;
-using testing_support::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 

@@ -190,7 +190,7 @@ class ProgramInTerminal {
     return harness::runCapture(argv);
   }
 
-  testing_support::TempDir bookDir_{"faults-book"};
+  harness::TempDir bookDir_{"faults-book"};
   fs::path book_ = bookDir_.path();
   testing_support::TmuxSession tmux_;
 };

@@ -232,7 +232,7 @@ class FloodedLine : public testing::TestWithParam<Protocol> {};
 TEST_P(FloodedLine, ClicksAndKeysAreAnsweredAndEveryBlockArrivesWholeInOrder) {
   const Protocol protocol = GetParam();
   FloodingFarEnd far(protocol);
-  testing_support::TempDir dir("flooded");
+  harness::TempDir dir("flooded");
   TmuxSession tmux(FT757_BINARY, {{"COM2", far.endpoint()}}, dir.str());
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
 

@@ -54,7 +54,7 @@ class MemoryInTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux.waitForText("Make New Memory File"));
   }
 
-  testing_support::TempDir dir_{"e2e-memory"};
+  harness::TempDir dir_{"e2e-memory"};
 };
 
 TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {

@@ -165,7 +165,7 @@ class Ser2netTest : public ::testing::Test {
         std::map<std::string, std::string>{{"COM2", com2}}, dir_.str());
   }
 
-  testing_support::TempDir dir_{"ser2net"};
+  harness::TempDir dir_{"ser2net"};
   std::unique_ptr<StandInRadio> radio_;
   std::unique_ptr<Ser2net> ser2net_;
 };

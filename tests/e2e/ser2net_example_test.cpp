@@ -151,7 +151,7 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
       sums.find(kDebianSample.string() + " " + sum.substr(0, 32)) == std::string::npos)
     GTEST_SKIP() << kDebianSample << " is not as the ser2net package installed it";
 
-  testing_support::TempDir dir("ser2net-example");
+  harness::TempDir dir("ser2net-example");
   testing_support::StandInRadio radio(dir.path());
   ASSERT_TRUE(radio.waitForLink());
   const fs::path link = radio.link();

@@ -43,7 +43,7 @@ bool ShowsMeter(TmuxSession& tmux, const std::string& bar, const std::string& st
 }
 
 TEST(SignalMeterInTerminal, RisesWhenTheRadioIsTunedOntoASignal) {
-  testing_support::TempDir dir("e2e-smeter");
+  harness::TempDir dir("e2e-smeter");
   const fs::path link = dir / "com2", gamePort = dir / "js0";
   harness::Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--gameport",
                                    gamePort.string(), "--log", (dir / "radio.log").string()}});

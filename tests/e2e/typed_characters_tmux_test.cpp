@@ -102,7 +102,7 @@ TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
 class TypedCharactersInTheCLocale : public testing::TestWithParam<const char*> {};
 
 TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
-  testing_support::TempDir dir("typed-c");
+  harness::TempDir dir("typed-c");
   PtyLine line;
   TmuxSession tmux(
       FT757_BINARY,

@@ -92,7 +92,7 @@ class MeterFeedTest : public ::testing::Test {
   fs::path json() const { return dir_ / "radio.json"; }
   fs::path fifo() const { return dir_ / "js0"; }
 
-  testing_support::TempDir dir_{"radio-meter"};
+  harness::TempDir dir_{"radio-meter"};
   int reader_ = -1;
 };
 

@@ -121,7 +121,7 @@ class RadioProcessTest : public ::testing::Test {
   fs::path json() const { return dir_ / "radio.json"; }
   fs::path log() const { return dir_ / "radio.log"; }
 
-  testing_support::TempDir dir_{"radio-process"};
+  harness::TempDir dir_{"radio-process"};
 };
 
 // A block record's fields; null where the log must say null.

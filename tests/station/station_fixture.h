@@ -37,7 +37,7 @@ class StationFixture : public ::testing::Test {
     EXPECT_EQ(tmux_->waitExit(), 0);
   }
 
-  testing_support::TempDir dir_;
+  harness::TempDir dir_;
   harness::PtyLine line_;
   int rigPort_ = harness::FreePort();
   std::unique_ptr<testing_support::TmuxSession> tmux_;

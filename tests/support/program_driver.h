@@ -39,7 +39,7 @@ class ProgramDriver : public ScreenDriver {
   std::optional<int> run() override;
 
  private:
-  TempDir dir_{"program", TempDir::Current::Enter};
+  harness::TempDir dir_{"program", harness::TempDir::Current::Enter};
   harness::PtyLine line_;
   ScriptedTerminal terminal_;
   std::unique_ptr<program::Program> program_;
