@@ -131,7 +131,7 @@ void ExpectBlocks(const StandInRadio& radio, const std::vector<std::string>& exp
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     SCOPED_TRACE("block " + std::to_string(i + 1) + ": " + blocks[i].dump());
     EXPECT_EQ(blocks[i]["bytes"], expected[i]);
-    EXPECT_EQ(blocks[i]["line"], "4800 8N1");
+    EXPECT_EQ(blocks[i]["line"], std::string("4800 8N1"));
     EXPECT_EQ(blocks[i]["fault"], nullptr);
   }
 }
