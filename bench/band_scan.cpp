@@ -3,8 +3,8 @@
 // own CPU time per step and the sweep's blocks a second against the line's
 // 80. Prints rows of the benchmark table.
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
 
 namespace {
@@ -12,8 +12,8 @@ namespace {
 using namespace bench;
 
 void BandScan() {
-  Pty com2;
-  Program p(com2.path, kNoGamePort);
+  harness::PtyLine com2;
+  Program p(com2.slavePath(), kNoGamePort);
   Settle(p, com2);
   StartScan(p);
   double cpuMsPerBlock = 0;

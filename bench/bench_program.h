@@ -4,12 +4,8 @@
 // reads with deadlines that time what it puts on its lines.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+#include "pty.h"
 #include "timing.h"
 
 namespace bench {
@@ -60,51 +58,20 @@ inline std::optional<Clock::time_point> ReadUntilQuiet(int fd, std::chrono::mill
   }
 }
 
-// The program on a terminal of its own.
+// The program on a terminal of its own, 80 x 25.
 class Program {
  public:
   Program(const std::string& com2, const std::string& gamePort, const std::string& option = "",
-          const std::string& value = "") {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char name[128];
-    if (master_ < 0 || ::grantpt(master_) || ::unlockpt(master_) ||
-        ::ptsname_r(master_, name, sizeof name))
-      throw std::runtime_error("no pseudo-terminal for the terminal");
-    winsize size{25, 80, 0, 0};
-    started_ = Clock::now();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setsid();
-      int slave = ::open(name, O_RDWR);
-      ::ioctl(slave, TIOCSCTTY, 0);
-      ::ioctl(slave, TIOCSWINSZ, &size);
-      ::dup2(slave, 0);
-      ::dup2(slave, 1);
-      ::dup2(slave, 2);
-      ::setenv("COM2", com2.c_str(), 1);
-      ::setenv("GAMEPORT", gamePort.c_str(), 1);
-      ::setenv("TERM", "xterm-256color", 1);
-      ::setenv("LANG", "C.UTF-8", 1);
-      if (option.empty()) {
-        ::execl(FT757_BINARY, FT757_BINARY, static_cast<char*>(nullptr));
-      } else {
-        ::execl(FT757_BINARY, FT757_BINARY, option.c_str(), value.c_str(),
-                static_cast<char*>(nullptr));
-      }
-      ::_exit(127);
-    }
+          const std::string& value = "")
+      : started_(Clock::now()), process_(Options(terminal_, com2, gamePort, option, value)) {
+    // The program's own opening is the only one left: a hang-up reaches it.
+    terminal_.closeSlave();
   }
-  ~Program() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(master_);
-  }
-  int terminal() const { return master_; }
+  ~Program() { process_.kill(SIGTERM); }
+  int terminal() const { return terminal_.master(); }
   Clock::time_point started() const { return started_; }
   void send(const std::string& bytes) const {
-    if (::write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+    if (::write(terminal(), bytes.data(), bytes.size()) != ssize_t(bytes.size()))
       throw std::runtime_error("cannot write to the terminal");
   }
   // A left click at a screen cell (0-based), as xterm reports it (SGR).
@@ -114,7 +81,7 @@ class Program {
   }
   // CPU time used so far (user and system), from the scheduler's own count.
   double cpuMs() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    std::ifstream in("/proc/" + std::to_string(process_.pid()) + "/schedstat");
     double ns = -1;
     in >> ns;
     return ns / 1e6;
@@ -125,43 +92,54 @@ class Program {
   int openDescriptors() const {
     std::error_code ignored;
     int n = 0;
-    for (auto it =
-             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ignored);
+    for (auto it = std::filesystem::directory_iterator(
+             "/proc/" + std::to_string(process_.pid()) + "/fd", ignored);
          it != std::filesystem::directory_iterator(); it.increment(ignored)) {
       ++n;
     }
     return n;
   }
-  // Waits until the program has ended (Ctrl+Q).
+  // Waits until the program has ended (Ctrl+Q), reading away what it draws;
+  // its exit code, or -1 when it is still running after 5 s.
   int quit() {
     send("\x11");
-    int status = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < deadline) {
       char buffer[4096];
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 10) > 0 && ::read(master_, buffer, sizeof buffer) <= 0) {
+      pollfd p{terminal(), POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0 && ::read(terminal(), buffer, sizeof buffer) <= 0) {
       }
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
+      if (!process_.running()) return process_.wait(std::chrono::milliseconds(0)).value_or(-1);
     }
     return -1;
   }
 
  private:
   long statusKb(const std::string& field) const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream in("/proc/" + std::to_string(process_.pid()) + "/status");
     std::string line;
     while (std::getline(in, line))
       if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return -1;
   }
 
-  int master_ = -1;
-  pid_t pid_ = -1;
+  static harness::ProcessOptions Options(harness::Pty& terminal, const std::string& com2,
+                                         const std::string& gamePort, const std::string& option,
+                                         const std::string& value) {
+    terminal.setSize(25, 80);
+    harness::ProcessOptions o{.argv = {FT757_BINARY},
+                              .env = {{"COM2", com2},
+                                      {"GAMEPORT", gamePort},
+                                      {"TERM", "xterm-256color"},
+                                      {"LANG", "C.UTF-8"}},
+                              .terminal = terminal.slavePath()};
+    if (!option.empty()) o.argv.insert(o.argv.end(), {option, value});
+    return o;
+  }
+
+  harness::Pty terminal_;
   Clock::time_point started_;
+  harness::Process process_;
 };
 
 }  // namespace bench

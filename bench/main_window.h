@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "bench_pty.h"
-#include "game_port.h"
+#include "pty_line.h"
 #include "report.h"
+#include "stick_fifo.h"
 
 namespace bench {
 
@@ -32,10 +32,10 @@ constexpr int kMeterRow = 14, kMeterCol = 58;
 constexpr int kScanRow = 18, kScanCol = 58;
 
 // Start-up done: both blocks on the line and the terminal quiet.
-inline void Settle(Program& p, Pty& com2) {
+inline void Settle(Program& p, harness::PtyLine& com2) {
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   std::string line;
-  while (line.size() < 12 && ReadUntil(com2.master, deadline, &line)) {
+  while (line.size() < 12 && ReadUntil(com2.master(), deadline, &line)) {
   }
   if (line.size() < 12) throw std::runtime_error("no start-up blocks");
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100), deadline);
@@ -44,11 +44,11 @@ inline void Settle(Program& p, Pty& com2) {
 // One press (a click or a key, done by `act`): the time to its block on the
 // line, and to its frame less the block's wire time.
 template <typename Act>
-void Press(Program& p, Pty& com2, Act act, std::vector<double>& toBlock,
+void Press(Program& p, harness::PtyLine& com2, Act act, std::vector<double>& toBlock,
            std::vector<double>& toFrame) {
   const auto at = Clock::now();
   act();
-  auto block = ReadUntil(com2.master, at + std::chrono::seconds(2));
+  auto block = ReadUntil(com2.master(), at + std::chrono::seconds(2));
   auto frame =
       ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(40), at + std::chrono::seconds(2));
   if (!block || !frame)
@@ -63,7 +63,7 @@ void Press(Program& p, Pty& com2, Act act, std::vector<double>& toBlock,
 struct PressTimes {
   std::vector<double> keyToBlock, keyToFrame, clickToBlock, clickToFrame;
 };
-inline PressTimes KeysThenClicks(Program& p, Pty& com2, int n) {
+inline PressTimes KeysThenClicks(Program& p, harness::PtyLine& com2, int n) {
   PressTimes t;
   p.send("\t\t\t\t\t");
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60),
@@ -89,17 +89,17 @@ inline void StartScan(Program& p) {
 
 // Whole blocks a second over a few seconds of the sweep, and the CPU time
 // the program took for each.
-inline double SweepRate(Program& p, Pty& com2, double* cpuMsPerBlock) {
-  ReadUntil(com2.master, Clock::now() + std::chrono::seconds(3));
+inline double SweepRate(Program& p, harness::PtyLine& com2, double* cpuMsPerBlock) {
+  ReadUntil(com2.master(), Clock::now() + std::chrono::seconds(3));
   const double cpuBefore = p.cpuMs();
   const auto from = Clock::now();
   std::size_t bytes = 0;
   while (Clock::now() - from < std::chrono::seconds(4)) {
     char buffer[4096];
-    pollfd fds[2] = {{com2.master, POLLIN, 0}, {p.terminal(), POLLIN, 0}};
+    pollfd fds[2] = {{com2.master(), POLLIN, 0}, {p.terminal(), POLLIN, 0}};
     if (::poll(fds, 2, 50) <= 0) continue;
     if (fds[0].revents) {
-      ssize_t n = ::read(com2.master, buffer, sizeof buffer);
+      ssize_t n = ::read(com2.master(), buffer, sizeof buffer);
       if (n > 0) bytes += std::size_t(n);
     }
     if (fds[1].revents) (void)::read(p.terminal(), buffer, sizeof buffer);
@@ -114,13 +114,10 @@ inline double SweepRate(Program& p, Pty& com2, double* cpuMsPerBlock) {
 // The stick's readings (0 to 255 on the meter's scale): a steady S7, and a
 // weaker one to change to.
 constexpr int kS7Reading = 120, kWeakReading = 80;
-inline int StickFor(int reading) {
-  return -32768 + reading * 256;
-}
 
 // The signal meter's window on a steady S7, its first frame drawn.
-inline void OpenMeter(Program& p, const GamePort& port) {
-  port.stickTo(StickFor(kS7Reading));
+inline void OpenMeter(Program& p, const harness::StickFifo& port) {
+  port.send(kS7Reading);
   p.click(kMeterRow, kMeterCol);
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(200),
                  Clock::now() + std::chrono::seconds(3));

@@ -4,14 +4,8 @@
 // the network add to the 12.5 ms that six bytes take at 4800 bit/s), and a
 // band scan's pace (blocks a second against the line's 80), for the rfc2217
 // and the raw tcp accepter. Needs ser2net on the PATH.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,28 +13,28 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "bench_pty.h"
 #include "cat/cat_command.h"
 #include "cat_wire.h"
 #include "loopback.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
-#include "program_path.h"
+#include "process.h"
+#include "pty_line.h"
 #include "report.h"
+#include "temp_dir.h"
 #include "timing.h"
-
-extern char** environ;
 
 namespace {
 
-using testing_support::FreePort;
-using testing_support::Listening;
+using harness::FreePort;
+using harness::Listening;
 
 using bench::Clock;
 using bench::Median;
@@ -54,16 +48,16 @@ class DrainedPty {
     stop_ = true;
     reader_.join();
   }
-  const std::string& path() const { return pty_.path; }
+  const std::string& path() const { return pty_.slavePath(); }
 
  private:
   void drain() {
     while (!stop_) {
-      pollfd p{pty_.master, POLLIN, 0};
+      pollfd p{pty_.master(), POLLIN, 0};
       if (::poll(&p, 1, 20) == 1) pty_.drain();
     }
   }
-  bench::Pty pty_;
+  harness::PtyLine pty_;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };
@@ -76,9 +70,7 @@ class Ser2net {
   static constexpr int kRoutes = 4;  // rfc2217 and tcp, without and with the wire time
 
   Ser2net() {
-    char dir[] = "/tmp/ft757-bench-ser2net.XXXXXX";
-    if (::mkdtemp(dir) == nullptr) return;
-    config_ = std::string(dir) + "/ser2net.yaml";
+    config_ = (dir_ / "ser2net.yaml").string();
     std::ofstream config(config_);
     config << "%YAML 1.1\n---\n";
     for (int r = 0; r < kRoutes; ++r) {
@@ -90,38 +82,25 @@ class Ser2net {
              << (telnet(r) ? "9600n81" : "4800n81") << ",local\n";
     }
     config.close();
-    const std::string args[] = {"ser2net", "-n", "-u", "-c", config_};
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string program = testing_support::ProgramPath("ser2net");
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    try {
+      process_ = std::make_unique<harness::Process>(
+          harness::ProcessOptions{.argv = {"ser2net", "-n", "-u", "-c", config_}});
+    } catch (const std::runtime_error&) {
+      return;  // not installed: never ready
+    }
     const auto giveUp = Clock::now() + std::chrono::seconds(5);
-    while (pid_ > 0 && !ready() && Clock::now() < giveUp) {
+    while (process_->running() && !ready() && Clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
   ~Ser2net() {
     for (auto& link : links_) link.reset();
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (!config_.empty()) {
-      std::remove(config_.c_str());
-      ::rmdir(config_.substr(0, config_.rfind('/')).c_str());
-    }
+    if (process_) process_->kill(SIGTERM);
   }
   bool ready() const {
     for (int port : ports_)
       if (!Listening(port)) return false;
-    return pid_ > 0;
+    return process_ != nullptr;
   }
   // Route 0 and 1: rfc2217 and tcp without the wire time; 2 and 3: with it.
   cat::CatLink& link(int route) {
@@ -140,8 +119,9 @@ class Ser2net {
   DrainedPty ptys_[kRoutes];
   int ports_[kRoutes] = {};
   std::unique_ptr<cat::CatLink> links_[kRoutes];
+  harness::TempDir dir_{"bench-ser2net"};
   std::string config_;
-  pid_t pid_ = -1;
+  std::unique_ptr<harness::Process> process_;
 };
 
 Ser2net* server = nullptr;

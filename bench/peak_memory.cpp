@@ -6,26 +6,26 @@
 #include <chrono>
 
 #include "bench_program.h"
-#include "bench_pty.h"
-#include "game_port.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
+#include "stick_fifo.h"
 
 namespace {
 
 using namespace bench;
 
 void PeakMemory() {
-  Pty com2;
-  GamePort port;
-  Program p(com2.path, port.path());
+  harness::PtyLine com2;
+  harness::StickFifo port;
+  Program p(com2.slavePath(), port.path());
   Settle(p, com2);
 
   KeysThenClicks(p, com2, 20);
 
   OpenMeter(p, port);
   for (int i = 0; i < 10; ++i) {
-    port.stickTo(StickFor(i % 2 ? kS7Reading : kWeakReading));
+    port.send(i % 2 ? kS7Reading : kWeakReading);
     ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(50),
                    Clock::now() + std::chrono::seconds(1));
   }

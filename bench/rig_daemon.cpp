@@ -19,8 +19,8 @@
 namespace {
 
 using namespace bench;
-using testing_support::AskLine;
-using testing_support::ConnectLoopback;
+using harness::AskLine;
+using harness::ConnectLoopback;
 
 void RoundTrip(const Station& s) {
   const int fd = ConnectLoopback(s.port, std::chrono::seconds(2));

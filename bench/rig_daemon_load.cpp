@@ -32,8 +32,8 @@ namespace {
 using bench::Clock;
 using bench::Ms;
 using bench::Station;
-using testing_support::AskLine;
-using testing_support::ConnectLoopback;
+using harness::AskLine;
+using harness::ConnectLoopback;
 
 // "UP 1 KHz" (kUp1KhzRow, kUp1KhzCol): every click tunes 1 kHz up, so each
 // answer to f is known within the clicks seen before and after it.
@@ -86,7 +86,7 @@ void EightClientsAndClicks() {
   while (Clock::now() - started < std::chrono::seconds(20)) {
     const auto at = Clock::now();
     s.program.click(kUp1KhzRow, kUp1KhzCol);
-    const auto block = bench::ReadUntil(s.com2.master, at + std::chrono::seconds(2));
+    const auto block = bench::ReadUntil(s.com2.master(), at + std::chrono::seconds(2));
     if (!block) throw std::runtime_error("a click sent no block");
     toBlock.push_back(Ms(*block - at));
     ++clicks;

@@ -10,18 +10,18 @@
 #include <string>
 
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "loopback.h"
 #include "main_window.h"
+#include "pty_line.h"
 
 namespace bench {
 
 struct Station {
   Station()
-      : port(testing_support::FreePort()),
-        program(com2.path, kNoGamePort, "--rigctld", "127.0.0.1:" + std::to_string(port)) {
+      : port(harness::FreePort()),
+        program(com2.slavePath(), kNoGamePort, "--rigctld", "127.0.0.1:" + std::to_string(port)) {
     Settle(program, com2);
-    const int probe = testing_support::ConnectLoopback(port, std::chrono::seconds(2));
+    const int probe = harness::ConnectLoopback(port, std::chrono::seconds(2));
     if (probe < 0) throw std::runtime_error("cannot reach the rig daemon");
     ::close(probe);
   }
@@ -29,7 +29,7 @@ struct Station {
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
-  Pty com2;
+  harness::PtyLine com2;
   int port;
   Program program;
 };

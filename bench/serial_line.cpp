@@ -14,10 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench_pty.h"
 #include "cat/cat_command.h"
 #include "cat_wire.h"
 #include "platform/line/serial.h"
+#include "pty_line.h"
 #include "report.h"
 #include "timing.h"
 
@@ -27,8 +27,8 @@ namespace {
 double lastMedianSeconds = 0;
 
 void BM_SendCatCommand(benchmark::State& state) {
-  bench::Pty pty;
-  cat::CatLink link(pty.path, platform::WirePace::Skip);
+  harness::PtyLine pty;
+  cat::CatLink link(pty.slavePath(), platform::WirePace::Skip);
   std::vector<double> seconds;
   float frequency = 14.25f;
   for (auto _ : state) {

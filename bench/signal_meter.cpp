@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "bench_pty.h"
-#include "game_port.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
+#include "stick_fifo.h"
 
 namespace {
 
 using namespace bench;
 
 void SignalMeter() {
-  Pty com2;
-  GamePort port;
-  Program p(com2.path, port.path());
+  harness::PtyLine com2;
+  harness::StickFifo port;
+  Program p(com2.slavePath(), port.path());
   Settle(p, com2);
   OpenMeter(p, port);
   std::size_t bytes = 0;
@@ -38,7 +38,7 @@ void SignalMeter() {
   std::vector<double> toScreen;
   for (int i = 0; i < 30; ++i) {
     const auto at = Clock::now();
-    port.stickTo(StickFor(i % 2 ? kS7Reading : kWeakReading));
+    port.send(i % 2 ? kS7Reading : kWeakReading);
     auto shown = ReadUntil(p.terminal(), at + std::chrono::seconds(2));
     if (!shown) throw std::runtime_error("the meter did not follow the reading");
     toScreen.push_back(Ms(*shown - at));

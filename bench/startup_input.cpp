@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "bench_pty.h"
 #include "main_window.h"
+#include "pty_line.h"
 #include "report.h"
 
 namespace {
@@ -21,10 +21,10 @@ using namespace bench;
 void StartUp() {
   std::vector<double> toBlock, toFrame;
   for (int i = 0; i < 15; ++i) {
-    Pty com2;
-    Program p(com2.path, kNoGamePort);
+    harness::PtyLine com2;
+    Program p(com2.slavePath(), kNoGamePort);
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    auto block = ReadUntil(com2.master, deadline);
+    auto block = ReadUntil(com2.master(), deadline);
     auto frame = ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60), deadline);
     if (!block || !frame) throw std::runtime_error("no start-up block or frame");
     toBlock.push_back(Ms(*block - p.started()));
@@ -39,8 +39,8 @@ void StartUp() {
 }
 
 void MainWindow() {
-  Pty com2;
-  Program p(com2.path, kNoGamePort);
+  harness::PtyLine com2;
+  Program p(com2.slavePath(), kNoGamePort);
   Settle(p, com2);
   // Idle: nothing to do, so nothing may wake the program.
   const double before = p.cpuMs();

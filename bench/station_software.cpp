@@ -4,11 +4,8 @@
 // polling through a relay that counts its requests. Prints its requests a
 // second and the program's CPU at that load; a figure that could not be
 // measured ends it with a non-zero status.
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,13 +19,15 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/station/fldigi_settings.h"
-#include "../tests/station/xmlrpc.h"
 #include "bench_program.h"
-#include "bench_pty.h"
+#include "fldigi_settings.h"
 #include "loopback.h"
-#include "program_path.h"
+#include "process.h"
+#include "pty_line.h"
 #include "report.h"
+#include "temp_dir.h"
+#include "x_display.h"
+#include "xmlrpc.h"
 
 namespace {
 
@@ -36,48 +35,12 @@ namespace fs = std::filesystem;
 using bench::Clock;
 using namespace std::chrono_literals;
 
-// A child process running argv with these extra variables; ended by its id.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-        int stdoutFd = -1) {
-    const std::string program = testing_support::ProgramPath(argv.at(0));
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
-    ::dup2(null, 2);
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(program.c_str(), args.data());
-    ::_exit(127);
-  }
-  ~Child() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 300 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(10ms);
-    if (::kill(pid_, 0) == 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
-
 // Between fldigi and the daemon: passes every byte both ways and counts the
 // request lines.
 class CountingRelay {
  public:
   explicit CountingRelay(int daemonPort) : daemonPort_(daemonPort) {
-    listener_ = testing_support::ListenLoopback(port_);
+    listener_ = harness::ListenLoopback(port_);
     if (listener_ < 0) throw std::runtime_error("no relay port");
     thread_ = std::thread([this] { run(); });
   }
@@ -101,7 +64,7 @@ class CountingRelay {
       if (::poll(fds.data(), fds.size(), 100) <= 0) continue;
       if (fds[0].revents & POLLIN) {
         const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        const int d = testing_support::ConnectLoopback(daemonPort_, 2s);
+        const int d = harness::ConnectLoopback(daemonPort_, 2s);
         if (c >= 0 && d >= 0) pairs.emplace_back(c, d);
       }
       for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -140,38 +103,13 @@ class CountingRelay {
   std::thread thread_;
 };
 
-// Xvfb on a display number it picks itself; ":N".
-std::string StartX(std::unique_ptr<Child>& xvfb) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
-  xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten",
-                                                          "tcp", "-screen", "0", "1280x1024x24"},
-                                 std::vector<std::string>{}, pipe[1]);
-  ::close(pipe[1]);
-  std::string number;
-  char c;
-  pollfd p{pipe[0], POLLIN, 0};
-  while (::poll(&p, 1, 30000) > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(pipe[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  return ":" + number;
-}
-
 int Measure() {
-  char dirTemplate[] = "/tmp/ft757-bench-station-XXXXXX";
-  if (!::mkdtemp(dirTemplate)) throw std::runtime_error("mkdtemp");
-  const fs::path dir = dirTemplate;
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }
-  } cleanup{dir};
+  const harness::TempDir temp("bench-station");
+  const fs::path& dir = temp.path();
 
-  bench::Pty com2;
-  const int daemonPort = testing_support::FreePort();
-  bench::Program program(com2.path, (dir / "no-gameport").string(), "--rigctld",
+  harness::PtyLine com2;
+  const int daemonPort = harness::FreePort();
+  bench::Program program(com2.slavePath(), (dir / "no-gameport").string(), "--rigctld",
                          "127.0.0.1:" + std::to_string(daemonPort));
   // The radio's line and the program's terminal are read away throughout.
   std::atomic<bool> done{false};
@@ -190,21 +128,21 @@ int Measure() {
     }
   } join{done, drain};
   CountingRelay relay(daemonPort);
-  std::unique_ptr<Child> xvfb;
-  const std::string display = StartX(xvfb);
+  const harness::XDisplay x(dir);
 
   fs::create_directories(dir / "fldigi" / ".fldigi");
   fs::create_directories(dir / "home");
   std::ofstream(dir / "fldigi" / ".fldigi" / "fldigi_def.xml")
-      << station::FldigiSettings(relay.port());
-  const int rpcPort = testing_support::FreePort();
-  const std::string home = "HOME=" + (dir / "home").string(), x = "DISPLAY=" + display,
-                    tmp = "TMPDIR=" + dir.string();
-  Child fldigi(station::FldigiArgs((dir / "fldigi").string(), rpcPort), {home, x, tmp});
+      << harness::FldigiSettings(relay.port());
+  const int rpcPort = harness::FreePort();
+  harness::Process fldigi(
+      {.argv = harness::FldigiArgs((dir / "fldigi").string(), rpcPort),
+       .env = {
+           {"HOME", (dir / "home").string()}, {"DISPLAY", x.name()}, {"TMPDIR", dir.string()}}});
 
   // fldigi has the rig once its dial reads the program's frequency.
   const auto giveUp = Clock::now() + 90s;
-  while (station::FldigiFrequency(rpcPort) != 14250000.0) {
+  while (harness::FldigiFrequency(rpcPort) != 14250000.0) {
     if (Clock::now() > giveUp) {
       std::fprintf(stderr, "fldigi did not open the rig\n");
       return 1;

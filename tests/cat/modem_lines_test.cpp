@@ -121,7 +121,7 @@ class ModemLines : public ::testing::Test {
     return events;
   }
 
-  testing_support::PtyLine line_;
+  harness::PtyLine line_;
   cat::CatLink link_{line_.slavePath()};
 };
 
@@ -197,7 +197,7 @@ TEST(LineSettings, AreWhatTheOpenStringAsks) {
       {"COM2:4800,s,5,2,RS,DS,CD", CS5, PARENB | CMSPAR, true},
       {"COM2:4800,n,8,2,RS,DS,CD", CS8, 0, true},
   };
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   {
     std::lock_guard<std::mutex> hold(eventsLock);
     watchedPath = line.slavePath();

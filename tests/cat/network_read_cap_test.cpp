@@ -62,7 +62,7 @@ class ReadCap : public testing::Test {
  protected:
   void SetUp() override {
     int port = 0;
-    listener_ = testing_support::ListenLoopback(port);
+    listener_ = harness::ListenLoopback(port);
     ASSERT_GE(listener_, 0);
     near_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // As root the buffer may be forced past net.core.rmem_max; as a user it
@@ -72,7 +72,7 @@ class ReadCap : public testing::Test {
       ::setsockopt(near_, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
     socklen_t length = sizeof buffer_;
     ::getsockopt(near_, SOL_SOCKET, SO_RCVBUF, &buffer_, &length);
-    const sockaddr_in a = testing_support::LoopbackAddress(port);
+    const sockaddr_in a = harness::LoopbackAddress(port);
     ASSERT_EQ(::connect(near_, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
     far_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(far_, 0);

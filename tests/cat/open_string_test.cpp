@@ -137,7 +137,7 @@ TEST(SerialPort, SetsTheSpeedEveryOpenStringAsksFor) {
       {"COM2:19200,n,8,1,RS,DS,CD", B19200}, {"COM2:38400,n,8,1,RS,DS,CD", B38400},
       {"COM2:57600,n,8,1,RS,DS,CD", B57600}, {"COM2:115200,n,8,1,RS,DS,CD", B115200},
   };
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     testing_support::SendOneBlock(line, c.text);

@@ -31,7 +31,7 @@ class SendCatCommandTest : public ::testing::Test {
     line_.setSettings(t);
   }
 
-  testing_support::PtyLine line_;
+  harness::PtyLine line_;
   cat::CatLink link_{line_.slavePath()};
 };
 

@@ -58,7 +58,7 @@ bool OpenedBeyond(const std::string& path, int held) {
 }
 
 TEST(PulledDevice, DuringACommandIsAnIoError) {
-  testing_support::PullablePty line;
+  harness::PullablePty line;
   line.fill();  // the command's write waits for room
   auto send = SendInBackground(line.devicePath());
   // The command has the device open once a second descriptor on it shows.
@@ -73,7 +73,7 @@ TEST(PulledDevice, DuringACommandIsAnIoError) {
 }
 
 TEST(PulledDevice, BetweenCommandsIsUnavailable) {
-  testing_support::PullablePty line;
+  harness::PullablePty line;
   auto first = SendInBackground(line.devicePath());
   ASSERT_EQ(Outcome(first), "");
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
@@ -122,7 +122,7 @@ int TensOfHertz(const std::uint8_t* block) {
 }
 
 TEST(SharedLine, TwoProgramsSendingAThousandCommandsEachNeverMixTheirBlocks) {
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> instances;

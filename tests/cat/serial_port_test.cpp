@@ -49,7 +49,7 @@ Bytes FileBytes(const fs::path& path) {
 
 class SerialPortTest : public ::testing::Test {
  protected:
-  testing_support::TempDir dir_{"serial-port"};
+  harness::TempDir dir_{"serial-port"};
 };
 
 TEST_F(SerialPortTest, FifoWithAReaderGetsTheBytes) {
@@ -117,7 +117,7 @@ TEST_F(SerialPortTest, DeviceNotOpenableForWritingIsPermissionDenied) {
 // Another program's lock is waited for about a second, and no longer: the
 // wait is measured with a margin wide enough for a loaded machine.
 TEST(SerialPortLock, ALockNeverFreedMakesTheDeviceUnavailableAfterAboutASecond) {
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   const int holder = ::open(line.slavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
@@ -133,7 +133,7 @@ TEST(SerialPortLock, ALockNeverFreedMakesTheDeviceUnavailableAfterAboutASecond) 
 }
 
 TEST(SerialPortLock, ALockFreedSoonIsWaitedFor) {
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   const int holder = ::open(line.slavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);

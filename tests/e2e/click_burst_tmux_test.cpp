@@ -14,8 +14,8 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::displayRow;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 

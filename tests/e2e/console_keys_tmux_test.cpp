@@ -23,8 +23,8 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -196,7 +196,7 @@ class ConsoleKeys : public testing::TestWithParam<const char*> {
   }
 
   PtyLine line_;
-  testing_support::TempDir dir_{"console-keys"};
+  harness::TempDir dir_{"console-keys"};
   std::unique_ptr<TmuxSession> tmux_;
 };
 

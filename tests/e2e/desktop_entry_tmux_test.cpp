@@ -117,7 +117,7 @@ class DesktopEntry : public testing::Test {
                                            {"COM2", com2}},
         dir_.str());
   }
-  testing_support::TempDir dir_{"desktop-entry"};
+  harness::TempDir dir_{"desktop-entry"};
 };
 
 TEST_F(DesktopEntry, AFailureKeepsTheWindowWithItsMessageUntilEnter) {
@@ -134,7 +134,7 @@ TEST_F(DesktopEntry, AFailureKeepsTheWindowWithItsMessageUntilEnter) {
 }
 
 TEST_F(DesktopEntry, ANormalEndClosesTheWindowAtOnce) {
-  testing_support::PtyLine line;
+  harness::PtyLine line;
   auto tmux = launch(line.slavePath());
   ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz")) << joinRows(tmux->screen());
   tmux->sendKeys({"C-q"});

@@ -92,9 +92,9 @@ class SavedDeviceMap : public testing::TestWithParam<MapCase> {
             {"GAMEPORT", ""}};
   }
 
-  testing_support::TempDir dir_{"device-map"};
+  harness::TempDir dir_{"device-map"};
   fs::path home_ = dir_ / "home", xdg_ = dir_ / "config";
-  testing_support::PtyLine line_;
+  harness::PtyLine line_;
 };
 
 TEST_P(SavedDeviceMap, FindsTheRadio) {
@@ -140,10 +140,10 @@ class FailureReport : public testing::TestWithParam<Report> {};
 
 TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
   const Report& r = GetParam();
-  testing_support::TempDir dir("failure-report");
+  harness::TempDir dir("failure-report");
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-  testing_support::PtyLine refusing;
+  harness::PtyLine refusing;
   std::string com2;
   const std::string name = r.name;
   if (name == "Missing") {
@@ -153,9 +153,9 @@ TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
     ASSERT_EQ(::chmod(refusing.slavePath().c_str(), 0), 0);
     com2 = refusing.slavePath();
   } else if (name == "NetworkUnserved") {
-    com2 = "rfc2217://127.0.0.1:" + std::to_string(testing_support::FreePort());
+    com2 = "rfc2217://127.0.0.1:" + std::to_string(harness::FreePort());
   } else if (name == "RawNetworkUnserved") {
-    com2 = "socket://127.0.0.1:" + std::to_string(testing_support::FreePort());
+    com2 = "socket://127.0.0.1:" + std::to_string(harness::FreePort());
   } else {
     com2 = "rfc2217://shack-pi";
   }

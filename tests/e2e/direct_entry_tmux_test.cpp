@@ -15,12 +15,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::PtyLine;
+using harness::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(DirectEntryInTerminal, CtrlDTypedFrequencyGoesThroughTheFileToTheRadio) {
-  testing_support::TempDir dir("e2e-qsy");
+  harness::TempDir dir("e2e-qsy");
   {
     PtyLine line;
     TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir.str());

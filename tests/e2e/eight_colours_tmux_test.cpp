@@ -16,10 +16,10 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::attributesOf;
 using testing_support::CellAttributes;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 

@@ -19,9 +19,9 @@
 namespace {
 
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::joinRows;
 using testing_support::ScriptedFarEnd;
-using testing_support::TempDir;
 using Clock = std::chrono::steady_clock;
 
 // A session's files, there before it starts.

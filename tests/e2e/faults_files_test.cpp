@@ -24,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using faults::FileBytes;
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::foldUtf8;
 using testing_support::joinRows;
-using testing_support::TempDir;
 using testing_support::TmuxSession;
 
 // 14.25 MHz, set frequency and the dial lock toggle: what start-up sends.

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::joinRows;
-using testing_support::TempDir;
 
 // Whether the screen comes to stay the same for longer than a block takes
 // on the wire.
@@ -84,7 +84,7 @@ class PulledDevice : public testing::Test {
   }
 
   TempDir dir_{"faults-pulled"};
-  testing_support::PullablePty line_;
+  harness::PullablePty line_;
   decltype(faults::Picture(fs::path())) before_;
   std::unique_ptr<ProgramInTerminal> program_;
 };

@@ -27,9 +27,9 @@
 namespace {
 
 using faults::ProgramInTerminal;
+using harness::PullablePty;
+using harness::TempDir;
 using testing_support::joinRows;
-using testing_support::PullablePty;
-using testing_support::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -170,7 +170,7 @@ TEST_F(SignalAtTheEdge, OnTheLinuxConsoleTheWaitForAKeyEndsForTheSignal) {
 // the toggle goes out on the kept connection before the program ends.
 TEST_F(SignalAtTheEdge, OverTheNetworkTheToggleGoesOutToo) {
   int port = 0;
-  const int listener = testing_support::ListenLoopback(port);
+  const int listener = harness::ListenLoopback(port);
   ASSERT_GE(listener, 0);
   std::string received;
   std::thread farEnd([&] {

@@ -29,9 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::joinRows;
 using testing_support::StandInRadio;
-using testing_support::TempDir;
 using testing_support::TmuxSession;
 
 // Brings the program from its main window to a place, and says whether it got there.

@@ -187,10 +187,10 @@ class ProgramInTerminal {
     });
     std::vector<std::string> argv = testing_support::TmuxClient(env.substr(0, env.find(',')));
     argv.insert(argv.end(), args.begin(), args.end());
-    return testing_support::runCapture(argv);
+    return harness::runCapture(argv);
   }
 
-  testing_support::TempDir bookDir_{"faults-book"};
+  harness::TempDir bookDir_{"faults-book"};
   fs::path book_ = bookDir_.path();
   testing_support::TmuxSession tmux_;
 };

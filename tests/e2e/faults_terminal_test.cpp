@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using faults::FileBytes;
 using faults::ProgramInTerminal;
+using harness::TempDir;
 using testing_support::joinRows;
-using testing_support::TempDir;
 using testing_support::TmuxSession;
 
 constexpr const char* kNotice = "Please enlarge the terminal to 80 x 25";

@@ -56,7 +56,7 @@ void PrintTo(Protocol protocol, std::ostream* os) {
 class FloodingFarEnd {
  public:
   explicit FloodingFarEnd(Protocol protocol) : protocol_(protocol) {
-    listener_ = testing_support::ListenLoopback(port_);
+    listener_ = harness::ListenLoopback(port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~FloodingFarEnd() {
@@ -237,7 +237,7 @@ class FloodedLine : public testing::TestWithParam<Protocol> {};
 TEST_P(FloodedLine, ClicksAndKeysAreAnsweredAndEveryBlockArrivesWholeInOrder) {
   const Protocol protocol = GetParam();
   FloodingFarEnd far(protocol);
-  testing_support::TempDir dir("flooded");
+  harness::TempDir dir("flooded");
   TmuxSession tmux(FT757_BINARY, {{"COM2", far.endpoint()}}, dir.str());
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
 

@@ -31,12 +31,12 @@
 
 namespace {
 
+using harness::PtyLine;
+using harness::TempDir;
 using testing_support::attributesOf;
 using testing_support::CellAttributes;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
-using testing_support::TempDir;
 using testing_support::TmuxSession;
 
 // A Tab stop: the control and where the cursor stands on it (0-based), shown

@@ -15,7 +15,7 @@
 
 namespace {
 
-using testing_support::PtyLine;
+using harness::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,48 +20,28 @@
 #include <thread>
 #include <vector>
 
+#include "pty.h"
 #include "pty_line.h"
 
 extern char** environ;
 
 namespace {
 
-using testing_support::PtyLine;
+using harness::PtyLine;
 using Clock = std::chrono::steady_clock;
 
 // A terminal of our own for the program: the master end stays here.
 class TestPty {
  public:
-  TestPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char name[128];
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        ptsname_r(master_, name, sizeof name) != 0)
-      throw std::runtime_error("no pseudo-terminal");
-    slavePath_ = name;
-    slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave");
-    winsize size{25, 80, 0, 0};
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-  ~TestPty() {
-    closeMaster();
-    closeSlave();
-  }
-  int slave() const { return slave_; }
-  const std::string& slavePath() const { return slavePath_; }
-  void closeSlave() {
-    if (slave_ >= 0) close(slave_);
-    slave_ = -1;
-  }
-  void closeMaster() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
+  TestPty() { pty_.setSize(25, 80); }
+  int slave() const { return pty_.slave(); }
+  const std::string& slavePath() const { return pty_.slavePath(); }
+  void closeSlave() { pty_.closeSlave(); }
+  void closeMaster() { pty_.closeMaster(); }
 
   // Typed at the terminal, as its keyboard would.
   void type(const std::string& bytes) {
-    const ssize_t put = ::write(master_, bytes.data(), bytes.size());
+    const ssize_t put = ::write(pty_.master(), bytes.data(), bytes.size());
     (void)put;
   }
 
@@ -71,7 +50,7 @@ class TestPty {
   // program's waits until the master is read again. As the line's fill,
   // it is full once not one byte more has gone in for a while.
   void fillOutput() {
-    const int writer = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = open(slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (writer < 0) throw std::runtime_error("cannot open the pty's slave to fill it");
     const std::string junk(4096, 'x');
     for (;;) {
@@ -90,10 +69,10 @@ class TestPty {
   std::string read(const std::string& until, std::chrono::milliseconds quiet) {
     std::string got;
     for (;;) {
-      pollfd p{master_, POLLIN, 0};
+      pollfd p{pty_.master(), POLLIN, 0};
       if (poll(&p, 1, int(quiet.count())) <= 0) return got;
       char buf[4096];
-      ssize_t n = ::read(master_, buf, sizeof buf);
+      ssize_t n = ::read(pty_.master(), buf, sizeof buf);
       if (n <= 0) return got;
       got.append(buf, size_t(n));
       if (!until.empty() && got.find(until) != std::string::npos) return got;
@@ -101,9 +80,7 @@ class TestPty {
   }
 
  private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string slavePath_;
+  harness::Pty pty_;
 };
 
 // The program with standard input, output and error on the given descriptors,

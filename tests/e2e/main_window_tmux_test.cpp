@@ -12,8 +12,8 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::displayRow;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;

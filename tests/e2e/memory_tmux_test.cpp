@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::PtyLine;
 using testing_support::foldUtf8;
-using testing_support::PtyLine;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -54,7 +54,7 @@ class MemoryInTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux.waitForText("Make New Memory File"));
   }
 
-  testing_support::TempDir dir_{"e2e-memory"};
+  harness::TempDir dir_{"e2e-memory"};
 };
 
 TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {

@@ -15,7 +15,7 @@ namespace {
 using testing_support::TmuxSession;
 
 TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
-  testing_support::TempDir dir("e2e-radio");
+  harness::TempDir dir("e2e-radio");
   {
     testing_support::StandInRadio radio(dir.path());
     ASSERT_TRUE(radio.waitForLink());

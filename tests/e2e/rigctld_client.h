@@ -22,13 +22,13 @@ namespace testing_support {
 // A client's connection, closed with it.
 class Client {
  public:
-  explicit Client(int port) : fd_(testing_support::ConnectLoopback(port)) {}
+  explicit Client(int port) : fd_(harness::ConnectLoopback(port)) {}
   // With a receive buffer this small, set before connecting.
   Client(int port, int receiveBuffer) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const timeval patience{10, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-    const sockaddr_in a = testing_support::LoopbackAddress(port);
+    const sockaddr_in a = harness::LoopbackAddress(port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
       ::close(fd_);
       fd_ = -1;

@@ -22,10 +22,10 @@
 
 namespace {
 
-using testing_support::FreePort;
+using harness::FreePort;
 
+using harness::PtyLine;
 using testing_support::BlockHz;
-using testing_support::PtyLine;
 using testing_support::SetBlock;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
@@ -36,7 +36,7 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
-    std::string command = testing_support::ProgramPath("rigctl") +
+    std::string command = harness::ProgramPath("rigctl") +
                           " -m 2 -r 127.0.0.1:" + std::to_string(port_) + " -C cache_timeout=0 " +
                           commands + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
@@ -180,7 +180,7 @@ TEST_F(RigctldInTerminal, ASetUnderAnInputBoxKeepsTheTypingAndTheEntryFollows) {
 }
 
 TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
-  int junk = testing_support::ConnectLoopback(port_);
+  int junk = harness::ConnectLoopback(port_);
   ASSERT_GE(junk, 0);
   const std::string binary = std::string("\x01\x02\xff\xfe\x00zz\n", 8);
   ASSERT_EQ(::write(junk, binary.data(), binary.size()), ssize_t(binary.size()));
@@ -190,7 +190,7 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   ::close(junk);
 
   // 100 KiB without a line end: the connection is dropped, not the program.
-  int flood = testing_support::ConnectLoopback(port_);
+  int flood = harness::ConnectLoopback(port_);
   ASSERT_GE(flood, 0);
   const std::string long_line(100 * 1024, 'f');
   (void)::send(flood, long_line.data(), long_line.size(), MSG_NOSIGNAL);
@@ -199,7 +199,7 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
   ::close(flood);
 
   for (int i = 0; i < 100; ++i) {
-    int fd = testing_support::ConnectLoopback(port_);
+    int fd = harness::ConnectLoopback(port_);
     ASSERT_GE(fd, 0);
     if (i % 2) (void)::write(fd, "f", 1);  // dropped mid-line
     ::close(fd);
@@ -232,10 +232,10 @@ TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep
   std::vector<std::thread> clients;
   for (int c = 0; c < 8; ++c) {
     clients.emplace_back([&] {
-      int fd = testing_support::ConnectLoopback(port_);
+      int fd = harness::ConnectLoopback(port_);
       long last = 0;
       for (int i = 0; i < 10 && fd >= 0; ++i) {
-        const long hz = std::atol(testing_support::AskLine(fd, "f\n").c_str());
+        const long hz = std::atol(harness::AskLine(fd, "f\n").c_str());
         if (hz < 14000000 || hz > 14500000 || hz < last) ++bad;
         last = hz;
         ++answered;
@@ -290,7 +290,7 @@ TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
 }
 
 TEST(RigctldStart, HelpAndBadOptions) {
-  const std::string help = testing_support::runCapture({FT757_BINARY, "--help"});
+  const std::string help = harness::runCapture({FT757_BINARY, "--help"});
   EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [[ADDR:]PORT]]\n", 0), 0u) << help;
   PtyLine line;
   TmuxSession bad(std::string(FT757_BINARY) + " --rigctld nowhere:1", {{"COM2", line.slavePath()}});

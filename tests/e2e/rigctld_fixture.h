@@ -34,9 +34,9 @@ class RigctldFixture : public ::testing::Test {
     EXPECT_EQ(tmux_->waitExit(), 0);
   }
 
-  TempDir dir_;
-  PtyLine line_;
-  const int port_ = FreePort();
+  harness::TempDir dir_;
+  harness::PtyLine line_;
+  const int port_ = harness::FreePort();
   std::unique_ptr<TmuxSession> tmux_;
 };
 

@@ -16,9 +16,9 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;

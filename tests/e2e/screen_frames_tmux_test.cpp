@@ -25,11 +25,11 @@
 
 namespace {
 
+using harness::PtyLine;
+using harness::TempDir;
 using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
-using testing_support::TempDir;
 using testing_support::TerminalModel;
 using testing_support::TmuxSession;
 

@@ -3,14 +3,7 @@
 // ser2net (its own configuration, a free loopback port), whose serial device
 // is the stand-in radio's pseudo-terminal. The radio's record is checked
 // block by block.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,17 +20,18 @@
 
 #include "glyphs.h"
 #include "loopback.h"
-#include "program_path.h"
+#include "process.h"
+#include "stand_in_radio.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
-
-extern char** environ;
 
 namespace {
 
-using testing_support::FreePort;
-using testing_support::Listening;
+using harness::FreePort;
+using harness::Listening;
 
 namespace fs = std::filesystem;
+using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 using Clock = std::chrono::steady_clock;
 
@@ -51,72 +45,6 @@ bool WaitUntil(const std::function<bool()>& done) {
   }
   return true;
 }
-
-// A program of ours or the system's, with its output in a log file.
-class Process {
- public:
-  Process(const std::vector<std::string>& args, const fs::path& log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string program = testing_support::ProgramPath(args[0]);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Process() { stop(); }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-  // SIGTERM, then its exit status (128 + n for a signal n).
-  int stop() {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-class Radio {
- public:
-  explicit Radio(const fs::path& dir)
-      : link_(dir / "radio-line"),
-        json_(dir / "radio.json"),
-        process_({FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(), "--log",
-                  (dir / "radio.log").string()},
-                 dir / "radio.err") {}
-
-  bool waitForLink() const {
-    return WaitUntil([&] { return fs::exists(link_); });
-  }
-  int stop() { return process_.stop(); }
-  std::vector<std::string> jsonLines(const std::string& event) const {
-    std::vector<std::string> lines;
-    std::ifstream in(json_);
-    for (std::string line; std::getline(in, line);)
-      if (line.find("\"event\":\"" + event + "\"") != std::string::npos) lines.push_back(line);
-    return lines;
-  }
-  bool waitForBlocks(std::size_t n) const {
-    return WaitUntil([&] { return jsonLines("block").size() >= n; });
-  }
-  const fs::path& link() const { return link_; }
-
- private:
-  fs::path link_, json_;
-  Process process_;
-};
 
 enum class Accepter { Rfc2217At9600, TcpAt4800 };
 
@@ -142,17 +70,24 @@ class Ser2net {
                            << ",local\n";
     start();
   }
-  // The same configuration, so the same port, again.
+  ~Ser2net() { stop(); }
+  // The same configuration, so the same port, again; each start's output in
+  // a log of its own.
   void start() {
+    const std::string log = "ser2net-" + std::to_string(++starts_);
     // -u: no UUCP lock files, which tests running side by side would share.
-    process_ = std::make_unique<Process>(
-        std::vector<std::string>{"ser2net", "-n", "-d", "-u", "-c", config_.string()},
-        dir_ / "ser2net.log");
+    process_ = std::make_unique<harness::Process>(
+        harness::ProcessOptions{.argv = {"ser2net", "-n", "-d", "-u", "-c", config_.string()},
+                                .stdoutPath = dir_ / (log + ".log"),
+                                .stderrPath = dir_ / (log + ".err")});
   }
   bool waitListening() const {
     return WaitUntil([&] { return Listening(port_); });
   }
-  void stop() { process_.reset(); }
+  void stop() {
+    if (process_) process_->kill(SIGTERM);
+    process_.reset();
+  }
 
   std::string endpoint(const char* protocol) const {
     return std::string(protocol) + ":127.0.0.1:" + std::to_string(port_);
@@ -161,12 +96,9 @@ class Ser2net {
  private:
   fs::path dir_, config_;
   int port_;
-  std::unique_ptr<Process> process_;
+  int starts_ = 0;
+  std::unique_ptr<harness::Process> process_;
 };
-
-bool Has(const std::string& line, const std::string& part) {
-  return line.find(part) != std::string::npos;
-}
 
 // The set-frequency block for `mhz` + 0.25 MHz (5..29): tens and units of
 // kHz "50", units of MHz and hundreds of kHz "m2", tens of MHz "0t".
@@ -193,38 +125,35 @@ void Press(TmuxSession& tmux, const std::string& caption, int times = 1) {
 }
 
 // Every block came whole, understood, at 4800 8N1, and in this order.
-void ExpectBlocks(const Radio& radio, const std::vector<std::string>& expected) {
-  const std::vector<std::string> blocks = radio.jsonLines("block");
+void ExpectBlocks(const StandInRadio& radio, const std::vector<std::string>& expected) {
+  const std::vector<testing_support::Json> blocks = radio.records("block");
   ASSERT_EQ(blocks.size(), expected.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    SCOPED_TRACE("block " + std::to_string(i + 1) + ": " + blocks[i]);
-    EXPECT_TRUE(Has(blocks[i], "\"bytes\":\"" + expected[i] + "\""));
-    EXPECT_TRUE(Has(blocks[i], "\"line\":\"4800 8N1\""));
-    EXPECT_TRUE(Has(blocks[i], "\"fault\":null"));
+    SCOPED_TRACE("block " + std::to_string(i + 1) + ": " + blocks[i].dump());
+    EXPECT_EQ(blocks[i]["bytes"], expected[i]);
+    EXPECT_EQ(blocks[i]["line"], std::string("4800 8N1"));
+    EXPECT_EQ(blocks[i]["fault"], nullptr);
   }
 }
 
 class Ser2netTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ft757-ser2net.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    radio_ = std::make_unique<Radio>(dir_);
+    radio_ = std::make_unique<StandInRadio>(dir_.path());
     ASSERT_TRUE(radio_->waitForLink());
   }
   void TearDown() override {
     ser2net_.reset();
     radio_.reset();
-    fs::remove_all(dir_);
   }
   void startSer2net(Accepter accepter) {
-    ser2net_ = std::make_unique<Ser2net>(dir_, radio_->link(), accepter);
-    ASSERT_TRUE(ser2net_->waitListening()) << "ser2net did not listen; see its log in " << dir_;
+    ser2net_ = std::make_unique<Ser2net>(dir_.path(), radio_->link(), accepter);
+    ASSERT_TRUE(ser2net_->waitListening())
+        << "ser2net did not listen; see its log in " << dir_.str();
   }
   std::unique_ptr<TmuxSession> program(const std::string& com2) {
     return std::make_unique<TmuxSession>(
-        FT757_BINARY, std::map<std::string, std::string>{{"COM2", com2}}, dir_.string());
+        FT757_BINARY, std::map<std::string, std::string>{{"COM2", com2}}, dir_.str());
   }
   // The program in a shell that then shows its exit status and whether the
   // terminal is back in its own modes.
@@ -233,11 +162,11 @@ class Ser2netTest : public ::testing::Test {
         std::string("sh -c '") + FT757_BINARY +
             "; echo \"exit=$?\"; stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e echo;"
             " exec sleep 600'",
-        std::map<std::string, std::string>{{"COM2", com2}}, dir_.string());
+        std::map<std::string, std::string>{{"COM2", com2}}, dir_.str());
   }
 
-  fs::path dir_;
-  std::unique_ptr<Radio> radio_;
+  harness::TempDir dir_{"ser2net"};
+  std::unique_ptr<StandInRadio> radio_;
   std::unique_ptr<Ser2net> ser2net_;
 };
 
@@ -253,7 +182,7 @@ TEST_P(Ser2netLine, StartUpStepsAndAToggleArriveByteExactAndInOrder) {
   Press(*tmux, "UP 1 MHz", 10);
   Press(*tmux, "DOWN 1 MHz", 10);
   Press(*tmux, "SPLIT ON/OFF");
-  ASSERT_TRUE(radio_->waitForBlocks(23)) << radio_->jsonLines("block").size() << " blocks";
+  ASSERT_TRUE(radio_->waitForBlocks(23)) << radio_->records("block").size() << " blocks";
   tmux->sendKeys({"C-q"});
   ASSERT_EQ(tmux->waitExit(), 0);
   ASSERT_EQ(radio_->stop(), 0);
@@ -264,10 +193,10 @@ TEST_P(Ser2netLine, StartUpStepsAndAToggleArriveByteExactAndInOrder) {
   expected.push_back(QuarterBlock(14, "01"));
   expected.push_back(QuarterBlock(14, "04"));
   ExpectBlocks(*radio_, expected);
-  const std::vector<std::string> exits = radio_->jsonLines("exit");
+  const std::vector<testing_support::Json> exits = radio_->records("exit");
   ASSERT_EQ(exits.size(), 1u);
-  EXPECT_TRUE(Has(exits[0], "\"split\":true"));
-  EXPECT_TRUE(Has(exits[0], "\"faults\":0"));
+  EXPECT_EQ(exits[0]["state"]["split"], true);
+  EXPECT_EQ(exits[0]["faults"], 0);
 }
 
 TEST_P(Ser2netLine, Ser2netStoppedAndStartedBetweenTwoPressesLosesNoBlock) {

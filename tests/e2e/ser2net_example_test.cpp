@@ -25,16 +25,16 @@
 #include <thread>
 #include <vector>
 
-#include "json.h"
 #include "loopback.h"
 #include "process.h"
+#include "stand_in_radio.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::Process;
+using harness::Process;
 
 const fs::path kExample = fs::path(FT757_SOURCE_DIR) / ".." / "contrib" / "ser2net.yaml";
 const fs::path kDebianSample = "/etc/ser2net.yaml";
@@ -145,17 +145,16 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
   if (!fs::exists(kDebianSample)) GTEST_SKIP() << "no " << kDebianSample << " (no ser2net)";
   // Debian's own, not one its admin has changed: the package's checksum.
   const std::string sums =
-      testing_support::runCapture({"dpkg-query", "-W", "-f=${Conffiles}\n", "ser2net"});
-  const std::string sum = testing_support::runCapture({"md5sum", kDebianSample.string()});
+      harness::runCapture({"dpkg-query", "-W", "-f=${Conffiles}\n", "ser2net"});
+  const std::string sum = harness::runCapture({"md5sum", kDebianSample.string()});
   if (sum.size() < 32 ||
       sums.find(kDebianSample.string() + " " + sum.substr(0, 32)) == std::string::npos)
     GTEST_SKIP() << kDebianSample << " is not as the ser2net package installed it";
 
-  testing_support::TempDir dir("ser2net-example");
-  const fs::path link = dir / "radio-line", json = dir / "radio.json";
-  Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--json", json.string(),
-                          "--log", (dir / "radio.log").string()}});
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(link); }));
+  harness::TempDir dir("ser2net-example");
+  testing_support::StandInRadio radio(dir.path());
+  ASSERT_TRUE(radio.waitForLink());
+  const fs::path link = radio.link();
 
   // The sample copied, the example appended as its comment says (cat >>).
   fs::copy_file(kDebianSample, dir / "ser2net.yaml");
@@ -166,7 +165,7 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
   std::set<int> used;
   for (int port : AccepterPorts(config)) {
     int free;
-    do free = testing_support::FreePort();
+    do free = harness::FreePort();
     while (!used.insert(free).second);
     moved[port] = free;
   }
@@ -200,10 +199,10 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
       << testing_support::joinRows(tmux.screen());
   tmux.sendKeys({"C-q"});
   ASSERT_EQ(tmux.waitExit(), 0);
-  ASSERT_EQ(radio.kill(SIGTERM), 0);
+  ASSERT_EQ(radio.stop(), 0);
 
   const char* expected[] = {"00 50 42 01 0A 0D", "00 50 42 01 04 0D", "00 50 42 01 04 0D"};
-  const auto blocks = testing_support::readJsonEvents(json, "block");
+  const auto blocks = radio.records("block");
   ASSERT_EQ(blocks.size(), std::size(expected));
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     SCOPED_TRACE(blocks[i].dump());

@@ -43,11 +43,10 @@ bool ShowsMeter(TmuxSession& tmux, const std::string& bar, const std::string& st
 }
 
 TEST(SignalMeterInTerminal, RisesWhenTheRadioIsTunedOntoASignal) {
-  testing_support::TempDir dir("e2e-smeter");
+  harness::TempDir dir("e2e-smeter");
   const fs::path link = dir / "com2", gamePort = dir / "js0";
-  testing_support::Process radio(
-      {.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--gameport", gamePort.string(),
-                "--log", (dir / "radio.log").string()}});
+  harness::Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--gameport",
+                                   gamePort.string(), "--log", (dir / "radio.log").string()}});
   ASSERT_TRUE(WaitForFile(link));
   TmuxSession tmux(FT757_BINARY, {{"COM2", link.string()}, {"GAMEPORT", gamePort.string()}},
                    dir.str());

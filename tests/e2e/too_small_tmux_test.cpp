@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::PtyLine;
+using harness::runCapture;
 using testing_support::joinRows;
-using testing_support::PtyLine;
-using testing_support::runCapture;
 using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;

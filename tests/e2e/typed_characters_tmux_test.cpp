@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
@@ -102,7 +102,7 @@ TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
 class TypedCharactersInTheCLocale : public testing::TestWithParam<const char*> {};
 
 TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
-  testing_support::TempDir dir("typed-c");
+  harness::TempDir dir("typed-c");
   PtyLine line;
   TmuxSession tmux(
       FT757_BINARY,

@@ -13,8 +13,8 @@
 
 namespace {
 
+using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::PtyLine;
 using testing_support::TmuxSession;
 
 class UnusableTerminal : public testing::TestWithParam<const char*> {};

@@ -56,13 +56,13 @@ const Case kCases[] = {
 
 class BankInPieces : public testing::TestWithParam<PieceWriter::Kind> {
  protected:
-  testing_support::TempDir dir_{"bank-pieces"};
+  harness::TempDir dir_{"bank-pieces"};
 };
 
 TEST_P(BankInPieces, ReadsTheSameMemoriesHoweverItIsCut) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    testing_support::TempDir dir("bank-pieces");
+    harness::TempDir dir("bank-pieces");
     PieceWriter writer(GetParam(), dir.path(), c.pieces);
     Bank bank{};
     EXPECT_EQ(FailureOf([&] { bank = memory::ReadBank(writer.name()); }), "");

@@ -75,7 +75,7 @@ class MemoryFile : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  testing_support::TempDir dir_{"bank"};
+  harness::TempDir dir_{"bank"};
 };
 
 TEST_F(MemoryFile, TheExampleBankReadsBackLineForLine) {

@@ -146,7 +146,7 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
 
 class DeviceMapFilesTest : public testing::Test {
  protected:
-  testing_support::TempDir dir_{"device-map"};
+  harness::TempDir dir_{"device-map"};
   fs::path user_ = dir_ / "config/ft757/devices";
   fs::path machine_ = dir_ / "etc/ft757/devices";
   std::vector<std::string> files_ = {user_.string(), machine_.string()};

@@ -29,13 +29,13 @@ class FileInPieces : public testing::TestWithParam<PieceWriter::Kind> {
  protected:
   // A writer of these pieces, in a directory of its own.
   PieceWriter& writer(const Pieces& pieces) {
-    dirs_.emplace_back(std::make_unique<testing_support::TempDir>("file-pieces"));
+    dirs_.emplace_back(std::make_unique<harness::TempDir>("file-pieces"));
     writers_.emplace_back(std::make_unique<PieceWriter>(GetParam(), dirs_.back()->path(), pieces));
     return *writers_.back();
   }
 
  private:
-  std::vector<std::unique_ptr<testing_support::TempDir>> dirs_;
+  std::vector<std::unique_ptr<harness::TempDir>> dirs_;
   std::vector<std::unique_ptr<PieceWriter>> writers_;
 };
 

@@ -53,7 +53,7 @@ class FilesTest : public testing::Test {
     return ::stat(Path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
   }
 
-  testing_support::TempDir dir_{"files"};
+  harness::TempDir dir_{"files"};
 };
 
 TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {

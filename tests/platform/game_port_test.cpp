@@ -132,7 +132,7 @@ class GamePortTest : public ::testing::Test {
     openWriter();
   }
 
-  testing_support::TempDir dir_{"gameport"};
+  harness::TempDir dir_{"gameport"};
   std::string path_;
   int keeper_ = -1;
   int writer_ = -1;

@@ -82,7 +82,7 @@ class NoUnnamedFiles : public ::testing::Test {
     return all;
   }
 
-  testing_support::TempDir dir_{"no-unnamed"};
+  harness::TempDir dir_{"no-unnamed"};
 };
 
 TEST_F(NoUnnamedFiles, TheOldFileKeepsItsBytesUntilTheCommitAndNoOtherFileStays) {

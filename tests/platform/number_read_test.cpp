@@ -215,7 +215,7 @@ class ReadNumberFieldTest : public testing::TestWithParam<FieldCase> {
     return path;
   }
 
-  testing_support::TempDir dir_{"fields"};
+  harness::TempDir dir_{"fields"};
 };
 
 TEST_P(ReadNumberFieldTest, ReadsEachFieldThenFailsAtTheEnd) {

@@ -14,33 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
 
-using testing_support::runCapture;
+using harness::runCapture;
 using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 
 const std::string kProbe = std::string(TEST_PROGRAMS_DIR) + "/terminal_probe";
-
-// A private directory for what the shell around the probe leaves behind.
-class TempDir {
- public:
-  TempDir() {
-    char templ[] = "/tmp/ft757-term-XXXXXX";
-    if (mkdtemp(templ) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The probe run by a shell that, afterwards, reports its exit status and the
 // terminal modes, and then stays (in cat) so that the pane keeps the modes the
@@ -49,11 +32,11 @@ class Probe {
  public:
   // `env`: assignments for the probe alone ("TERM=screen LC_ALL=C").
   explicit Probe(const std::string& env = "")
-      : session_("sh -c 'ulimit -c 0; echo \"$TMUX\" > " + dir_.path() + "/tmux; " + env + " " +
+      : session_("sh -c 'ulimit -c 0; echo \"$TMUX\" > " + dir_.str() + "/tmux; " + env + " " +
                  kProbe + "; r=$?; echo; echo rc=$r; stty -a; exec cat'") {}
 
   TmuxSession& session() { return session_; }
-  const std::string& dir() const { return dir_.path(); }
+  std::string dir() const { return dir_.str(); }
 
   // The probe's process id, once it has drawn its first screen.
   int pid() {
@@ -78,7 +61,7 @@ class Probe {
   std::string socket() {
     std::string line;
     session_.waitFor([&](const std::vector<std::string>&) {
-      std::ifstream in(dir_.path() + "/tmux");
+      std::ifstream in(dir_ / "tmux");
       return std::getline(in, line) && !line.empty();
     });
     return line.substr(0, line.find(','));
@@ -90,7 +73,8 @@ class Probe {
   }
 
  private:
-  TempDir dir_;
+  // What the shell around the probe leaves behind.
+  harness::TempDir dir_{"term"};
   TmuxSession session_;
 };
 

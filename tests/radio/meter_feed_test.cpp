@@ -43,7 +43,7 @@ int CountOf(const js_event& e) {
 
 class MeterFeedTest : public ::testing::Test {
  protected:
-  testing_support::Process start(const std::vector<std::string>& extra = {}) {
+  harness::Process start(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {FT757_RADIO_BINARY,
                                      "--link",
                                      link().string(),
@@ -54,7 +54,7 @@ class MeterFeedTest : public ::testing::Test {
                                      "--gameport",
                                      fifo().string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return testing_support::Process({.argv = argv, .stderrPath = dir_ / "stderr"});
+    return harness::Process({.argv = argv, .stderrPath = dir_ / "stderr"});
   }
   bool waitForStart() const {
     return WaitUntil([&] { return !testing_support::readJsonEvents(json(), "start").empty(); });
@@ -92,7 +92,7 @@ class MeterFeedTest : public ::testing::Test {
   fs::path json() const { return dir_ / "radio.json"; }
   fs::path fifo() const { return dir_ / "js0"; }
 
-  testing_support::TempDir dir_{"radio-meter"};
+  harness::TempDir dir_{"radio-meter"};
   int reader_ = -1;
 };
 

@@ -95,7 +95,7 @@ class RadioProcess {
   std::string err() const { return ReadFile(err_); }
 
  private:
-  testing_support::ProcessOptions options(const std::vector<std::string>& args) const {
+  harness::ProcessOptions options(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {FT757_RADIO_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     return {.argv = argv, .stdoutPath = out_, .stderrPath = err_};
@@ -103,7 +103,7 @@ class RadioProcess {
 
   fs::path out_;
   fs::path err_;
-  testing_support::Process process_;
+  harness::Process process_;
 };
 
 class RadioProcessTest : public ::testing::Test {
@@ -121,7 +121,7 @@ class RadioProcessTest : public ::testing::Test {
   fs::path json() const { return dir_ / "radio.json"; }
   fs::path log() const { return dir_ / "radio.log"; }
 
-  testing_support::TempDir dir_{"radio-process"};
+  harness::TempDir dir_{"radio-process"};
 };
 
 // A block record's fields; null where the log must say null.

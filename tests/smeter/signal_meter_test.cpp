@@ -43,7 +43,7 @@ class SignalMeterTest : public ::testing::Test {
   }
   std::string strengthRow() const { return driver_.text(9, 0, 50); }
 
-  smeter_test::StickFifo fifo_;
+  harness::StickFifo fifo_;
   testing_support::ProgramDriver driver_{fifo_.path()};
 };
 

@@ -19,8 +19,8 @@
 
 namespace {
 
+using harness::StickFifo;
 using platform::CellBuffer;
-using smeter_test::StickFifo;
 
 class PassWatchingTerminal : public testing_support::ScriptedTerminal {
  public:

@@ -36,9 +36,9 @@ class FldigiAgainstTheProgram : public station::StationFixture {
     const std::filesystem::path home = dir_ / "home", fldigiHome = dir_ / "fldigi";
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(fldigiHome / ".fldigi");
-    std::ofstream(fldigiHome / ".fldigi" / "fldigi_def.xml") << station::FldigiSettings(rigPort_);
-    fldigi_ = std::make_unique<testing_support::Process>(testing_support::ProcessOptions{
-        .argv = station::FldigiArgs(fldigiHome.string(), rpcPort_),
+    std::ofstream(fldigiHome / ".fldigi" / "fldigi_def.xml") << harness::FldigiSettings(rigPort_);
+    fldigi_ = std::make_unique<harness::Process>(harness::ProcessOptions{
+        .argv = harness::FldigiArgs(fldigiHome.string(), rpcPort_),
         .env = {{"HOME", home.string()}, {"DISPLAY", x_->name()}, {"TMPDIR", dir_.str()}},
         .cwd = dir_.path(),
         .stdoutPath = dir_ / "fldigi.out",
@@ -55,18 +55,18 @@ class FldigiAgainstTheProgram : public station::StationFixture {
   bool fldigiShows(double hz, std::chrono::seconds timeout = 60s) {
     const auto giveUp = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < giveUp) {
-      if (station::FldigiFrequency(rpcPort_) == hz) return true;
+      if (harness::FldigiFrequency(rpcPort_) == hz) return true;
       std::this_thread::sleep_for(100ms);
     }
     return false;
   }
   std::string fldigiDial() {
-    const auto hz = station::FldigiFrequency(rpcPort_);
+    const auto hz = harness::FldigiFrequency(rpcPort_);
     return hz ? "fldigi's dial " + std::to_string(*hz) : "no answer from fldigi";
   }
 
-  int rpcPort_ = testing_support::FreePort();
-  std::unique_ptr<testing_support::Process> fldigi_;
+  int rpcPort_ = harness::FreePort();
+  std::unique_ptr<harness::Process> fldigi_;
 };
 
 TEST_F(FldigiAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadio) {
@@ -77,13 +77,13 @@ TEST_F(FldigiAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadio) {
   EXPECT_EQ(line_.read(6), SetBlock(14251000));
   EXPECT_TRUE(fldigiShows(14251000, 20s)) << fldigiDial();
 
-  ASSERT_TRUE(station::SetFldigiFrequency(rpcPort_, 7074000));
+  ASSERT_TRUE(harness::SetFldigiFrequency(rpcPort_, 7074000));
   EXPECT_EQ(line_.read(6, 20s), SetBlock(7074000));
   EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.074"));
 
   tmux_->click(20, 57);  // "Memory Window"
   ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
-  ASSERT_TRUE(station::SetFldigiFrequency(rpcPort_, 3573000));
+  ASSERT_TRUE(harness::SetFldigiFrequency(rpcPort_, 3573000));
   EXPECT_EQ(line_.read(6, 20s), SetBlock(3573000));
   EXPECT_TRUE(fldigiShows(3573000, 20s)) << fldigiDial();
   tmux_->click(3, 38);  // "Return to main window"

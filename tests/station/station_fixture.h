@@ -29,7 +29,7 @@ class StationFixture : public ::testing::Test {
         std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
-    x_ = std::make_unique<XDisplay>(dir_.path());
+    x_ = std::make_unique<harness::XDisplay>(dir_.path());
   }
   // Once the station program has ended: the program quits as a user quits it.
   void TearDown() override {
@@ -37,11 +37,11 @@ class StationFixture : public ::testing::Test {
     EXPECT_EQ(tmux_->waitExit(), 0);
   }
 
-  testing_support::TempDir dir_;
-  testing_support::PtyLine line_;
-  int rigPort_ = testing_support::FreePort();
+  harness::TempDir dir_;
+  harness::PtyLine line_;
+  int rigPort_ = harness::FreePort();
   std::unique_ptr<testing_support::TmuxSession> tmux_;
-  std::unique_ptr<XDisplay> x_;
+  std::unique_ptr<harness::XDisplay> x_;
 };
 
 }  // namespace station

@@ -24,7 +24,7 @@ namespace station {
 
 class Wsjtx {
  public:
-  Wsjtx(const std::filesystem::path& dir, const XDisplay& x, int rigPort, WsjtxUdp& udp)
+  Wsjtx(const std::filesystem::path& dir, const harness::XDisplay& x, int rigPort, WsjtxUdp& udp)
       : udp_(udp),
         rigName_("ft757-" + std::to_string(::getpid()) + "-" + std::to_string(udp.port())) {
     namespace fs = std::filesystem;
@@ -37,18 +37,18 @@ class Wsjtx {
     // A users list already here is never fetched.
     std::ofstream(data / ("WSJT-X - " + rigName_) / "lotw-user-activity.csv")
         << "N0CALL,2026-12-01,00:00:00\n";
-    process_ = std::make_unique<testing_support::Process>(
-        testing_support::ProcessOptions{.argv = {"wsjtx", "--rig-name=" + rigName_},
-                                        .env = {{"HOME", home.string()},
-                                                {"XDG_CONFIG_HOME", config.string()},
-                                                {"XDG_DATA_HOME", data.string()},
-                                                {"XDG_RUNTIME_DIR", runtime.string()},
-                                                {"TMPDIR", tmp.string()},
-                                                {"DISPLAY", x.name()},
-                                                {"QT_QPA_PLATFORM", "xcb"}},
-                                        .cwd = dir,
-                                        .stdoutPath = dir / "wsjtx.out",
-                                        .stderrPath = dir / "wsjtx.err"});
+    process_ = std::make_unique<harness::Process>(
+        harness::ProcessOptions{.argv = {"wsjtx", "--rig-name=" + rigName_},
+                                .env = {{"HOME", home.string()},
+                                        {"XDG_CONFIG_HOME", config.string()},
+                                        {"XDG_DATA_HOME", data.string()},
+                                        {"XDG_RUNTIME_DIR", runtime.string()},
+                                        {"TMPDIR", tmp.string()},
+                                        {"DISPLAY", x.name()},
+                                        {"QT_QPA_PLATFORM", "xcb"}},
+                                .cwd = dir,
+                                .stdoutPath = dir / "wsjtx.out",
+                                .stderrPath = dir / "wsjtx.err"});
   }
 
   // Asks it to close; one that does not within the time, and jt9 with it,
@@ -94,7 +94,7 @@ UploadSpots=false
 
   WsjtxUdp& udp_;
   std::string rigName_;
-  std::unique_ptr<testing_support::Process> process_;
+  std::unique_ptr<harness::Process> process_;
 };
 
 }  // namespace station

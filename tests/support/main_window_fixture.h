@@ -41,7 +41,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   ProgramDriver driver_;
-  PtyLine& line_ = driver_.line();
+  harness::PtyLine& line_ = driver_.line();
   Bytes startup_;
 };
 

@@ -30,7 +30,7 @@ class ProgramDriver : public ScreenDriver {
   forms::WindowLayer& ui() override { return program_->ui(); }
   program::Program& program() { return *program_; }
   shell::Ft757& mainWindow() { return program_->mainWindow(); }
-  PtyLine& line() { return line_; }
+  harness::PtyLine& line() { return line_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
 
   // Start-up until idle; the exit code when the program ended on the way.
@@ -39,8 +39,8 @@ class ProgramDriver : public ScreenDriver {
   std::optional<int> run() override;
 
  private:
-  TempDir dir_{"program", TempDir::Current::Enter};
-  PtyLine line_;
+  harness::TempDir dir_{"program", harness::TempDir::Current::Enter};
+  harness::PtyLine line_;
   ScriptedTerminal terminal_;
   std::unique_ptr<program::Program> program_;
 };

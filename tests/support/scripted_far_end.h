@@ -33,7 +33,7 @@ class ScriptedFarEnd {
   explicit ScriptedFarEnd(Script script) : script_(script) {
     // A small window, inherited by the connection: what the far end does not
     // read soon holds up the writer.
-    listener_ = ListenLoopback(port_, 4096);
+    listener_ = harness::ListenLoopback(port_, 4096);
     thread_ = std::thread([this] { run(); });
   }
   ~ScriptedFarEnd() {

@@ -34,6 +34,14 @@ class StandInRadio {
     }
     return false;
   }
+  // Whether its record has `n` blocks (or more) within the time.
+  bool waitForBlocks(std::size_t n) const {
+    for (int i = 0; i < 1000; ++i) {
+      if (records("block").size() >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   // Ends it (with its summary in the record); its exit code.
   std::optional<int> stop() { return process_.kill(SIGTERM); }
 
@@ -51,7 +59,7 @@ class StandInRadio {
 
  private:
   std::filesystem::path link_, json_;
-  Process process_;
+  harness::Process process_;
 };
 
 }  // namespace testing_support

@@ -22,7 +22,7 @@ std::string joinRows(const std::vector<std::string>& rows) {
 }
 
 std::vector<std::string> TmuxClient(const std::string& socketPath) {
-  return {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", ProgramPath("tmux"), "-S", socketPath};
+  return {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", harness::ProgramPath("tmux"), "-S", socketPath};
 }
 
 namespace {
@@ -94,7 +94,7 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   // The server that new-session forks keeps the descriptors it was given, so
   // its output goes to /dev/null rather than to a pipe that would never close.
   args.insert(args.begin(), {"tmux", "-L", socket_});
-  Process({.argv = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}}).wait();
+  harness::Process({.argv = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}}).wait();
 }
 
 TmuxSession::~TmuxSession() {
@@ -102,9 +102,9 @@ TmuxSession::~TmuxSession() {
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {
-  args.insert(args.begin(),
-              {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", ProgramPath("tmux"), "-L", socket_});
-  return splitLines(runCapture(args));
+  args.insert(args.begin(), {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", harness::ProgramPath("tmux"),
+                             "-L", socket_});
+  return splitLines(harness::runCapture(args));
 }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {

@@ -76,8 +76,8 @@ class TmuxSession {
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
   std::string socket_;
-  TempDir dir_{"tmux"};
-  TempDir config_{"tmux-config"};  // XDG_CONFIG_HOME, with an empty device map
+  harness::TempDir dir_{"tmux"};
+  harness::TempDir config_{"tmux-config"};  // XDG_CONFIG_HOME, with an empty device map
 };
 
 }  // namespace testing_support

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A fresh directory for one test: made unique under the system's temporary
+// A fresh directory for one test or benchmark: made unique under the system's temporary
 // directory, removed with everything in it at the end.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace testing_support {
+namespace harness {
 
 class TempDir {
  public:
@@ -29,4 +29,4 @@ class TempDir {
   std::filesystem::path previous_;  // empty unless entered
 };
 
-}  // namespace testing_support
+}  // namespace harness

@@ -2,7 +2,7 @@
 // Where a program that a test or a benchmark starts is installed. Debian puts
 // some of them in /usr/sbin (ser2net), which is on root's PATH and on no
 // normal user's; so the search goes on, after PATH, through the directories
-// Debian installs programs into. Header-only: the benchmarks use it too.
+// Debian installs programs into.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace testing_support {
+namespace harness {
 
 inline constexpr std::string_view kProgramDirectories =
     "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
@@ -42,4 +42,4 @@ inline std::string ProgramPath(const std::string& name) {
   return name;
 }
 
-}  // namespace testing_support
+}  // namespace harness

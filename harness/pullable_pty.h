@@ -7,9 +7,7 @@
 // another pty, even one of a test running beside this one.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,31 +15,25 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "pty.h"
+
+namespace harness {
 
 class PullablePty {
  public:
-  PullablePty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char name[128];
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
-        ::ptsname_r(master_, name, sizeof name) != 0) {
-      throw std::runtime_error(std::string("PullablePty: ") + std::strerror(errno));
-    }
-    slavePath_ = name;
-    // Held, so that the program's closes between commands never hang it up.
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (slave_ < 0) throw std::runtime_error("PullablePty: cannot open " + slavePath_);
+  PullablePty() : pty_(std::make_unique<Pty>()), slavePath_(pty_->slavePath()) {
+    // Not to be waited on: fill() writes until the line takes no more.
+    SetNonBlocking(pty_->slave());
     static int count = 0;
     devicePath_ =
         "/tmp/ft757-pullable-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
     ::unlink(devicePath_.c_str());
-    if (::symlink(name, devicePath_.c_str()) != 0)
+    if (::symlink(slavePath_.c_str(), devicePath_.c_str()) != 0)
       throw std::runtime_error("PullablePty: cannot link " + devicePath_);
   }
   ~PullablePty() { pull(); }
@@ -58,15 +50,15 @@ class PullablePty {
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<std::uint8_t> got;
-    while (got.size() < n && master_ >= 0) {
+    while (got.size() < n && pty_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      pollfd p{master_, POLLIN, 0};
+      pollfd p{pty_->master(), POLLIN, 0};
       const int ready = ::poll(&p, 1, left.count() > 0 ? int(left.count()) : 0);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) break;
       std::uint8_t buf[512];
-      const ssize_t r = ::read(master_, buf, std::min(sizeof buf, n - got.size()));
+      const ssize_t r = ::read(pty_->master(), buf, std::min(sizeof buf, n - got.size()));
       if (r <= 0) break;
       got.insert(got.end(), buf, buf + r);
     }
@@ -79,36 +71,34 @@ class PullablePty {
   // not show in poll, so it is full only once not one byte more has gone in
   // for a while.
   void fill() {
+    const int slave = pty_->slave();
     // Raw, as the program sets the line: the room a writer sees differs with
     // output processing on.
     termios raw{};
-    ::tcgetattr(slave_, &raw);
+    ::tcgetattr(slave, &raw);
     ::cfmakeraw(&raw);
-    ::tcsetattr(slave_, TCSANOW, &raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
     const std::vector<char> junk(4096, 'x');
     for (;;) {
-      while (::write(slave_, junk.data(), junk.size()) > 0) {
+      while (::write(slave, junk.data(), junk.size()) > 0) {
       }
-      while (::write(slave_, junk.data(), 1) > 0) {
+      while (::write(slave, junk.data(), 1) > 0) {
       }
-      pollfd p{slave_, POLLOUT, 0};
+      pollfd p{slave, POLLOUT, 0};
       ::poll(&p, 1, 100);
-      if (::write(slave_, junk.data(), 1) <= 0) return;
+      if (::write(slave, junk.data(), 1) <= 0) return;
     }
   }
 
   void pull() {
     if (!devicePath_.empty()) ::unlink(devicePath_.c_str());
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    pty_.reset();
   }
 
  private:
-  int master_ = -1;
-  int slave_ = -1;
+  std::unique_ptr<Pty> pty_;
   std::string slavePath_;
   std::string devicePath_;
 };
 
-}  // namespace testing_support
+}  // namespace harness

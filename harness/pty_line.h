@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The radio's end of a serial line for tests: a real pseudo-terminal whose
-// slave path is handed to the program as its device, read from the master.
+// The radio's end of a serial line for tests and benchmarks: a real
+// pseudo-terminal whose slave path is handed to the program as its device,
+// read from the master.
 #pragma once
 
 #include <termios.h>
@@ -10,18 +11,19 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+#include "pty.h"
+
+namespace harness {
 
 class PtyLine {
  public:
-  // Opens the pair; fails the constructing test with std::runtime_error.
-  PtyLine();
-  ~PtyLine();
-  PtyLine(const PtyLine&) = delete;
-  PtyLine& operator=(const PtyLine&) = delete;
+  // Opens the pair; throws std::runtime_error when it cannot.
+  PtyLine() = default;
 
   // What the program opens, e.g. "/dev/pts/7".
-  const std::string& slavePath() const { return slavePath_; }
+  const std::string& slavePath() const { return pty_.slavePath(); }
+  // The far end, for a caller that waits on it with other descriptors.
+  int master() const { return pty_.master(); }
 
   // Waits until `n` bytes have arrived or the timeout passes; returns what came.
   std::vector<std::uint8_t> read(std::size_t n,
@@ -31,17 +33,18 @@ class PtyLine {
   std::vector<std::uint8_t> readAll(
       std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
 
+  // Throws away what has come so far, without waiting.
+  void drain();
+
   // The line settings the program last set on the slave.
   termios settings() const;
   // Puts other settings on the slave, e.g. to see that the program replaces them.
   void setSettings(const termios& t);
 
  private:
-  int master_ = -1;
-  // Held open for the whole life of the line, so that the program's closes
-  // never hang up the pty between its commands.
-  int slave_ = -1;
-  std::string slavePath_;
+  // The slave is held open for the whole life of the line, so that the
+  // program's closes never hang up the pty between its commands.
+  Pty pty_;
 };
 
-}  // namespace testing_support
+}  // namespace harness

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace testing_support {
+namespace harness {
 
 namespace fs = std::filesystem;
 
@@ -37,4 +37,4 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-}  // namespace testing_support
+}  // namespace harness

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pty_line.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +9,11 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace testing_support {
+namespace harness {
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
-  throw std::runtime_error(std::string("PtyLine: ") + what + ": " + std::strerror(errno));
+  throw std::runtime_error(std::string("pty line: ") + what + ": " + std::strerror(errno));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -28,39 +26,17 @@ int MsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-PtyLine::PtyLine() {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master_ < 0) Fail("posix_openpt");
-  char name[128];
-  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
-      ::ptsname_r(master_, name, sizeof name) != 0) {
-    ::close(master_);
-    Fail("grantpt/unlockpt/ptsname");
-  }
-  slavePath_ = name;
-  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (slave_ < 0) {
-    ::close(master_);
-    Fail("open slave");
-  }
-}
-
-PtyLine::~PtyLine() {
-  ::close(slave_);
-  ::close(master_);
-}
-
 std::vector<std::uint8_t> PtyLine::read(std::size_t n, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   std::vector<std::uint8_t> got;
   while (got.size() < n) {
-    pollfd p{master_, POLLIN, 0};
+    pollfd p{pty_.master(), POLLIN, 0};
     const int ready = ::poll(&p, 1, MsUntil(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     std::uint8_t buf[256];
     const std::size_t want = std::min(sizeof buf, n - got.size());
-    const ssize_t r = ::read(master_, buf, want);
+    const ssize_t r = ::read(pty_.master(), buf, want);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     got.insert(got.end(), buf, buf + r);
@@ -77,15 +53,24 @@ std::vector<std::uint8_t> PtyLine::readAll(std::chrono::milliseconds quiet) {
   }
 }
 
+void PtyLine::drain() {
+  for (;;) {
+    pollfd p{pty_.master(), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return;
+    std::uint8_t buf[256];
+    if (::read(pty_.master(), buf, sizeof buf) <= 0) return;
+  }
+}
+
 termios PtyLine::settings() const {
   // On Linux the master reports the slave's termios.
   termios t{};
-  if (::tcgetattr(master_, &t) != 0) Fail("tcgetattr");
+  if (::tcgetattr(pty_.master(), &t) != 0) Fail("tcgetattr");
   return t;
 }
 
 void PtyLine::setSettings(const termios& t) {
-  if (::tcsetattr(master_, TCSANOW, &t) != 0) Fail("tcsetattr");
+  if (::tcsetattr(pty_.master(), TCSANOW, &t) != 0) Fail("tcsetattr");
 }
 
-}  // namespace testing_support
+}  // namespace harness

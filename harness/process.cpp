@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace harness {
 namespace {
 
 // This process's environment with `extra` laid over it.
@@ -66,16 +66,28 @@ Process::Process(const ProcessOptions& options, int stdoutFd) {
   std::filesystem::path out = options.stdoutPath, err = options.stderrPath;
   if (!out.empty()) out = std::filesystem::absolute(out);
   if (!err.empty()) err = std::filesystem::absolute(err);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (stdoutFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (!options.terminal.empty()) {
+    // Opened by the leader of a new session that has no terminal yet, the
+    // terminal becomes its controlling one.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_addopen(&actions, 0, options.terminal.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
   } else {
-    addOutput(&actions, 1, out);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    } else {
+      addOutput(&actions, 1, out);
+    }
+    addOutput(&actions, 2, err);
   }
-  addOutput(&actions, 2, err);
   if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
-  const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, pointers(args).data(),
+  const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, pointers(args).data(),
                              pointers(env).data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     pid_ = -1;
@@ -134,4 +146,4 @@ std::string runCapture(const std::vector<std::string>& argv) {
   return out;
 }
 
-}  // namespace testing_support
+}  // namespace harness

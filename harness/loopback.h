@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace testing_support {
+namespace harness {
 
 inline sockaddr_in LoopbackAddress(int port) {
   sockaddr_in a{};
@@ -97,4 +97,4 @@ inline bool Listening(int port) {
   return false;
 }
 
-}  // namespace testing_support
+}  // namespace harness

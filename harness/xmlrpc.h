@@ -13,14 +13,14 @@
 
 #include "loopback.h"
 
-namespace station {
+namespace harness {
 
 // The answer's body to a call of `method` with these <param> elements, or
 // nothing when the server did not answer within the timeout.
 inline std::optional<std::string> XmlRpcCall(
     int port, const std::string& method, const std::string& params = "",
     std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  const int fd = testing_support::ConnectLoopback(port);
+  const int fd = ConnectLoopback(port);
   if (fd < 0) return std::nullopt;
   const std::string body = "<?xml version=\"1.0\"?><methodCall><methodName>" + method +
                            "</methodName><params>" + params + "</params></methodCall>";
@@ -69,4 +69,4 @@ inline bool SetFldigiFrequency(int port, double hz) {
       .has_value();
 }
 
-}  // namespace station
+}  // namespace harness

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Other programs run by tests: started with their arguments, extra environment,
-// working directory and output files, waited for with a timeout, or killed.
+// Other programs run by tests and benchmarks: started with their arguments,
+// extra environment, working directory and output files, or on a terminal of
+// their own; waited for with a timeout, or killed.
 #pragma once
 
 #include <sys/types.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace harness {
 
 struct ProcessOptions {
   std::vector<std::string> argv{};           // argv[0] is found by ProgramPath
@@ -20,10 +21,14 @@ struct ProcessOptions {
   std::filesystem::path cwd{};               // empty: this process's
   std::filesystem::path stdoutPath{};        // created or truncated; empty: /dev/null
   std::filesystem::path stderrPath{};        // likewise
+  // A terminal (a pty's slave) for standard input, output and error, and the
+  // controlling terminal of a session of the program's own, as a terminal
+  // window gives its shell; the two paths above are then unused.
+  std::filesystem::path terminal{};
 };
 
-// A running program; standard input is /dev/null. One still running when this
-// goes away is killed and reaped.
+// A running program; standard input is /dev/null unless it has a terminal.
+// One still running when this goes away is killed and reaped.
 class Process {
  public:
   // Throws std::runtime_error when the program cannot be started.
@@ -52,4 +57,4 @@ class Process {
 // (standard error goes nowhere).
 std::string runCapture(const std::vector<std::string>& argv);
 
-}  // namespace testing_support
+}  // namespace harness

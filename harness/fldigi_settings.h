@@ -3,13 +3,13 @@
 // "NET rigctl" at the daemon's address, its XML-RPC server on a port of the
 // caller's, nothing that reaches out (no update check, no PSK Reporter), and
 // its other servers and message queues on numbers of their own, so that two
-// instances side by side never meet. Shared by the tests and the benchmarks.
+// instances side by side never meet.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace station {
+namespace harness {
 
 // fldigi_def.xml, in the .fldigi folder of the home directory given with
 // --home-dir.
@@ -58,4 +58,4 @@ inline std::vector<std::string> FldigiArgs(const std::string& homeDir, int base)
           std::to_string(60000 + base % 5000)};
 }
 
-}  // namespace station
+}  // namespace harness

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game port's device for tests: a FIFO in a fresh directory carrying
-// js_event records, as an S-meter interface on joystick axis 0 would send.
+// The game port's device for tests and benchmarks: a FIFO in a fresh
+// directory carrying js_event records, as an S-meter interface on joystick
+// axis 0 sends them.
 #pragma once
 
 #include <fcntl.h>
@@ -13,11 +14,11 @@
 
 #include "temp_dir.h"
 
-namespace smeter_test {
+namespace harness {
 
 class StickFifo {
  public:
-  StickFifo() : dir_("ft757-stick"), path_((dir_ / "js0").string()) {
+  StickFifo() : dir_("stick"), path_((dir_ / "js0").string()) {
     if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
     // Read and write: the FIFO always has a writer, so the reader never sees
     // its end, and a record can be written before the reader opens it.
@@ -28,10 +29,12 @@ class StickFifo {
   StickFifo(const StickFifo&) = delete;
   StickFifo& operator=(const StickFifo&) = delete;
 
+  // What the program opens as its game port.
   const std::string& path() const { return path_; }
 
-  // An axis 0 event whose value the port reads as `count` (0..255).
-  void send(int count) {
+  // An axis 0 event whose value the port reads as `count` (0..255): the
+  // middle of that count's step.
+  void send(int count) const {
     js_event e{};
     e.value = static_cast<__s16>(count * 256 - 32768 + 128);
     e.type = JS_EVENT_AXIS;
@@ -41,9 +44,9 @@ class StickFifo {
   }
 
  private:
-  testing_support::TempDir dir_;
+  TempDir dir_;
   std::string path_;
   int fd_ = -1;
 };
 
-}  // namespace smeter_test
+}  // namespace harness

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An X server of a test's own: Xvfb on a display number the server picks
-// itself (-displayfd), so that tests side by side never share one; and the
-// dialogs showing on it.
+// An X server of a test's or a benchmark's own: Xvfb on a display number the
+// server picks itself (-displayfd), so that runs side by side never share one;
+// and the dialogs showing on it.
 #pragma once
 
 #include <signal.h>
@@ -17,7 +17,7 @@
 
 #include "process.h"
 
-namespace station {
+namespace harness {
 
 class XDisplay {
  public:
@@ -67,12 +67,12 @@ class XDisplay {
   // What an X client run on this display prints.
   std::string x(std::vector<std::string> argv) const {
     argv.insert(argv.begin(), {"env", "DISPLAY=" + name_});
-    return testing_support::runCapture(argv);
+    return runCapture(argv);
   }
 
   std::filesystem::path numberFile_;
-  testing_support::Process xvfb_;
+  Process xvfb_;
   std::string name_;
 };
 
-}  // namespace station
+}  // namespace harness
