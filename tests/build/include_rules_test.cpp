@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modules keep to their dependencies: every #include "dir/file.h" of the
-// program's sources is read against the table of what each module may use,
-// and a violation is reported with its file and line.
+// program's sources is read against the layers table of src/layers.cmake (as
+// the build wrote it out, FT757_LAYERS_TABLE), and a violation is reported
+// with its file and line. The table in README.md's Development section must
+// say what that one table says.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,69 +21,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each module may include besides itself. The platform's modules are
-// its folders, each using only the folders below it; "platform/..." is any
-// of them. The modules above the main window use the layers below and the
-// shell, never one another.
-const std::map<std::string, std::set<std::string>>& Allowed() {
-  static const std::map<std::string, std::set<std::string>> table = [] {
-    std::map<std::string, std::set<std::string>> t;
-    t["platform/failures"] = {};
-    t["platform/listener"] = {};
-    t["platform/files"] = {"platform/failures"};
-    t["platform/game_port"] = {"platform/failures"};
-    t["platform/signals"] = {"platform/failures"};
-    t["platform/terminal"] = {"platform/signals", "platform/failures"};
-    t["platform/numbers"] = {"platform/files", "platform/failures"};
-    t["platform/screen"] = {"platform/terminal", "platform/numbers", "platform/signals",
-                            "platform/failures"};
-    t["platform/line/wire"] = {"platform/failures"};
-    t["platform/line/net"] = {"platform/line/wire", "platform/failures"};
-    t["platform/line"] = {"platform/line/net", "platform/line/wire", "platform/signals",
-                          "platform/failures"};
-    t["forms"] = {"platform/..."};
-    t["cat"] = {"forms", "platform/..."};
-    t["shell"] = {"cat", "forms", "platform/..."};
-    for (const char* module : {"memory", "help", "smeter", "scan", "rigctl"})
-      t[module] = {"shell", "cat", "forms", "platform/..."};
-    t["program"] = {"memory", "help", "smeter", "scan",        "rigctl",
-                    "shell",  "cat",  "forms",  "platform/..."};
-    t["."] = {"program", "platform/..."};  // main.cpp
-    return t;
+// A row of the table: a folder of src/ (or main.cpp) and the folders it may
+// use besides itself. A use covers the folder it names and the folders of
+// the table inside it ("platform": every folder of the platform).
+using Table = std::map<std::string, std::set<std::string>>;
+
+// The build's form of the table: one row a line, "folder:use use ...".
+Table ParseTable(std::istream& in) {
+  Table table;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::set<std::string>& uses = table[line.substr(0, colon)];
+    std::istringstream words(line.substr(colon + 1));
+    for (std::string use; words >> use;) uses.insert(use);
+  }
+  return table;
+}
+
+const Table& LayersTable() {
+  static const Table table = [] {
+    std::ifstream in(FT757_LAYERS_TABLE);
+    return ParseTable(in);
   }();
   return table;
 }
 
-// The module a folder belongs to: the deepest folder of the table that holds
-// it, or failing that its first folder (which the table does not know).
-std::string ModuleOf(const fs::path& folder) {
+// The module a source file or an included header belongs to: the file
+// itself if it is a row (main.cpp), else the deepest folder of the table
+// that holds it, or failing that its first folder (which the table does not
+// know).
+std::string ModuleOf(const Table& table, const fs::path& file) {
+  if (table.count(file.string())) return file.string();
+  const fs::path folder = file.parent_path();
   std::string module = folder.empty() ? std::string(".") : folder.begin()->string();
   fs::path prefix;
   for (const fs::path& part : folder) {
     prefix /= part;
-    if (Allowed().count(prefix.string())) module = prefix.string();
+    if (table.count(prefix.string())) module = prefix.string();
   }
   return module;
 }
 
-// An entry of the table names one module, or with "/..." every module
-// beneath a folder.
-bool Covers(const std::string& entry, const std::string& module) {
-  if (entry.ends_with("/...")) return module.starts_with(entry.substr(0, entry.size() - 3));
-  return entry == module;
-}
-
-bool MayUse(const std::string& module, const std::string& used) {
-  const auto rules = Allowed().find(module);
-  if (rules == Allowed().end()) return false;
-  for (const std::string& entry : rules->second)
-    if (Covers(entry, used)) return true;
+bool MayUse(const Table& table, const std::string& module, const std::string& used) {
+  if (!table.count(used)) return false;
+  const auto row = table.find(module);
+  if (row == table.end()) return false;
+  for (const std::string& use : row->second)
+    if (used == use || used.starts_with(use + "/")) return true;
   return false;
 }
 
-// One line per violation: "file:line: module includes other/header.h", or
+// One line per violation: "file:line: module includes other/...", or
 // "file: in no module of the table" for a file outside every module.
-std::vector<std::string> Violations(const fs::path& root) {
+std::vector<std::string> Violations(const Table& table, const fs::path& root) {
   static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+/[^"/]+)")re");
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -87,8 +83,8 @@ std::vector<std::string> Violations(const fs::path& root) {
     if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp"))
       continue;
     const fs::path relative = fs::relative(path, root);
-    const std::string module = ModuleOf(relative.parent_path());
-    if (!Allowed().count(module)) {
+    const std::string module = ModuleOf(table, relative);
+    if (!table.count(module)) {
       found.push_back(relative.string() + ": in no module of the table");
       continue;
     }
@@ -97,12 +93,69 @@ std::vector<std::string> Violations(const fs::path& root) {
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
-      const std::string used = ModuleOf(fs::path(m[1].str()).parent_path());
-      if (used == module || MayUse(module, used)) continue;
+      const std::string used = ModuleOf(table, m[1].str());
+      if (used == module || MayUse(table, module, used)) continue;
       found.push_back(relative.string() + ":" + std::to_string(number) + ": " + module +
                       " includes " + used + "/...");
     }
   }
+  return found;
+}
+
+// The README's table of layers, "| Folder | What it is | May use |": the
+// folders of a row in backquotes (`platform/files/`, `main.cpp`, several in
+// one row), what they may use written out, comma-separated, "—" for nothing.
+Table ReadmeTable(std::istream& in) {
+  auto trimmed = [](std::string s) {
+    const auto first = s.find_first_not_of(" `");
+    if (first == std::string::npos) return std::string();
+    s = s.substr(first, s.find_last_not_of(" `/") - first + 1);
+    return s;
+  };
+  Table table;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    const std::string row = trimmed(line);
+    if (!inside) {
+      inside = row.starts_with("| Folder | What it is | May use |");
+      continue;
+    }
+    if (!row.starts_with("|")) break;
+    if (row.starts_with("|---")) continue;
+    std::vector<std::string> cells;
+    std::istringstream split(row.substr(1));
+    for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
+    if (cells.size() < 3) continue;
+    std::set<std::string> uses;
+    std::istringstream names(cells.back());
+    for (std::string name; std::getline(names, name, ',');)
+      if (trimmed(name) != "—") uses.insert(trimmed(name));
+    std::istringstream folders(cells.front());
+    for (std::string folder; folders >> folder;) table[trimmed(folder)] = uses;
+  }
+  return table;
+}
+
+std::string Words(const std::set<std::string>& words) {
+  std::string all;
+  for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
+  return "{" + all + "}";
+}
+
+// One line per row the two tables do not agree on.
+std::vector<std::string> Differences(const Table& layers, const Table& readme) {
+  std::vector<std::string> found;
+  for (const auto& [row, uses] : layers) {
+    const auto written = readme.find(row);
+    if (written == readme.end())
+      found.push_back(row + ": not in README.md");
+    else if (written->second != uses)
+      found.push_back(row + ": may use " + Words(uses) + ", README.md says " +
+                      Words(written->second));
+  }
+  for (const auto& [row, uses] : readme)
+    if (!layers.count(row)) found.push_back(row + ": in README.md, not in src/layers.cmake");
   return found;
 }
 
@@ -113,12 +166,41 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(IncludeRules, TheProgramsSourcesKeepToTheirDependencies) {
-  const auto violations = Violations(FT757_SOURCE_DIR);
+  ASSERT_TRUE(LayersTable().count("platform/failures")) << "no table in " FT757_LAYERS_TABLE;
+  const auto violations = Violations(LayersTable(), FT757_SOURCE_DIR);
   EXPECT_TRUE(violations.empty()) << Joined(violations);
 }
 
-// The check itself, on a small tree of its own: it must see each kind of
-// violation and name the file and the line.
+TEST(IncludeRules, TheReadmesTableSaysWhatTheLayersTableSays) {
+  std::ifstream readme(FT757_README);
+  ASSERT_TRUE(readme) << FT757_README;
+  const auto differences = Differences(LayersTable(), ReadmeTable(readme));
+  EXPECT_TRUE(differences.empty()) << Joined(differences);
+}
+
+// The checks themselves, on a small table and tree of their own.
+const char kSmallTable[] =
+    "platform/failures:\n"
+    "platform/signals:platform/failures\n"
+    "platform/terminal:platform/signals platform/failures\n"
+    "platform/screen:platform/terminal platform/signals platform/failures\n"
+    "platform/line/wire:platform/failures\n"
+    "platform/line/net:platform/line/wire platform/failures\n"
+    "platform/line:platform/line/net platform/line/wire platform/signals platform/failures\n"
+    "forms:platform\n"
+    "cat:forms platform\n"
+    "shell:cat forms platform\n"
+    "smeter:shell cat forms platform\n"
+    "scan:shell cat forms platform\n"
+    "program:smeter scan shell cat forms platform\n"
+    "main.cpp:program platform\n";
+
+Table SmallTable() {
+  std::istringstream in(kSmallTable);
+  return ParseTable(in);
+}
+
+// Every kind of violation, named with its file and line.
 TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
   std::string pattern = (fs::temp_directory_path() / "ft757-includes-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -140,12 +222,16 @@ TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
   write("forms/ok.cpp",
         "#include \"platform/terminal/cells.h\"\n#include \"platform/line/net/a.h\"\n");
   write("forms/flat.cpp", "#include \"platform/cells.h\"\n");
-  auto violations = Violations(root);
+  write("main.cpp", "#include \"program/program.h\"\n#include \"shell/main_window.h\"\n");
+  write("other.cpp", "#include \"program/program.h\"\n");
+  auto violations = Violations(SmallTable(), root);
   std::sort(violations.begin(), violations.end());
   EXPECT_EQ(violations,
             (std::vector<std::string>{
                 "cat/send.cpp:2: cat includes shell/...",
                 "forms/flat.cpp:1: forms includes platform/...",
+                "main.cpp:2: main.cpp includes shell/...",
+                "other.cpp: in no module of the table",
                 "platform/a.h: in no module of the table",
                 "platform/line/c.cpp:3: platform/line includes forms/...",
                 "platform/line/net/e.cpp:2: platform/line/net includes platform/line/...",
@@ -154,6 +240,39 @@ TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
                 "smeter/meter.cpp:2: smeter includes scan/...",
             }));
   fs::remove_all(root);
+}
+
+// A README row that names other uses, a row it leaves out and one the table
+// does not have are each told; rows of several folders and "—" are read.
+TEST(IncludeRules, ReportsEachRowWhereTheReadmeDiffersFromTheTable) {
+  std::istringstream readme(
+      "Text before the table.\n"
+      "  | Folder | What it is | May use |\n"
+      "  |---|---|---|\n"
+      "  | `platform/failures/` | failures | — |\n"
+      "  | `platform/signals/` | signals | platform/failures |\n"
+      "  | `platform/terminal/` | the terminal | platform/signals |\n"
+      "  | `platform/screen/` | the screen | platform/terminal, platform/signals, "
+      "platform/failures |\n"
+      "  | `platform/line/wire/` | wire | platform/failures |\n"
+      "  | `platform/line/net/` | net | platform/line/wire, platform/failures |\n"
+      "  | `platform/line/` | line | platform/line/net, platform/line/wire, platform/signals, "
+      "platform/failures |\n"
+      "  | `forms/` | forms | platform |\n"
+      "  | `cat/` | cat | forms, platform |\n"
+      "  | `shell/` | shell | cat, forms, platform |\n"
+      "  | `smeter/` `scan/` `help/` | modules | shell, cat, forms, platform |\n"
+      "  | `main.cpp` | main | program, platform |\n"
+      "\n"
+      "  | Folder | What it is | May use |\n"
+      "  | `later/` | a second table, not read | — |\n");
+  EXPECT_EQ(Differences(SmallTable(), ReadmeTable(readme)),
+            (std::vector<std::string>{
+                "platform/terminal: may use {platform/failures platform/signals}, README.md says "
+                "{platform/signals}",
+                "program: not in README.md",
+                "help: in README.md, not in src/layers.cmake",
+            }));
 }
 
 }  // namespace

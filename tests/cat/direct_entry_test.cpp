@@ -27,6 +27,12 @@ Bytes setFrequency(std::uint8_t p4, std::uint8_t p3, std::uint8_t p2, std::uint8
   return {p4, p3, p2, p1, 0x0A, 0x0D};
 }
 
+// The same frequency with the dial lock toggle's opcode.
+Bytes dialLock(Bytes block) {
+  block[4] = 0x04;
+  return block;
+}
+
 class DirectEntry : public MainWindowTest {
  protected:
   // Ctrl+D, then the entries typed into the box one after the other, each ended by Enter.
@@ -59,6 +65,10 @@ TEST_P(AcceptedEntry, GoesThroughTheFileIntoSlotSixAndToTheRadio) {
   EXPECT_EQ(window().FreqIndex(), 6.0f);
   EXPECT_EQ(display(), displayOf(c.shown));
   EXPECT_EQ(driver_.terminal().bells, 1);
+  // From now on the entry is the main window's frequency: the next command
+  // carries it, and the display keeps it.
+  EXPECT_EQ(press(ft757_form::Command26), dialLock(c.sent));
+  EXPECT_EQ(display(), displayOf(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,6 +100,7 @@ TEST_P(RefusedEntry, BringsTheBellAndTheBoxAgainAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists("QSY.DAT"));
     EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
     EXPECT_EQ(window().FreqIndex(), 5.0f);
+    EXPECT_EQ(display(), displayOf("14.25"));
     // Only an acceptable entry leaves it.
     driver_.type("21");
     driver_.key("\r");
@@ -180,6 +191,30 @@ TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
   EXPECT_EQ(press(ft757_form::Command15),
             setFrequency(0x01, 0x50, 0x42, 0x01));  // still from 14.25
   EXPECT_EQ(display(), displayOf("14.25001"));
+}
+
+// After an entry, one whose file cannot be written leaves the entered
+// frequency as it was: shown, carried by the next command and stepped from.
+TEST_F(DirectEntry, AFileThatCannotBeWrittenAfterAnEntryKeepsTheEnteredFrequency) {
+  enter({"7.05"});
+  driver_.run();
+  EXPECT_EQ(line_.read(6), setFrequency(0x00, 0x50, 0x70, 0x00));
+  std::filesystem::remove("QSY.DAT");
+  std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
+  enter({"21"});
+  std::string screen;
+  driver_.terminal().whenWaiting([&] {
+    screen = driver_.rows();
+    EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+    driver_.key("\r");  // OK on the message
+  });
+  driver_.run();
+  EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
+  EXPECT_EQ(window().FreqIndex(), 6.0f);
+  EXPECT_EQ(display(), displayOf("7.05"));
+  EXPECT_EQ(press(ft757_form::Command26), dialLock(setFrequency(0x00, 0x50, 0x70, 0x00)));
+  EXPECT_EQ(press(ft757_form::Command15), setFrequency(0x01, 0x50, 0x70, 0x00));  // 7.05001
+  EXPECT_EQ(display(), displayOf("7.05001"));
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ void expectButton(const FormsDriver& d, const ShownButton& b) {
   EXPECT_EQ(d.text(b.row + (b.height - 1) / 2, textCol, inner), centredIn(b.caption, inner));
 }
 
+// The main window's title and the note pad's caption as the user must read
+// them, written out here. The comparisons with the layout's own captions
+// below catch a drawing that departs from its table; these catch a table
+// that is wrong.
+const char kTitle[] = "  ZANTH's YAESU QUORVEX CONTROLLER FOR DOS. S/W VERSION 1.1.A(COM2)  ";
+const char kNotePadCaption[] = "        \" Note Pad \"            ";
+
 class Ft757Layout : public ::testing::Test {
  protected:
   void SetUp() override { driver.start(form); }
@@ -68,6 +75,7 @@ TEST_F(Ft757Layout, TitleLineCarriesTheCaptionBetweenItsButtons) {
   const std::string& caption = form.layout().caption;
   ASSERT_EQ(caption.size(), 69u);
   EXPECT_EQ(top.substr(4, 69), caption);
+  EXPECT_EQ(top.substr(4, 69), kTitle);
   EXPECT_EQ(top.substr(0, 4), "+[-]");
   EXPECT_EQ(top.substr(73), "[v][^]+");
   EXPECT_EQ(driver.row(24), edged("+", 78, '-'));
@@ -116,6 +124,7 @@ TEST_F(Ft757Layout, FrameLiesOnTheNotePadsTopBorder) {
   EXPECT_EQ(row[4], '+');
   EXPECT_EQ(row[37], '+');
   EXPECT_EQ(row.substr(5, 32), form.layout().controls.back().caption.substr(0, 32));
+  EXPECT_EQ(row.substr(5, 32), kNotePadCaption);
   EXPECT_EQ(row.substr(13, 12), "\" Note Pad \"");
   // The note pad's text, four blanks, on its first interior row.
   EXPECT_EQ(driver.text(8, 4, 4), "    ");
@@ -160,6 +169,7 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
   driver.clickCell(2, 14 + 66 - 3);  // the maximise button
   driver.run();
   EXPECT_EQ(driver.row(0).substr(4, 69), form.layout().caption);
+  EXPECT_EQ(driver.row(0).substr(4, 69), kTitle);
   expectButton(driver, {ft757_form::Command2, 22, 3, 1, 18, 0, 12, "RETURN TO DOS"});
 }
 

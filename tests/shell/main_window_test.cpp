@@ -25,6 +25,9 @@ TEST_F(MainWindowTest, StartUpSendsSetFrequencyThenDialLockAndShowsTheFrequency)
   EXPECT_EQ(display(), displayOf("14.25"));
   EXPECT_EQ(window().FreqIndex(), 5.0f);
   EXPECT_EQ(window().current(), 14.25f);
+  // The frequency start-up chose is the one the next command carries.
+  EXPECT_EQ(press(ft757_form::Command26), block(0x00, 0x50, 0x42, 0x01, 0x04));
+  EXPECT_EQ(display(), displayOf("14.25"));
 }
 
 struct StepCase {
