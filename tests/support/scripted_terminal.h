@@ -62,6 +62,8 @@ class ScriptedTerminal : public platform::Terminal {
   // A step to take when the program next waits for input with the script run
   // dry (say, with an input box open): look at the screen, queue more input.
   // Steps run in the order given, one for each time the script runs dry.
+  // (With input sources joined the wait polls the descriptor instead, and
+  // waits for the sources: no step runs there.)
   void whenWaiting(std::function<void()> step) { steps_.push_back(std::move(step)); }
   // A step to take when a loop that polls (the signal meter, the band scan)
   // has found nothing `emptyPolls` times in a row: "press the space bar after
