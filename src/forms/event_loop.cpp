@@ -103,8 +103,7 @@ void WindowLayerImpl::onKey(const platform::KeyEvent& key) {
   if (form->focus < 0) return;
   ControlState& c = form->controls[size_t(form->focus)];
   if (c.layout.kind == ControlKind::CommandButton) {
-    if (key.is(Key::Enter) || (key.typed() && key.text == " "))
-      raise(*form, c.layout.name, Event::Click);
+    if (key.is(Key::Enter) || key.typed(" ")) raise(*form, c.layout.name, Event::Click);
   } else if (c.layout.kind == ControlKind::TextBox) {
     if (c.editor.key(key)) {
       Rect in = interiorRect(*form, form->focus);

@@ -66,7 +66,7 @@ void InputBox::key(const platform::KeyEvent& key) {
   } else if (focus_ == kFieldFocus) {
     field_.key(key);
     scroll();
-  } else if (key.typed() && key.text == " ") {
+  } else if (key.typed(" ")) {
     outcome_ = focus_ == kOkFocus ? Outcome::Ok : Outcome::Cancel;
   }
 }

@@ -43,7 +43,7 @@ platform::Cursor MessageBox::cursor() const {
 
 void MessageBox::key(const platform::KeyEvent& key) {
   using platform::Key;
-  if (key.is(Key::Enter) || key.is(Key::Escape) || (key.typed() && key.text == " ")) done_ = true;
+  if (key.is(Key::Enter) || key.is(Key::Escape) || key.typed(" ")) done_ = true;
 }
 
 void MessageBox::mouse(const platform::MouseEvent& event) {

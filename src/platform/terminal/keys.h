@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -60,6 +61,8 @@ struct KeyEvent {
   bool is(Key k, std::uint8_t mods = 0) const { return key == k && modifiers == mods; }
   // A character typed alone: what a text takes.
   bool typed() const { return key == Key::Character && modifiers == 0 && !text.empty(); }
+  // This character, typed alone.
+  bool typed(std::string_view c) const { return typed() && text == c; }
   // The letter (digit, sign) held with exactly this one modifier, else 0.
   char with(Modifier m) const {
     return key == Key::Character && modifiers == m && text.size() == 1 ? text[0] : '\0';
