@@ -21,16 +21,13 @@ ScriptedTerminal::~ScriptedTerminal() {
 }
 
 void ScriptedTerminal::inputChanged() {
-  std::uint64_t count = 0;
-  if (input_.empty()) {
-    while (::read(inputFd_, &count, sizeof count) > 0) {
-    }
-  } else {
-    count = 1;
-    if (::write(inputFd_, &count, sizeof count) < 0) {
-      // Already readable: the count is as high as it goes.
-    }
-  }
+  if (input_.empty() == !readable_) return;
+  std::uint64_t count = 1;
+  // Reading takes the count back to 0; writing 1 makes it readable.
+  const ssize_t done = input_.empty() ? ::read(inputFd_, &count, sizeof count)
+                                      : ::write(inputFd_, &count, sizeof count);
+  if (done != sizeof count) throw std::system_error(errno, std::generic_category(), "eventfd");
+  readable_ = !input_.empty();
 }
 
 void ScriptedTerminal::event(const platform::InputEvent& e) {

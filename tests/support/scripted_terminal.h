@@ -95,6 +95,7 @@ class ScriptedTerminal : public platform::Terminal {
   std::deque<platform::InputEvent> input_;
   platform::KeyDecoder decoder_;
   int inputFd_ = -1;
+  bool readable_ = false;
   std::deque<std::function<void()>> steps_;
   struct PollStep {
     int emptyPolls;
