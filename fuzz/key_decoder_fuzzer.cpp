@@ -26,9 +26,17 @@ constexpr std::size_t kWholeSequence = 32;
 void RequireUsable(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     if (const auto* key = std::get_if<platform::KeyEvent>(&event)) {
-      Require(!key->code.empty() && key->code.size() <= 4, "a key is one to four bytes");
-      Require(key->code[0] != '\0' || key->code.size() == 2,
-              "an extended key is NUL and a scan code");
+      if (key->key != platform::Key::Character) {
+        Require(key->text.empty(), "a key by name has no text");
+      } else if (key->modifiers == 0) {
+        Require(!key->text.empty() && key->text.size() <= 4, "a character is one to four bytes");
+        Require(static_cast<unsigned char>(key->text[0]) >= 0x20,
+                "a control character comes as Ctrl with its letter, or as its key");
+      } else {
+        Require(key->modifiers == platform::kCtrl || key->modifiers == platform::kAlt,
+                "a character comes with Ctrl or Alt alone");
+        Require(key->text.size() == 1, "a character with Ctrl or Alt is its key's one letter");
+      }
     } else if (const auto* mouse = std::get_if<platform::MouseEvent>(&event)) {
       Require(mouse->row >= 0 && mouse->col >= 0, "a mouse event is on a cell");
       Require(mouse->button >= 1 && mouse->button <= 3, "a mouse event is of button 1 to 3");
@@ -87,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               "abcdefghijklmnopqrstuvwxyz{|}~") == std::string_view::npos) {
     Require(whole.size() == bytes.size(), "each printable byte is one key");
     for (std::size_t i = 0; i < whole.size(); ++i) {
-      Require(whole[i] == InputEvent(platform::KeyEvent{std::string(1, bytes[i])}),
+      Require(whole[i] == InputEvent(platform::KeyEvent::character(std::string(1, bytes[i]))),
               "each printable byte is its own key");
     }
   }

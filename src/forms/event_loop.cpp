@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The event loop: one input event at a time, each handler run to completion;
 // pending Paint and GotFocus only when no input is waiting.
+#include <cctype>
+
 #include "forms/focus.h"
 #include "forms/form_geometry.h"
 #include "forms/layer_impl.h"
-#include "platform/terminal/keys.h"
 
 namespace forms {
 
-namespace keys = platform::keys;
+using platform::Key;
 
 bool WindowLayerImpl::step(int timeoutMs) {
   auto event = console.waitEvent(0);
@@ -30,11 +31,11 @@ void WindowLayerImpl::dispatch(const platform::InputEvent& event) {
   if (!screenShown) return;  // the screen belongs to a text loop
   if (auto* key = std::get_if<platform::KeyEvent>(&event)) {
     if (!modals.empty()) {
-      modals.back()->key(key->code);
+      modals.back()->key(*key);
       render();
       return;
     }
-    onKey(key->code);
+    onKey(*key);
   } else if (auto* mouse = std::get_if<platform::MouseEvent>(&event)) {
     if (!modals.empty()) {
       modals.back()->mouse(*mouse);
@@ -62,12 +63,12 @@ void WindowLayerImpl::runMenuCommand(FormState& form, const MenuCommand& command
   }
 }
 
-void WindowLayerImpl::onKey(const std::string& code) {
+void WindowLayerImpl::onKey(const platform::KeyEvent& key) {
   FormState* form = active();
   if (!form) return;
   // A Ctrl shortcut clicks its item whatever has the focus, even with the menu open.
-  if (code.size() == 1 && code[0] > 0 && code[0] < 0x20) {
-    auto [title, item] = shortcutItem(*form, code[0]);
+  if (char letter = key.with(platform::kCtrl); letter > '@' && letter <= '_') {
+    auto [title, item] = shortcutItem(*form, letter);
     if (title >= 0) {
       menu.close();
       runMenuCommand(*form, {MenuCommand::Kind::Item, title, item});
@@ -75,20 +76,18 @@ void WindowLayerImpl::onKey(const std::string& code) {
     }
   }
   if (menu.active()) {
-    MenuCommand c = menuKey(menu, *form, code);
+    MenuCommand c = menuKey(menu, *form, key);
     render();
     runMenuCommand(*form, c);
     return;
   }
-  bool extended = code.size() == 2 && code[0] == '\0';
-  auto scan = extended ? static_cast<unsigned char>(code[1]) : 0;
-  if (extended && scan == keys::kScanF10 && !form->layout.menu.empty()) {
+  if (key.is(Key::F10) && !form->layout.menu.empty()) {
     menu = MenuState{0, false, -1};
     render();
     return;
   }
-  if (extended && keys::altLetter(scan)) {
-    int title = titleForLetter(*form, keys::altLetter(scan));
+  if (char letter = key.with(platform::kAlt); std::isalpha(static_cast<unsigned char>(letter))) {
+    int title = titleForLetter(*form, letter);
     if (title >= 0) {
       MenuCommand c = openTitle(menu, *form, title);
       render();
@@ -96,18 +95,17 @@ void WindowLayerImpl::onKey(const std::string& code) {
       return;
     }
   }
-  if (code == std::string(1, keys::kTab) || (extended && scan == keys::kScanShiftTab)) {
-    int next = nextInTabOrder(*form, form->focus, code[0] == keys::kTab ? +1 : -1);
+  if (key.is(Key::Tab) || key.is(Key::Tab, platform::kShift)) {
+    int next = nextInTabOrder(*form, form->focus, key.modifiers == 0 ? +1 : -1);
     if (next >= 0) setFocus(*form, next, true);
     return;
   }
   if (form->focus < 0) return;
   ControlState& c = form->controls[size_t(form->focus)];
   if (c.layout.kind == ControlKind::CommandButton) {
-    if (code == std::string(1, keys::kEnter) || code == " ")
-      raise(*form, c.layout.name, Event::Click);
+    if (key.is(Key::Enter) || key.typed(" ")) raise(*form, c.layout.name, Event::Click);
   } else if (c.layout.kind == ControlKind::TextBox) {
-    if (c.editor.key(code)) {
+    if (c.editor.key(key)) {
       Rect in = interiorRect(*form, form->focus);
       c.editor.scrollTo(in.height, in.width);
       render();

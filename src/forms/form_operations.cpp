@@ -58,7 +58,6 @@ void WindowLayerImpl::show(FormState& form) {
   clearAndMarkShown(form);
   if (!canFocus(form, form.focus)) form.focus = nextInTabOrder(form, -1, +1);
   if (form.focus >= 0) form.pendingGotFocus = form.focus;
-  console.setFormsShowing(screenShown);
   render();
 }
 
@@ -69,7 +68,6 @@ void WindowLayerImpl::hide(FormState& form) {
   form.visible = false;
   std::erase(zOrder, &form);
   uncover(formRect(form));
-  if (zOrder.empty()) console.setFormsShowing(false);
   render();
 }
 
@@ -125,7 +123,6 @@ void WindowLayerImpl::showScreen() {
   if (screenShown) return;
   screenShown = true;
   for (FormState* f : zOrder) clearAndMarkShown(*f);
-  console.setFormsShowing(!zOrder.empty());
   render();
 }
 
@@ -135,7 +132,6 @@ void WindowLayerImpl::clearAway() {
   screenShown = false;
   console.cells().fill(platform::Cell{});
   console.setCursor({});
-  console.setFormsShowing(false);
 }
 
 void WindowLayerImpl::setMaximised(FormState& form, bool maximised) {

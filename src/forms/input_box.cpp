@@ -4,11 +4,8 @@
 #include "forms/control_drawing.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
-#include "platform/terminal/keys.h"
 
 namespace forms {
-
-namespace keys = platform::keys;
 
 InputBox::InputBox(const std::string& prompt, const std::string& title,
                    const std::string& defaultText)
@@ -56,19 +53,20 @@ platform::Cursor InputBox::cursor() const {
   return {true, in.top, in.left + field_.caretCol() - field_.leftCol()};
 }
 
-void InputBox::key(const std::string& code) {
-  if (code == std::string(1, keys::kEsc)) {
+void InputBox::key(const platform::KeyEvent& key) {
+  using platform::Key;
+  if (key.is(Key::Escape)) {
     outcome_ = Outcome::Cancel;
-  } else if (code == std::string(1, keys::kTab)) {
+  } else if (key.is(Key::Tab)) {
     focus_ = (focus_ + 1) % 3;
-  } else if (code == keys::extended(keys::kScanShiftTab)) {
+  } else if (key.is(Key::Tab, platform::kShift)) {
     focus_ = (focus_ + 2) % 3;
-  } else if (code == std::string(1, keys::kEnter)) {
+  } else if (key.is(Key::Enter)) {
     outcome_ = focus_ == kCancelFocus ? Outcome::Cancel : Outcome::Ok;
   } else if (focus_ == kFieldFocus) {
-    field_.key(code);
+    field_.key(key);
     scroll();
-  } else if (code == " ") {
+  } else if (key.typed(" ")) {
     outcome_ = focus_ == kOkFocus ? Outcome::Ok : Outcome::Cancel;
   }
 }

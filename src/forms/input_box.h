@@ -28,7 +28,7 @@ class InputBox : public Modal {
   Rect rect() const override { return kRect; }
   void draw(Canvas& canvas) const override;
   platform::Cursor cursor() const override;
-  void key(const std::string& code) override;
+  void key(const platform::KeyEvent& key) override;
   void mouse(const platform::MouseEvent& event) override;
   bool finished() const override { return outcome_ != Outcome::Open; }
 

@@ -60,7 +60,7 @@ struct WindowLayerImpl {
   // mouse give.
   bool step(int timeoutMs);
   void dispatch(const platform::InputEvent& event);
-  void onKey(const std::string& code);
+  void onKey(const platform::KeyEvent& key);
   void runMenuCommand(FormState& form, const MenuCommand& command);
   // The mouse (mouse_input.cpp).
   void onMouse(const platform::MouseEvent& event);

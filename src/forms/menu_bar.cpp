@@ -4,11 +4,10 @@
 #include <cctype>
 
 #include "forms/form_geometry.h"
-#include "platform/terminal/keys.h"
 
 namespace forms {
 
-namespace keys = platform::keys;
+using platform::Key;
 
 namespace {
 
@@ -92,12 +91,12 @@ int titleForLetter(const FormState& form, char letter) {
   return -1;
 }
 
-std::pair<int, int> shortcutItem(const FormState& form, char control) {
+std::pair<int, int> shortcutItem(const FormState& form, char letter) {
   for (int t = 0; t < titleCount(form); ++t) {
     const auto& items = form.layout.menu[size_t(t)].items;
     for (int i = 0; i < int(items.size()); ++i) {
       char s = items[size_t(i)].shortcut;
-      if (s != 0 && (s & 0x1f) == control) return {t, i};
+      if (s != 0 && (s & 0x1f) == (letter & 0x1f)) return {t, i};
     }
   }
   return {-1, -1};
@@ -151,14 +150,14 @@ MenuCommand openTitle(MenuState& menu, const FormState& form, int title) {
   return {};
 }
 
-MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& code) {
+MenuCommand menuKey(MenuState& menu, const FormState& form, const platform::KeyEvent& key) {
   const auto& items = menuItems(form, menu.title);
   int count = int(items.size());
-  if (code == std::string(1, keys::kEsc) || code == keys::extended(keys::kScanF10)) {
+  if (key.is(Key::Escape) || key.is(Key::F10)) {
     menu.close();
     return {};
   }
-  if (code == std::string(1, keys::kEnter)) {
+  if (key.is(Key::Enter)) {
     if (menu.dropped && menu.item >= 0) {
       MenuCommand c{MenuCommand::Kind::Item, menu.title, menu.item};
       menu.close();
@@ -166,14 +165,12 @@ MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& c
     }
     return openTitle(menu, form, menu.title);
   }
-  if (code.size() != 2 || code[0] != '\0') return {};
-  auto scan = static_cast<unsigned char>(code[1]);
   int titles = titleCount(form);
-  switch (scan) {
-    case keys::kScanLeft:
-    case keys::kScanRight: {
+  switch (key.modifiers == 0 ? key.key : Key::Character) {
+    case Key::Left:
+    case Key::Right: {
       if (titles == 0) return {};
-      int step = scan == keys::kScanRight ? 1 : titles - 1;
+      int step = key.key == Key::Right ? 1 : titles - 1;
       int next =
           menu.title == kControlMenu ? (step == 1 ? 0 : titles - 1) : (menu.title + step) % titles;
       // A pulled-down menu stays so over a title without items, which is only lit.
@@ -181,7 +178,7 @@ MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& c
       menu = MenuState{next, menu.dropped, menu.dropped && items ? 0 : -1};
       return {};
     }
-    case keys::kScanDown:
+    case Key::Down:
       if (count == 0) return {};
       if (!menu.dropped) {
         menu.dropped = true;
@@ -190,14 +187,14 @@ MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& c
         menu.item = (menu.item + 1) % count;
       }
       return {};
-    case keys::kScanUp:
+    case Key::Up:
       if (menu.dropped && count > 0) menu.item = (menu.item + count - 1) % count;
       return {};
     default:
       break;
   }
-  char letter = keys::altLetter(scan);
-  int title = letter ? titleForLetter(form, letter) : -1;
+  char letter = key.with(platform::kAlt);
+  int title = std::isalpha(static_cast<unsigned char>(letter)) ? titleForLetter(form, letter) : -1;
   if (title >= 0) return openTitle(menu, form, title);
   return {};
 }

@@ -40,8 +40,8 @@ int titleAt(const FormState& form, int row, int col);  // -1 for none
 int itemAt(const FormState& form, int title, int row, int col);
 // The title whose caption starts with this letter (any case), -1 for none.
 int titleForLetter(const FormState& form, char letter);
-// The item with a Ctrl shortcut for this control character: {title, item} or {-1, -1}.
-std::pair<int, int> shortcutItem(const FormState& form, char control);
+// The item with a Ctrl shortcut for this letter: {title, item} or {-1, -1}.
+std::pair<int, int> shortcutItem(const FormState& form, char letter);
 
 // The titles on the bar, the one in use highlighted.
 void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu);
@@ -55,6 +55,6 @@ platform::Cursor menuCursor(const FormState& form, const MenuState& menu);
 // command at once.
 MenuCommand openTitle(MenuState& menu, const FormState& form, int title);
 // One key while the menu is in use.
-MenuCommand menuKey(MenuState& menu, const FormState& form, const std::string& code);
+MenuCommand menuKey(MenuState& menu, const FormState& form, const platform::KeyEvent& key);
 
 }  // namespace forms

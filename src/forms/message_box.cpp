@@ -4,7 +4,6 @@
 #include "forms/control_drawing.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
-#include "platform/terminal/keys.h"
 
 namespace forms {
 
@@ -42,10 +41,9 @@ platform::Cursor MessageBox::cursor() const {
   return buttonCursor(okRect(), U"OK");
 }
 
-void MessageBox::key(const std::string& code) {
-  namespace keys = platform::keys;
-  if (code == std::string(1, keys::kEnter) || code == std::string(1, keys::kEsc) || code == " ")
-    done_ = true;
+void MessageBox::key(const platform::KeyEvent& key) {
+  using platform::Key;
+  if (key.is(Key::Enter) || key.is(Key::Escape) || key.typed(" ")) done_ = true;
 }
 
 void MessageBox::mouse(const platform::MouseEvent& event) {

@@ -16,7 +16,7 @@ class MessageBox : public Modal {
   Rect rect() const override { return rect_; }
   void draw(Canvas& canvas) const override;
   platform::Cursor cursor() const override;  // on its button, which has the focus
-  void key(const std::string& code) override;
+  void key(const platform::KeyEvent& key) override;
   void mouse(const platform::MouseEvent& event) override;
   bool finished() const override { return done_; }
 

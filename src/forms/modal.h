@@ -19,7 +19,7 @@ class Modal {
   // Where the terminal's cursor stands while the box is on top: on what in
   // it has the focus.
   virtual platform::Cursor cursor() const = 0;
-  virtual void key(const std::string& code) = 0;
+  virtual void key(const platform::KeyEvent& key) = 0;
   virtual void mouse(const platform::MouseEvent& event) = 0;
   virtual bool finished() const = 0;
 };

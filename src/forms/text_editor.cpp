@@ -4,11 +4,10 @@
 #include <algorithm>
 
 #include "forms/utf8.h"
-#include "platform/terminal/keys.h"
 
 namespace forms {
 
-namespace keys = platform::keys;
+using platform::Key;
 
 namespace {
 
@@ -186,12 +185,12 @@ void TextEditor::erase() {
   changed();
 }
 
-bool TextEditor::move(unsigned char scan) {
+bool TextEditor::move(Key key) {
   int lastLine = int(lines_.size()) - 1;
   int lineLength = int(lines_[size_t(line_)].size());
   int row = caretRow();
-  switch (scan) {
-    case keys::kScanLeft:
+  switch (key) {
+    case Key::Left:
       if (index_ > 0) {
         --index_;
       } else if (line_ > 0) {
@@ -199,7 +198,7 @@ bool TextEditor::move(unsigned char scan) {
         index_ = int(lines_[size_t(line_)].size());
       }
       break;
-    case keys::kScanRight:
+    case Key::Right:
       if (index_ < lineLength) {
         ++index_;
       } else if (line_ < lastLine) {
@@ -207,16 +206,16 @@ bool TextEditor::move(unsigned char scan) {
         index_ = 0;
       }
       break;
-    case keys::kScanUp:
+    case Key::Up:
       if (row > 0) toRow(row - 1, caretCol());
       break;
-    case keys::kScanDown:
+    case Key::Down:
       if (row + 1 < int(rows().size())) toRow(row + 1, caretCol());
       break;
-    case keys::kScanHome:
+    case Key::Home:
       toRow(row, 0);
       break;
-    case keys::kScanEnd:
+    case Key::End:
       index_ = lastIndex(row);
       break;
     default:
@@ -226,28 +225,23 @@ bool TextEditor::move(unsigned char scan) {
   return true;
 }
 
-bool TextEditor::key(const std::string& code) {
-  if (code.size() == 2 && code[0] == '\0') {
-    auto scan = static_cast<unsigned char>(code[1]);
-    if (scan == keys::kScanDelete) {
-      erase();
-      return true;
-    }
-    return move(scan);
+bool TextEditor::key(const platform::KeyEvent& key) {
+  if (key.is(Key::Delete)) {
+    erase();
+    return true;
   }
-  if (code.empty()) return false;
-  auto first = static_cast<unsigned char>(code[0]);
-  if (code.size() == 1 && (first == keys::kBackspace || first == 0x7f)) {
+  if (key.is(Key::Backspace)) {
     backspace();
     return true;
   }
-  if (code.size() == 1 && first == keys::kEnter) {
+  if (key.is(Key::Enter)) {
     if (!multiLine_) return false;
     newLine();
     return true;
   }
-  if (first < 0x20) return false;  // Tab, Esc and Ctrl keys belong to others
-  for (char32_t ch : decodeUtf8(code)) insert(ch);
+  // Tab, Esc, function keys and Ctrl and Alt keys belong to others.
+  if (!key.typed()) return key.modifiers == 0 && move(key.key);
+  for (char32_t ch : decodeUtf8(key.text)) insert(ch);
   return true;
 }
 

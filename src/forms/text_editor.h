@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/keys.h"
+
 namespace forms {
 
 class TextEditor {
@@ -16,10 +18,10 @@ class TextEditor {
   // With a wrap width (above 0) the lines break into rows of that many columns.
   explicit TextEditor(const std::string& text = "", bool multiLine = true, int wrapWidth = 0);
 
-  // Applies one PC key code. Returns false when the key is not an editing key
-  // (Tab, Esc, Enter on a single line, function keys), so the caller may use it.
+  // Applies one key. Returns false when the key is not an editing key (Tab,
+  // Esc, Enter on a single line, function keys), so the caller may use it.
   // Up and Down move by row, Home and End to the row's ends.
-  bool key(const std::string& code);
+  bool key(const platform::KeyEvent& key);
 
   void selectAll();
   bool selected() const { return selected_; }
@@ -57,7 +59,7 @@ class TextEditor {
   void newLine();
   void backspace();
   void erase();
-  bool move(unsigned char scan);
+  bool move(platform::Key key);
   void toRow(int row, int col);
   int lastIndex(int row) const;  // the farthest the caret goes on a row
   void dropSelection();

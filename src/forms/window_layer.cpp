@@ -64,6 +64,9 @@ void WindowLayer::hideScreen() {
 void WindowLayer::showScreen() {
   impl_->showScreen();
 }
+bool WindowLayer::formsShowing() const {
+  return impl_->screenShown && !impl_->zOrder.empty();
+}
 void WindowLayer::end(int code) {
   throw platform::ProgramEnd{code};
 }

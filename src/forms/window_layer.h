@@ -85,6 +85,9 @@ class WindowLayer {
   // Hands the whole text screen to the caller, and takes it back.
   void hideScreen();
   void showScreen();
+  // Whether the screen of forms is showing: taken back, with a form shown.
+  // While it is, the text screen may not draw.
+  bool formsShowing() const;
 
   // Ends the program with this exit code (throws platform::ProgramEnd).
   [[noreturn]] void end(int code = 0);

@@ -35,11 +35,11 @@ struct Program::Parts {
   Parts(platform::Terminal& terminal, const Devices& devices)
       : console(terminal),
         ui(console),
-        screen(console),
+        screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
         gamePort(devices.gamePort),
         link(devices.com2, devices.pace),
-        services{ui, screen, speaker, gamePort, link, console},
+        services{ui, screen, speaker, gamePort, link, console.sources()},
         mainWindow(services),
         memoryWindow(services, mainWindow),
         helpTopics(services, mainWindow),

@@ -14,7 +14,8 @@
 
 namespace {
 
-namespace keys = platform::keys;
+using platform::Key;
+const platform::KeyEvent kShiftTab = platform::KeyEvent::named(Key::Tab, platform::kShift);
 using forms::Event;
 using forms::Form;
 using platform::Cursor;
@@ -34,7 +35,7 @@ class Focus : public ::testing::Test {
   }
   void tab(int times, bool back = false) {
     for (int i = 0; i < times; ++i)
-      driver.key(back ? keys::extended(keys::kScanShiftTab) : std::string(1, keys::kTab));
+      driver.key(back ? kShiftTab : platform::KeyEvent::named(Key::Tab));
   }
   void helpPanel() {
     driver.ui().setVisible(form, ft757_form::Picture1, false);
@@ -131,25 +132,24 @@ TEST_F(Focus, TheCursorStandsOnTheFocusAndOnTheMenuInUse) {
     std::function<void()> act;
     Cursor cursor;
   };
-  const std::string tab(1, keys::kTab), esc(1, keys::kEsc);
-  auto key = [this](const std::string& code) { return [this, code] { driver.key(code); }; };
-  auto scan = [this](unsigned char code) { return [this, code] { driver.extended(code); }; };
+  const Key tab = Key::Tab, esc = Key::Escape;
+  auto key = [this](Key k) { return [this, k] { driver.key(k); }; };
   const Step steps[] = {
       {"the panel at start, its first interior cell", [] {}, {true, 3, 2}},
       {"Tab: RETURN TO DOS, its R", key(tab), {false, 22, 5}},
       {"Tab: the display", key(tab), {true, 4, 42}},
       {"Tab: DOWN 10 Hz, its D", key(tab), {false, 6, 62}},
       {"Tab: \" DOWN 100 Hz\", past its blank", key(tab), {false, 7, 62}},
-      {"F10: the File title", scan(keys::kScanF10), {false, 1, 2}},
-      {"Down: Load Memories", scan(keys::kScanDown), {false, 3, 3}},
-      {"Down: Create Memory File", scan(keys::kScanDown), {false, 4, 3}},
-      {"Right: Quit's EXIT", scan(keys::kScanRight), {false, 3, 9}},
+      {"F10: the File title", key(Key::F10), {false, 1, 2}},
+      {"Down: Load Memories", key(Key::Down), {false, 3, 3}},
+      {"Down: Create Memory File", key(Key::Down), {false, 4, 3}},
+      {"Right: Quit's EXIT", key(Key::Right), {false, 3, 9}},
       {"Esc: the focus again", key(esc), {false, 7, 62}},
       {"the control box: Restore", [this] { driver.clickCell(0, 2); }, {false, 2, 3}},
       {"Esc", key(esc), {false, 7, 62}},
       {"Shift+Tab thrice: RETURN TO DOS",
        [&] {
-         for (int i = 0; i < 3; ++i) driver.extended(keys::kScanShiftTab);
+         for (int i = 0; i < 3; ++i) driver.key(kShiftTab);
        },
        {false, 22, 5}},
       {"the help panel: nothing has the focus", [this] { helpPanel(); }, {false, 0, 0}},

@@ -13,10 +13,10 @@
 
 namespace {
 
-namespace keys = platform::keys;
 using forms::ControlKind;
 using forms::Event;
 using forms::Form;
+using platform::Key;
 using testing_support::FormsDriver;
 using testing_support::ScriptExhausted;
 
@@ -139,7 +139,7 @@ TEST_F(Dialog, AnswersOfTheBox) {
     std::function<void(FormsDriver&)> input;
     std::string answer;
   };
-  const std::string esc(1, keys::kEsc), tab(1, keys::kTab);
+  const Key esc = Key::Escape, tab = Key::Tab;
   const Case cases[] = {
       {"Esc", [&](auto& d) { d.type("typed"), d.key(esc); }, ""},
       {"Cancel clicked", [](auto& d) { d.type("typed"), d.clickCell(kCancelRow, kCancelCol); }, ""},
@@ -151,8 +151,7 @@ TEST_F(Dialog, AnswersOfTheBox) {
       {"OK clicked", [](auto& d) { d.type("typed"), d.clickCell(kOkRow, kOkCol); }, "typed"},
       {"Enter on OK", [&](auto& d) { d.type("typed"), d.key(tab), d.key("\r"); }, "typed"},
       {"the default", [](auto& d) { d.key("\r"); }, "def"},
-      {"End keeps the default",
-       [](auto& d) { d.extended(keys::kScanEnd), d.type("x"), d.key("\r"); }, "defx"},
+      {"End keeps the default", [](auto& d) { d.key(Key::End), d.type("x"), d.key("\r"); }, "defx"},
       {"a click places the caret",
        [](auto& d) { d.clickCell(kFieldRow, kFieldCol + 1), d.type("X"), d.key("\r"); }, "dXef"},
       // A press and a release on different buttons click neither: the box
@@ -242,7 +241,7 @@ TEST_F(Dialog, TheCursorFollowsTheFocusInTheBox) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     driver.terminal().whenWaiting([&, last = i + 1 == expected.size()] {
       shown.push_back(driver.terminal().cursor());
-      driver.key(std::string(1, last ? keys::kEsc : keys::kTab));
+      driver.key(last ? Key::Escape : Key::Tab);
     });
   }
   ask();

@@ -13,9 +13,10 @@
 
 namespace {
 
-namespace keys = platform::keys;
 using forms::Event;
 using forms::Form;
+using platform::Key;
+using platform::KeyEvent;
 using testing_support::FormsDriver;
 
 class Menu : public ::testing::Test {
@@ -68,18 +69,18 @@ TEST_F(Menu, ShortcutsWinOverTheNotePadAndAnOpenMenu) {
 }
 
 TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
-  const std::string down = keys::extended(keys::kScanDown);
-  const std::string up = keys::extended(keys::kScanUp);
-  const std::string left = keys::extended(keys::kScanLeft);
-  const std::string right = keys::extended(keys::kScanRight);
-  const std::string f10 = keys::extended(keys::kScanF10);
-  const std::string enter(1, keys::kEnter), esc(1, keys::kEsc);
-  const std::string altF = keys::extended(keys::altScan('F'));
-  const std::string altA = keys::extended(keys::altScan('A'));
-  const std::string altH = keys::extended(keys::altScan('H'));
+  const KeyEvent down = KeyEvent::named(Key::Down);
+  const KeyEvent up = KeyEvent::named(Key::Up);
+  const KeyEvent left = KeyEvent::named(Key::Left);
+  const KeyEvent right = KeyEvent::named(Key::Right);
+  const KeyEvent f10 = KeyEvent::named(Key::F10);
+  const KeyEvent enter = KeyEvent::named(Key::Enter), esc = KeyEvent::named(Key::Escape);
+  const KeyEvent altF = KeyEvent::alt('F');
+  const KeyEvent altA = KeyEvent::alt('A');
+  const KeyEvent altH = KeyEvent::alt('H');
   struct Case {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<KeyEvent> keys;
     std::vector<std::string> clicks;
   };
   const Case cases[] = {
@@ -152,7 +153,7 @@ TEST_F(Menu, AnOpenMenuStaysOpenAcrossATitleWithoutItems) {
   ASSERT_EQ(helpShows(), kHelpDropDown);
 
   // On "About" the title alone is lit and the cells under the bar are the form's.
-  driver.extended(keys::kScanRight);
+  driver.key(Key::Right);
   driver.run();
   EXPECT_EQ(rows(2, 10), closed);
   EXPECT_EQ(driver.text(1, 19, 7), " About ");
@@ -160,7 +161,7 @@ TEST_F(Menu, AnOpenMenuStaysOpenAcrossATitleWithoutItems) {
   EXPECT_EQ(driver.cell(1, 14).bg, 7);
 
   // Back on "Help" its drop-down is there again, the first item lit.
-  driver.extended(keys::kScanLeft);
+  driver.key(Key::Left);
   driver.run();
   EXPECT_EQ(helpShows(), kHelpDropDown);
   EXPECT_EQ(driver.cell(3, 15).bg, 0);

@@ -9,6 +9,7 @@
 
 #include "forms_driver.h"
 #include "platform/failures/failure.h"
+#include "platform/screen/speaker.h"
 #include "small_form.h"
 
 namespace {
@@ -44,7 +45,18 @@ TEST_F(Screen, LoadRunsOnceBeforeTheFormShows) {
   driver.ui().show(one);
   driver.run();
   EXPECT_EQ(log, (std::vector<std::string>{"One load", "One paint", "One paint"}));
-  EXPECT_TRUE(driver.console().formsShowing());
+  EXPECT_TRUE(driver.ui().formsShowing());
+}
+
+// The text screen may not draw while forms show; the speaker sounds all the same.
+TEST_F(Screen, TheSpeakerSoundsWhileFormsShow) {
+  driver.start(one);
+  ASSERT_TRUE(driver.ui().formsShowing());
+  platform::Speaker speaker(driver.console());
+  speaker.beep();
+  speaker.sound(440, 1);
+  EXPECT_EQ(driver.terminal().bells, 1);
+  EXPECT_EQ(driver.terminal().tones.size(), 1u);
 }
 
 TEST_F(Screen, HandlersBindOnlyToNamesTheFormHas) {
@@ -82,7 +94,7 @@ TEST_F(Screen, HandedToATextLoopAndTakenBack) {
   log.clear();
   one.on("Go", Event::Click, [this] {
     driver.ui().hideScreen();
-    log.push_back(driver.console().formsShowing() ? "forms" : "text");
+    log.push_back(driver.ui().formsShowing() ? "forms" : "text");
     driver.console().cells().at(12, 40).ch = U'#';  // the loop draws as it likes
     driver.ui().showScreen();
     log.push_back(driver.console().cells().at(2, 2).ch == U' ' ? "cleared" : "kept");
@@ -93,7 +105,7 @@ TEST_F(Screen, HandedToATextLoopAndTakenBack) {
   EXPECT_EQ(log, (std::vector<std::string>{"text", "cleared", "One paint"}));
   EXPECT_EQ(driver.text(2, 2, 3), "One");
   EXPECT_EQ(driver.text(12, 40, 1), " ");
-  EXPECT_TRUE(driver.console().formsShowing());
+  EXPECT_TRUE(driver.ui().formsShowing());
 }
 
 TEST_F(Screen, HiddenScreenIsBlankAndDispatchesNothing) {
@@ -107,7 +119,7 @@ TEST_F(Screen, HiddenScreenIsBlankAndDispatchesNothing) {
   driver.run();
   EXPECT_FALSE(clicked);
   for (int r = 0; r < 25; ++r) EXPECT_EQ(driver.row(r), std::string(80, ' '));
-  EXPECT_FALSE(driver.console().formsShowing());
+  EXPECT_FALSE(driver.ui().formsShowing());
 }
 
 TEST_F(Screen, EndLeavesTheLoopWithItsCode) {
@@ -123,7 +135,7 @@ TEST_F(Screen, ClearAwayBlanksEverything) {
   driver.ui().clearAway();
   driver.console().flush();
   for (int r = 0; r < 25; ++r) EXPECT_EQ(driver.row(r), std::string(80, ' '));
-  EXPECT_FALSE(driver.console().formsShowing());
+  EXPECT_FALSE(driver.ui().formsShowing());
 }
 
 TEST_F(Screen, ResizeDrawsEverythingAgain) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-namespace keys = platform::keys;
 using forms::Form;
+using platform::Key;
 using testing_support::FormsDriver;
 
 // Text1's interior: rows 8..17, columns 4..37.
@@ -45,11 +45,11 @@ TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {
   driver.type("73 de");
   driver.key("\r");
   driver.type("G4ABC");
-  driver.extended(keys::kScanHome);
-  driver.extended(keys::kScanDelete);
-  driver.extended(keys::kScanUp);
-  driver.extended(keys::kScanEnd);
-  driver.key(std::string(1, keys::kBackspace));
+  driver.key(Key::Home);
+  driver.key(Key::Delete);
+  driver.key(Key::Up);
+  driver.key(Key::End);
+  driver.key(Key::Backspace);
   driver.run();
   EXPECT_EQ(form.text(ft757_form::Text1), "    73 d\r\n4ABC");
   EXPECT_EQ(driver.text(kTop, kLeft, 9), "    73 d ");
@@ -103,9 +103,9 @@ TEST_F(NotePad, WrapsWordsAtTheRightEdge) {
 
 TEST_F(NotePad, TheCaretMovesThroughTheWrappedRows) {
   driver.type(kSentence);
-  driver.extended(keys::kScanUp);
-  driver.extended(keys::kScanUp);
-  driver.extended(keys::kScanHome);
+  driver.key(Key::Up);
+  driver.key(Key::Up);
+  driver.key(Key::Home);
   driver.type(">");
   driver.run();
   // The row grows past the edge by its trailing blank only, so it keeps its words.
@@ -147,7 +147,7 @@ TEST_F(NotePad, ALongTextScrollsUpAndDownNeverSideways) {
   EXPECT_EQ(driver.text(kTop + kRows - 1, kLeft, kCols), "note12xxxxxxxxxxxxxxxxxxxxxxxx    ");
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + kRows - 1, kLeft + 30}));
   // Back to the top: the first row holds the blanks and the first word, cut at the edge.
-  for (int i = 0; i < 11; ++i) driver.extended(keys::kScanUp);
+  for (int i = 0; i < 11; ++i) driver.key(Key::Up);
   driver.run();
   EXPECT_EQ(driver.text(kTop, kLeft, kCols), "    note01xxxxxxxxxxxxxxxxxxxxxxxx");
   EXPECT_EQ(driver.text(kTop + kRows - 1, kLeft, kCols), "note10xxxxxxxxxxxxxxxxxxxxxxxx    ");

@@ -11,25 +11,32 @@
 
 namespace {
 
-namespace keys = platform::keys;
 using forms::TextEditor;
+using platform::Key;
+using platform::KeyEvent;
 
-const std::string kLeft = keys::extended(keys::kScanLeft);
-const std::string kRight = keys::extended(keys::kScanRight);
-const std::string kUp = keys::extended(keys::kScanUp);
-const std::string kDown = keys::extended(keys::kScanDown);
-const std::string kHome = keys::extended(keys::kScanHome);
-const std::string kEnd = keys::extended(keys::kScanEnd);
-const std::string kDel = keys::extended(keys::kScanDelete);
-const std::string kBack(1, keys::kBackspace);
-const std::string kEnter(1, keys::kEnter);
+// A key of a case: a character typed ("a"), or a key by name (kLeft).
+struct Press : KeyEvent {
+  Press(const char* text) : KeyEvent(KeyEvent::character(text)) {}
+  Press(const KeyEvent& key) : KeyEvent(key) {}
+};
+
+const KeyEvent kLeft = KeyEvent::named(Key::Left);
+const KeyEvent kRight = KeyEvent::named(Key::Right);
+const KeyEvent kUp = KeyEvent::named(Key::Up);
+const KeyEvent kDown = KeyEvent::named(Key::Down);
+const KeyEvent kHome = KeyEvent::named(Key::Home);
+const KeyEvent kEnd = KeyEvent::named(Key::End);
+const KeyEvent kDel = KeyEvent::named(Key::Delete);
+const KeyEvent kBack = KeyEvent::named(Key::Backspace);
+const KeyEvent kEnter = KeyEvent::named(Key::Enter);
 
 struct EditCase {
   const char* name;
   std::string initial;
   bool multiLine;
   bool selectAll;
-  std::vector<std::string> keys;
+  std::vector<Press> keys;
   std::string text;
   int caretRow, caretCol;
 };
@@ -44,7 +51,7 @@ TEST_P(EditTest, KeysGiveText) {
   const EditCase& c = GetParam();
   TextEditor e(c.initial, c.multiLine);
   if (c.selectAll) e.selectAll();
-  for (const std::string& k : c.keys) e.key(k);
+  for (const Press& k : c.keys) e.key(k);
   EXPECT_EQ(e.text(), c.text);
   EXPECT_EQ(e.caretRow(), c.caretRow);
   EXPECT_EQ(e.caretCol(), c.caretCol);
@@ -88,16 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextEditor, LeavesOtherKeysToTheCaller) {
   TextEditor e("abc", true);
-  EXPECT_FALSE(e.key(std::string(1, keys::kTab)));
-  EXPECT_FALSE(e.key(std::string(1, keys::kEsc)));
-  EXPECT_FALSE(e.key(keys::extended(keys::kScanF10)));
-  EXPECT_FALSE(e.key(keys::ctrl('C')));
+  EXPECT_FALSE(e.key(KeyEvent::named(Key::Tab)));
+  EXPECT_FALSE(e.key(KeyEvent::named(Key::Escape)));
+  EXPECT_FALSE(e.key(KeyEvent::named(Key::F10)));
+  EXPECT_FALSE(e.key(KeyEvent::ctrl('C')));
   EXPECT_EQ(e.text(), "abc");
 }
 
 TEST(TextEditor, ScrollsToKeepTheCaretInView) {
   TextEditor e("", false);
-  for (int i = 0; i < 45; ++i) e.key(std::string(1, char('a' + i % 26)));
+  for (int i = 0; i < 45; ++i) e.key(KeyEvent::character(std::string(1, char('a' + i % 26))));
   e.scrollTo(1, 39);
   // The caret needs a cell of its own after the last character.
   EXPECT_EQ(e.leftCol(), 45 - 39 + 1);
@@ -167,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WrappedEditCase {
   const char* name;
   std::string initial;
-  std::vector<std::string> keys;
+  std::vector<Press> keys;
   std::string text;
   int caretRow, caretCol;
 };
@@ -182,7 +189,7 @@ class WrappedEditTest : public ::testing::TestWithParam<WrappedEditCase> {};
 TEST_P(WrappedEditTest, CaretMovesThroughTheRows) {
   const WrappedEditCase& c = GetParam();
   TextEditor e(c.initial, true, 5);
-  for (const std::string& k : c.keys) e.key(k);
+  for (const Press& k : c.keys) e.key(k);
   EXPECT_EQ(e.text(), c.text);
   EXPECT_EQ(e.caretRow(), c.caretRow);
   EXPECT_EQ(e.caretCol(), c.caretCol);
@@ -270,8 +277,8 @@ TEST(TextEditor, APlacedCaretLandsOnTheWrappedRow) {
 
 TEST(TextEditor, AWrappedViewScrollsOnlyUpAndDown) {
   TextEditor e("", true, 5);
-  for (int i = 0; i < 7; ++i) e.key("word ");  // one word a row
-  e.key("xxxxxxxxxxxx");                       // three rows of a long word
+  for (int i = 0; i < 7; ++i) e.key(KeyEvent::character("word "));  // one word a row
+  e.key(KeyEvent::character("xxxxxxxxxxxx"));                       // three rows of a long word
   e.scrollTo(4, 5);
   EXPECT_EQ(e.caretRow(), 9);
   EXPECT_EQ(e.topRow(), 9 - 4 + 1);

@@ -30,7 +30,8 @@ TEST(BrokenInput, OverlongNumbersAreDroppedAndTheNextKeyArrives) {
     std::vector<InputEvent> keys;
     for (const InputEvent& e : d.events)
       if (std::holds_alternative<KeyEvent>(e)) keys.push_back(e);
-    EXPECT_EQ(keys, (std::vector<InputEvent>{KeyEvent{"a"}})) << testing::PrintToString(sequence);
+    EXPECT_EQ(keys, (std::vector<InputEvent>{KeyEvent::character("a")}))
+        << testing::PrintToString(sequence);
   }
 }
 

@@ -7,17 +7,20 @@
 
 #include <string>
 
-#include "platform/terminal/keys.h"
-
 namespace platform {
 namespace {
 
-std::string ext(unsigned char scan) {
-  return keys::extended(scan);
+KeyEvent key(Key k, std::uint8_t modifiers = 0) {
+  return KeyEvent::named(k, modifiers);
 }
-
-InputEvent key(const std::string& code) {
-  return KeyEvent{code};
+KeyEvent text(const std::string& bytes) {
+  return KeyEvent::character(bytes);
+}
+KeyEvent ctrl(char c) {
+  return KeyEvent::ctrl(c);
+}
+KeyEvent alt(char c) {
+  return KeyEvent::alt(c);
 }
 InputEvent press(int row, int col, int button = 1) {
   return MouseEvent{MouseEvent::Action::Press, row, col, button};
@@ -29,34 +32,34 @@ InputEvent release(int row, int col, int button = 1) {
 TEST(KeyDecoder, Characters) {
   struct Case {
     std::string bytes;
-    std::optional<std::string> code;
+    std::optional<KeyEvent> key;
   };
   const Case cases[] = {
-      {"a", "a"},
-      {" ", " "},
-      {"~", "~"},
-      {"\r", "\r"},
-      {"\t", "\t"},
-      {"\x03", "\x03"},  // Ctrl+C
-      {"\x11", "\x11"},  // Ctrl+Q
-      {"\x13", "\x13"},  // Ctrl+S
-      {"\x1a", "\x1a"},  // Ctrl+Z
-      {"\x7f", "\x08"},
-      {"\x08", "\x08"},
-      {std::string(1, '\0'), ext(0x03)},
+      {"a", text("a")},
+      {" ", text(" ")},
+      {"~", text("~")},
+      {"\r", key(Key::Enter)},
+      {"\t", key(Key::Tab)},
+      {"\x1b", key(Key::Escape)},
+      {"\x03", ctrl('C')},
+      {"\x11", ctrl('Q')},
+      {"\x13", ctrl('S')},
+      {"\x1a", ctrl('Z')},
+      {"\x0a", ctrl('J')},
+      {"\x1f", ctrl('_')},
+      {"\x7f", key(Key::Backspace)},
+      {"\x08", key(Key::Backspace)},
+      {std::string(1, '\0'), ctrl('@')},
       // Above 0x7F: the character's bytes, as typed.
-      {"\xc3\xa9", "\xc3\xa9"},          // é in UTF-8
-      {"\xe2\x82\xac", "\xe2\x82\xac"},  // €
-      {"\xe9", "\xe9"},                  // é in Latin-1
+      {"\xc3\xa9", text("\xc3\xa9")},          // é in UTF-8
+      {"\xe2\x82\xac", text("\xe2\x82\xac")},  // €
+      {"\xe9", text("\xe9")},                  // é in Latin-1
       {"", std::nullopt},
   };
   KeyDecoder d;
   for (const Case& c : cases) {
     auto got = d.character(c.bytes);
-    ASSERT_EQ(got.has_value(), c.code.has_value()) << testing::PrintToString(c.bytes);
-    if (got) {
-      EXPECT_EQ(got->code, *c.code) << testing::PrintToString(c.bytes);
-    }
+    EXPECT_EQ(got, c.key) << testing::PrintToString(c.bytes);
   }
 }
 
@@ -80,48 +83,48 @@ void expectDecodes(KeyDecoder::Encoding encoding, const std::vector<DecodeCase>&
 TEST(KeyDecoder, DecodesUtf8BytesAsTheTerminalSendsThem) {
   expectDecodes(KeyDecoder::Encoding::Utf8,
                 {
-                    {"ab\r", false, 3, {key("a"), key("b"), key("\r")}},
+                    {"ab\r", false, 3, {text("a"), text("b"), key(Key::Enter)}},
                     {"\xe2\x82\xac"
                      "14",
                      false,
                      5,
-                     {key("\xe2\x82\xac"), key("1"), key("4")}},
-                    {"\xf0\x9f\x93\xbb", false, 4, {key("\xf0\x9f\x93\xbb")}},
+                     {text("\xe2\x82\xac"), text("1"), text("4")}},
+                    {"\xf0\x9f\x93\xbb", false, 4, {text("\xf0\x9f\x93\xbb")}},
                     // A character cut short waits for its rest, and is dropped when none comes.
-                    {"a\xe2\x82", false, 1, {key("a")}},
+                    {"a\xe2\x82", false, 1, {text("a")}},
                     {"\xe2\x82", true, 2, {}},
                     // Bytes that begin no character are dropped; what follows them is kept.
                     {"\x80"
                      "a",
                      false,
                      2,
-                     {key("a")}},
+                     {text("a")}},
                     {"\xc3"
                      "A",
                      false,
                      2,
-                     {key("A")}},
+                     {text("A")}},
                     {"\xc0\xaf\xff", false, 3, {}},
-                    {"\xc3\x1b[A", false, 4, {key(ext(0x48))}},
+                    {"\xc3\x1b[A", false, 4, {key(Key::Up)}},
                     // Escape sequences among them.
                     {"\x1b", false, 0, {}},
-                    {"\x1b", true, 1, {key("\x1b")}},
+                    {"\x1b", true, 1, {key(Key::Escape)}},
                     {"\x1b"
                      "f",
                      false,
                      2,
-                     {key(ext(0x21))}},
+                     {alt('F')}},
                     {"\x1b\x1b"
                      "f",
                      false,
                      3,
-                     {key("\x1b"), key(ext(0x21))}},
-                    {"\x1b\xc3\xa9", false, 3, {key("\x1b"), key("\xc3\xa9")}},
-                    {"\x1b[A\r", false, 4, {key(ext(0x48)), key("\r")}},
+                     {key(Key::Escape), alt('F')}},
+                    {"\x1b\xc3\xa9", false, 3, {key(Key::Escape), text("\xc3\xa9")}},
+                    {"\x1b[A\r", false, 4, {key(Key::Up), key(Key::Enter)}},
                     {"\x1b[<0;11;6M\x1b[<0;11;6m", false, 20, {press(5, 10), release(5, 10)}},
                     {"\x1b[<0;11;6M\x1b[<0;1", false, 10, {press(5, 10)}},
-                    {"x\x1b[M +&q", false, 8, {key("x"), press(5, 10), key("q")}},
-                    {std::string(1, '\0'), false, 1, {key(ext(0x03))}},
+                    {"x\x1b[M +&q", false, 8, {text("x"), press(5, 10), text("q")}},
+                    {std::string(1, '\0'), false, 1, {ctrl('@')}},
                 });
 }
 
@@ -132,8 +135,8 @@ TEST(KeyDecoder, DecodesSingleByteCharactersOneByOne) {
                      "a",
                      false,
                      2,
-                     {key("\xe9"), key("a")}},
-                    {"\xc3\xa9", false, 2, {key("\xc3"), key("\xa9")}},
+                     {text("\xe9"), text("a")}},
+                    {"\xc3\xa9", false, 2, {text("\xc3"), text("\xa9")}},
                     {"\x1b[M +\xe9", false, 6, {press(200, 10)}},
                 });
 }
@@ -142,8 +145,8 @@ TEST(KeyDecoder, DecodesSingleByteCharactersOneByOne) {
 TEST(KeyDecoder, InputSplitAnywhereDecodesTheSame) {
   const std::string input = "\x1b[<0;48;7M\x1b[<0;48;7mk\xc3\xa9\x1b[M +&\x1b[M#+&\x1b[15~\x1bOP";
   const std::vector<InputEvent> expected = {
-      press(6, 47), release(6, 47), key("k"),       key("\xc3\xa9"),
-      press(5, 10), release(5, 10), key(ext(0x3f)), key(ext(0x3b)),
+      press(6, 47), release(6, 47), text("k"),    text("\xc3\xa9"),
+      press(5, 10), release(5, 10), key(Key::F5), key(Key::F1),
   };
   for (std::size_t cut = 0; cut <= input.size(); ++cut) {
     KeyDecoder d;
@@ -176,59 +179,54 @@ TEST(KeyDecoder, ABurstOfMouseReportsKeepsEveryOne) {
 TEST(KeyDecoder, CursesKeyCodes) {
   struct Case {
     int code;
-    std::optional<std::string> pc;
+    std::optional<KeyEvent> key;
   };
   const Case cases[] = {
-      {KEY_UP, ext(0x48)},
-      {KEY_DOWN, ext(0x50)},
-      {KEY_LEFT, ext(0x4b)},
-      {KEY_RIGHT, ext(0x4d)},
-      {KEY_HOME, ext(0x47)},
-      {KEY_END, ext(0x4f)},
-      {KEY_PPAGE, ext(0x49)},
-      {KEY_NPAGE, ext(0x51)},
-      {KEY_IC, ext(0x52)},
-      {KEY_DC, ext(0x53)},
-      {KEY_BTAB, ext(0x0f)},
-      {KEY_A1, ext(0x47)},
-      {KEY_C3, ext(0x51)},
-      {KEY_F(1), ext(0x3b)},
-      {KEY_F(10), ext(0x44)},
-      {KEY_F(11), ext(0x85)},
-      {KEY_F(12), ext(0x86)},
-      {KEY_F(13), ext(0x54)},  // Shift+F1
-      {KEY_F(24), ext(0x88)},
-      {KEY_F(25), ext(0x5e)},
-      {KEY_F(49), ext(0x68)},  // Ctrl, Alt+F1
-      {KEY_F(52), ext(0x6b)},
-      {KEY_BACKSPACE, "\x08"},
-      {KEY_ENTER, "\r"},
+      {KEY_UP, key(Key::Up)},
+      {KEY_DOWN, key(Key::Down)},
+      {KEY_LEFT, key(Key::Left)},
+      {KEY_RIGHT, key(Key::Right)},
+      {KEY_HOME, key(Key::Home)},
+      {KEY_END, key(Key::End)},
+      {KEY_PPAGE, key(Key::PageUp)},
+      {KEY_NPAGE, key(Key::PageDown)},
+      {KEY_IC, key(Key::Insert)},
+      {KEY_DC, key(Key::Delete)},
+      {KEY_BTAB, key(Key::Tab, kShift)},
+      {KEY_A1, key(Key::Home)},
+      {KEY_C3, key(Key::PageDown)},
+      {KEY_F(1), key(Key::F1)},
+      {KEY_F(10), key(Key::F10)},
+      {KEY_F(11), key(Key::F11)},
+      {KEY_F(12), key(Key::F12)},
+      {KEY_F(13), key(Key::F1, kShift)},
+      {KEY_F(24), key(Key::F12, kShift)},
+      {KEY_F(25), key(Key::F1, kCtrl)},
+      {KEY_F(49), key(Key::F1, kAlt)},
+      {KEY_F(52), key(Key::F4, kAlt)},
+      {KEY_BACKSPACE, key(Key::Backspace)},
+      {KEY_ENTER, key(Key::Enter)},
       {KEY_F(40), std::nullopt},
       {KEY_B2, std::nullopt},
       {KEY_SUSPEND, std::nullopt},
-      // The other two keypad corners, and each group's F10, F11 and F12 (the
-      // PC's scan codes: Shift 5D 87 88, Ctrl 67 89 8A, Alt 71 8B 8C).
-      {KEY_A3, ext(0x49)},
-      {KEY_C1, ext(0x4f)},
-      {KEY_F(22), ext(0x5d)},
-      {KEY_F(23), ext(0x87)},
-      {KEY_F(34), ext(0x67)},
-      {KEY_F(35), ext(0x89)},
-      {KEY_F(36), ext(0x8a)},
-      {KEY_F(58), ext(0x71)},
-      {KEY_F(59), ext(0x8b)},
-      {KEY_F(60), ext(0x8c)},
+      // The other two keypad corners, and each group's F10, F11 and F12.
+      {KEY_A3, key(Key::PageUp)},
+      {KEY_C1, key(Key::End)},
+      {KEY_F(22), key(Key::F10, kShift)},
+      {KEY_F(23), key(Key::F11, kShift)},
+      {KEY_F(34), key(Key::F10, kCtrl)},
+      {KEY_F(35), key(Key::F11, kCtrl)},
+      {KEY_F(36), key(Key::F12, kCtrl)},
+      {KEY_F(58), key(Key::F10, kAlt)},
+      {KEY_F(59), key(Key::F11, kAlt)},
+      {KEY_F(60), key(Key::F12, kAlt)},
       {KEY_F(37), std::nullopt},
       {KEY_F(48), std::nullopt},
       {KEY_F(61), std::nullopt},
   };
   KeyDecoder d;
   for (const Case& c : cases) {
-    auto got = d.keyCode(c.code);
-    ASSERT_EQ(got.has_value(), c.pc.has_value()) << "key code " << c.code;
-    if (got) {
-      EXPECT_EQ(got->code, *c.pc) << "key code " << c.code;
-    }
+    EXPECT_EQ(d.keyCode(c.code), c.key) << "key code " << c.code;
   }
 }
 
@@ -236,8 +234,7 @@ TEST(KeyDecoder, CursesKeyCodes) {
 // adds: the console's ESC [ Z (kcbt2) is Shift+Tab, as ESC Tab (kcbt) is.
 TEST(KeyDecoder, ExtendedKeysByTheirCapability) {
   KeyDecoder d;
-  ASSERT_TRUE(d.extendedKey("kcbt2").has_value());
-  EXPECT_EQ(d.extendedKey("kcbt2")->code, ext(0x0f));
+  EXPECT_EQ(d.extendedKey("kcbt2"), key(Key::Tab, kShift));
   for (const char* other : {"kUP5", "kDC3", ""})
     EXPECT_FALSE(d.extendedKey(other).has_value()) << other;
 }
@@ -253,16 +250,16 @@ TEST(KeyDecoder, EscapeSequences) {
   const Case cases[] = {
       // A lone ESC is the Esc key once nothing more comes.
       {"", false, false, 0, {}},
-      {"", true, true, 0, {key("\x1b")}},
-      // ESC with a letter at once is Alt+letter; Alt+F is NUL 0x21.
-      {"f", false, true, 1, {key(ext(0x21))}},
-      {"F", false, true, 1, {key(ext(0x21))}},
-      {"x", false, true, 1, {key(ext(0x2d))}},
-      {"1", false, true, 1, {key(ext(0x78))}},
+      {"", true, true, 0, {key(Key::Escape)}},
+      // ESC with a letter or a digit at once is Alt with it.
+      {"f", false, true, 1, {alt('F')}},
+      {"F", false, true, 1, {alt('F')}},
+      {"x", false, true, 1, {alt('X')}},
+      {"1", false, true, 1, {alt('1')}},
       // Esc then something that is neither: Esc, and the rest stays input.
-      {"\x1b", false, true, 0, {key("\x1b")}},
-      {" ", false, true, 0, {key("\x1b")}},
-      {"[", true, true, 0, {key("\x1b")}},
+      {"\x1b", false, true, 0, {key(Key::Escape)}},
+      {" ", false, true, 0, {key(Key::Escape)}},
+      {"[", true, true, 0, {key(Key::Escape)}},
       // SGR mouse reports: button;column;row, M press, m release, 1-based.
       {"[<0;11;6M", false, true, 9, {press(5, 10)}},
       {"[<0;11;6m", false, true, 9, {release(5, 10)}},
@@ -280,18 +277,18 @@ TEST(KeyDecoder, EscapeSequences) {
       {"[M +", false, false, 0, {}},
       {"[M`!!", false, true, 5, {}},  // wheel
       // Cursor and function keys curses did not know.
-      {"[A", false, true, 2, {key(ext(0x48))}},
-      {"[1;5D", false, true, 5, {key(ext(0x4b))}},
-      {"OA", false, true, 2, {key(ext(0x48))}},
-      {"OP", false, true, 2, {key(ext(0x3b))}},
+      {"[A", false, true, 2, {key(Key::Up)}},
+      {"[1;5D", false, true, 5, {key(Key::Left)}},
+      {"OA", false, true, 2, {key(Key::Up)}},
+      {"OP", false, true, 2, {key(Key::F1)}},
       {"O", false, false, 0, {}},
-      {"O", true, true, 1, {key(ext(0x18))}},  // Alt+O
-      {"[3~", false, true, 3, {key(ext(0x53))}},
-      {"[5~", false, true, 3, {key(ext(0x49))}},
-      {"[24~", false, true, 4, {key(ext(0x86))}},
-      {"[15;2~", false, true, 6, {key(ext(0x3f))}},
-      {"[Z", false, true, 2, {key(ext(0x0f))}},
-      {"[[C", false, true, 3, {key(ext(0x3d))}},
+      {"O", true, true, 1, {alt('O')}},  // Alt+O
+      {"[3~", false, true, 3, {key(Key::Delete)}},
+      {"[5~", false, true, 3, {key(Key::PageUp)}},
+      {"[24~", false, true, 4, {key(Key::F12)}},
+      {"[15;2~", false, true, 6, {key(Key::F5)}},
+      {"[Z", false, true, 2, {key(Key::Tab, kShift)}},
+      {"[[C", false, true, 3, {key(Key::F3)}},
       {"[99~", false, true, 4, {}},
       {"[?1;2c", false, true, 6, {}},  // a terminal's answer: dropped, never typed
       {"[1;5", false, false, 0, {}},

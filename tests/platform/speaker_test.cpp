@@ -53,12 +53,4 @@ TEST_F(SpeakerTest, TonesOutsideTheSpeakersRangeAreIllegal) {
   EXPECT_TRUE(term.tones.empty());
 }
 
-TEST_F(SpeakerTest, SoundsWhileFormsShow) {
-  console.setFormsShowing(true);
-  speaker.beep();
-  speaker.sound(440, 1);
-  EXPECT_EQ(term.bells, 1);
-  EXPECT_EQ(term.tones.size(), 1u);
-}
-
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "expect_failure.h"
 #include "platform/failures/failure.h"
-#include "platform/terminal/keys.h"
 #include "scripted_terminal.h"
 
 namespace {
@@ -19,6 +18,8 @@ namespace {
 using platform::Cell;
 using platform::Console;
 using platform::Cursor;
+using platform::Key;
+using platform::KeyEvent;
 using platform::PrintItems;
 using platform::TextScreen;
 using testing_support::ScriptedTerminal;
@@ -71,7 +72,8 @@ class TextScreenTest : public ::testing::Test {
 
   WatchedTerminal term;
   Console console{term};
-  TextScreen screen{console};
+  bool formsShowing = false;  // as the window layer would say
+  TextScreen screen{console, [this] { return formsShowing; }};
 };
 
 // ---- print rules ----
@@ -233,7 +235,7 @@ TEST_F(TextScreenTest, PollKeyReturnsKeysOnlyAndNeverWaits) {
   term.event(platform::ResizeEvent{30, 100});
   term.key("a");
   term.click(5, 5);
-  term.key(platform::keys::extended(platform::keys::kScanUp));
+  term.key(KeyEvent::named(Key::Up));
   EXPECT_EQ(screen.pollKey(), "a");
   EXPECT_EQ(screen.pollKey(), std::string("\0H", 2));
   EXPECT_EQ(screen.pollKey(), "");
@@ -262,7 +264,7 @@ TEST_F(TextScreenTest, WaitKeyShowsWhatWasDrawnThenWaitsWithoutATimeLimit) {
     EXPECT_EQ(term.row(9), RowWith(1, "paused"));  // on the terminal before the wait
     term.click(2, 2);
     term.event(platform::ResizeEvent{30, 100});
-    term.key(platform::keys::extended(platform::keys::kScanDown));
+    term.key(KeyEvent::named(Key::Down));
     term.key("s");
   });
   EXPECT_EQ(screen.waitKey(), std::string("\0P", 2));
@@ -326,12 +328,12 @@ TEST_F(TextScreenTest, RedoFromStartOnTheLastRowScrolls) {
 }
 
 TEST_F(TextScreenTest, BackspaceEditsTheReplyAndOtherInputIsIgnored) {
-  term.key(std::string(1, platform::keys::kBackspace));  // nothing to rub out yet
+  term.key(KeyEvent::named(Key::Backspace));  // nothing to rub out yet
   term.type("14x");
-  term.key(std::string(1, platform::keys::kBackspace));
+  term.key(KeyEvent::named(Key::Backspace));
   term.click(2, 2);
-  term.key(platform::keys::extended(platform::keys::kScanLeft));
-  term.key(std::string(1, platform::keys::kEsc));
+  term.key(KeyEvent::named(Key::Left));
+  term.key(KeyEvent::named(Key::Escape));
   term.type("5\r");
   EXPECT_FLOAT_EQ(screen.askNumber("N"), 145);
   EXPECT_EQ(row(1), RowWith(1, "N? 145"));
@@ -340,8 +342,8 @@ TEST_F(TextScreenTest, BackspaceEditsTheReplyAndOtherInputIsIgnored) {
 TEST_F(TextScreenTest, BackspaceFollowsTheReplyBackOverAWrap) {
   const std::string prompt(78, 'p');  // with "? " it fills row 1
   term.type("12");
-  term.key(std::string(1, platform::keys::kBackspace));
-  term.key(std::string(1, platform::keys::kBackspace));
+  term.key(KeyEvent::named(Key::Backspace));
+  term.key(KeyEvent::named(Key::Backspace));
   term.type("3\r");
   EXPECT_FLOAT_EQ(screen.askNumber(prompt), 3);
   EXPECT_EQ(row(1), prompt + "? ");
@@ -414,7 +416,7 @@ TEST_F(TextScreenTest, OutputWhileFormsShowIsInvalid) {
       {"print", [&] { screen.print({"x"}, true); }},
       {"askNumber", [&] { screen.askNumber("N"); }},
   };
-  console.setFormsShowing(true);
+  formsShowing = true;
   term.type("1\r");
   testing_support::ExpectEachFails(calls, "Invalid when forms are showing");
   EXPECT_EQ(row(1), RowWith(1, ""));
@@ -422,7 +424,7 @@ TEST_F(TextScreenTest, OutputWhileFormsShowIsInvalid) {
   // The keyboard serves at any time.
   EXPECT_EQ(screen.pollKey(), "1");
 
-  console.setFormsShowing(false);
+  formsShowing = false;
   screen.print({"x"}, false);
   EXPECT_EQ(row(1), RowWith(1, "x"));
 }

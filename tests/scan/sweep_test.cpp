@@ -87,7 +87,7 @@ TEST_F(BandScanTest, OnlyTheSpaceBarPausesAndOnlySLeavesThePause) {
   whenWaiting([&] {
     EXPECT_EQ(sent(5), (Frequencies{"7.00000", "7.10000", "7.20000", "7.30000", "7.00000"}));
     driver_.type("x");
-    driver_.key(platform::keys::extended(platform::keys::kScanDown));
+    driver_.key(platform::Key::Down);
     driver_.clickCell(10, 30);
   });
   whenWaiting([&] {

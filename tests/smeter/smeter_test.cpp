@@ -59,11 +59,10 @@ class SmeterTest : public ::testing::Test {
     for (std::size_t n = 1; n < counts.size(); ++n) {
       terminal_.whenPolled(1, [this, count = counts[n]] { fifo_.send(count); });
     }
-    terminal_.whenPolled(1, [this] { press("x"); });
+    terminal_.whenPolled(1, [this] { press(platform::KeyEvent::character("x")); });
     smeter::SMETER(screen_, port_);
   }
-  // A key as the keyboard gives it: one character, or NUL and a scan code.
-  void press(const std::string& code) { terminal_.event(platform::KeyEvent{code}); }
+  void press(const platform::KeyEvent& key) { terminal_.event(key); }
   const std::vector<CellBuffer>& passes() const { return terminal_.passes; }
 
   StickFifo fifo_;
@@ -150,7 +149,7 @@ TEST_F(SmeterTest, TheEndStopBarLeavesColumns75And76AsAnEarlierPassLeftThem) {
 
 TEST_F(SmeterTest, AKeyWaitingBeforeTheFirstPassEndsItWhenThatPassIsDrawn) {
   fifo_.send(120);
-  press(platform::keys::extended(0x3b));  // F1, as the keyboard buffer holds it
+  press(platform::KeyEvent::named(platform::Key::F1));
   smeter::SMETER(screen_, port_);
 
   ASSERT_EQ(passes().size(), 1u);
@@ -164,13 +163,16 @@ TEST_F(SmeterTest, AKeyWaitingBeforeTheFirstPassEndsItWhenThatPassIsDrawn) {
 }
 
 // Any key ends the meter at the end of the pass in which it comes, extended
-// keys (NUL and a scan code) like the others, and none of it is left over.
+// keys (NUL and a scan code in the keyboard buffer) like the others, and none
+// of it is left over.
 TEST_F(SmeterTest, AnyKeyEndsTheMeterAndIsUsedUp) {
-  const std::string keys[] = {
-      "x", " ", "\x1b", "\r", platform::keys::extended(0x48), platform::keys::extended(0x44)};
-  for (const std::string& key : keys) {
-    SCOPED_TRACE("key of " + std::to_string(key.size()) + " characters, last " +
-                 std::to_string(int(key.back())));
+  using platform::Key;
+  using platform::KeyEvent;
+  const KeyEvent keys[] = {KeyEvent::character("x"),     KeyEvent::character(" "),
+                           KeyEvent::named(Key::Escape), KeyEvent::named(Key::Enter),
+                           KeyEvent::named(Key::Up),     KeyEvent::named(Key::F10)};
+  for (const KeyEvent& key : keys) {
+    SCOPED_TRACE(platform::KeyName(key));
     terminal_.passes.clear();
     fifo_.send(130);
     terminal_.whenPolled(2, [this, key] { press(key); });
@@ -211,7 +213,7 @@ class SmeterWithoutDeviceTest : public SmeterTest {
 };
 
 TEST_F(SmeterWithoutDeviceTest, ShowsTheEndStopAndAReadingOfZero) {
-  terminal_.whenPolled(3, [this] { press("q"); });
+  terminal_.whenPolled(3, [this] { press(platform::KeyEvent::character("q")); });
   smeter::SMETER(screen_, port_);
   ASSERT_EQ(passes().size(), 3u);
   for (const CellBuffer& pass : passes()) {

@@ -3,8 +3,6 @@
 
 #include <stdexcept>
 
-#include "platform/terminal/keys.h"
-
 namespace testing_support {
 
 namespace {
@@ -31,15 +29,11 @@ void ScreenDriver::openAndClickItem(const forms::Form& form, const std::string& 
 }
 
 void ScreenDriver::ctrl(char letter) {
-  t_.key(platform::keys::ctrl(letter));
+  t_.key(platform::KeyEvent::ctrl(letter));
 }
 
 void ScreenDriver::alt(char letter) {
-  t_.key(platform::keys::extended(platform::keys::altScan(letter)));
-}
-
-void ScreenDriver::extended(unsigned char scan) {
-  t_.key(platform::keys::extended(scan));
+  t_.key(platform::KeyEvent::alt(letter));
 }
 
 }  // namespace testing_support

@@ -31,10 +31,11 @@ class ScreenDriver {
   void clickMenuTitle(const forms::Form& form, const std::string& title);
   // Opens the title with the mouse, runs until idle, then queues the item's click.
   void openAndClickItem(const forms::Form& form, const std::string& title, const std::string& item);
-  void key(const std::string& code) { t_.key(code); }
+  void key(const std::string& bytes) { t_.key(bytes); }  // as the terminal sends them
+  void key(const platform::KeyEvent& key) { t_.key(key); }
+  void key(platform::Key key) { t_.key(platform::KeyEvent::named(key)); }
   void ctrl(char letter);
-  void alt(char letter);  // as the terminal back end delivers Esc + letter
-  void extended(unsigned char scan);
+  void alt(char letter);
   void type(const std::string& text) { t_.type(text); }
 
   // What the terminal shows.

@@ -1,9 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scripted_terminal.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
 #include "glyphs.h"
 
 namespace testing_support {
+
+ScriptedTerminal::ScriptedTerminal() : inputFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (inputFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+}
+
+ScriptedTerminal::~ScriptedTerminal() {
+  ::close(inputFd_);
+}
+
+void ScriptedTerminal::inputChanged() {
+  if (input_.empty() == !readable_) return;
+  std::uint64_t count = 1;
+  // Reading takes the count back to 0; writing 1 makes it readable.
+  const ssize_t done = input_.empty() ? ::read(inputFd_, &count, sizeof count)
+                                      : ::write(inputFd_, &count, sizeof count);
+  if (done != sizeof count) throw std::system_error(errno, std::generic_category(), "eventfd");
+  readable_ = !input_.empty();
+}
+
+void ScriptedTerminal::event(const platform::InputEvent& e) {
+  input_.push_back(e);
+  inputChanged();
+}
 
 void ScriptedTerminal::present(const platform::CellBuffer& cells, const platform::Cursor& cursor) {
   shown_ = cells;
@@ -37,12 +67,13 @@ std::optional<platform::InputEvent> ScriptedTerminal::readEvent(int timeoutMs) {
   emptyPolls_ = 0;
   platform::InputEvent e = input_.front();
   input_.pop_front();
+  inputChanged();
   return e;
 }
 
-// Out of line: inline, g++ 12 at -O3 warns falsely of an uninitialised variant.
-void ScriptedTerminal::key(const std::string& code) {
-  input_.push_back(platform::KeyEvent{code});
+// Decoded as the terminal back end decodes what it reads: all of it there is.
+void ScriptedTerminal::key(const std::string& bytes) {
+  for (const platform::InputEvent& e : decoder_.decode(bytes, true).events) event(e);
 }
 
 void ScriptedTerminal::type(const std::string& text) {
@@ -51,8 +82,8 @@ void ScriptedTerminal::type(const std::string& text) {
 
 void ScriptedTerminal::click(int row, int col) {
   using platform::MouseEvent;
-  input_.push_back(MouseEvent{MouseEvent::Action::Press, row, col, 1});
-  input_.push_back(MouseEvent{MouseEvent::Action::Release, row, col, 1});
+  event(MouseEvent{MouseEvent::Action::Press, row, col, 1});
+  event(MouseEvent{MouseEvent::Action::Release, row, col, 1});
 }
 
 std::string ScriptedTerminal::row(int r) const {

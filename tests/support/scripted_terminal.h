@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal for tests: input comes from a script, presented frames are kept.
+// Its descriptor (an eventfd) is readable while scripted input waits, so
+// that a wait that polls it with other sources finds the input as on a real
+// terminal.
 #pragma once
 
 #include <deque>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -32,8 +36,15 @@ struct ScriptExhausted {
 
 class ScriptedTerminal : public platform::Terminal {
  public:
+  ScriptedTerminal();
+  ~ScriptedTerminal() override;
+  ScriptedTerminal(const ScriptedTerminal&) = delete;
+  ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
+
   void present(const platform::CellBuffer& cells, const platform::Cursor& cursor) override;
   std::optional<platform::InputEvent> readEvent(int timeoutMs) override;
+  int inputFd() const override { return inputFd_; }
+  bool inputPending() const override { return !input_.empty(); }
   bool showsColours() const override { return colours_; }
   int rows() const override { return rows_; }
   int columns() const override { return columns_; }
@@ -42,14 +53,17 @@ class ScriptedTerminal : public platform::Terminal {
   void restore() override { ++restores; }
 
   // Script.
-  void key(const std::string& code);
+  void key(const std::string& bytes);  // what a terminal sends for a key ("\r", "\x1b", "\x11")
+  void key(const platform::KeyEvent& key) { event(key); }
   void type(const std::string& text);  // one key per character
   void click(int row, int col);        // press and release of the left button
-  void event(const platform::InputEvent& e) { input_.push_back(e); }
+  void event(const platform::InputEvent& e);
   bool scriptEmpty() const { return input_.empty(); }
   // A step to take when the program next waits for input with the script run
   // dry (say, with an input box open): look at the screen, queue more input.
   // Steps run in the order given, one for each time the script runs dry.
+  // (With input sources joined the wait polls the descriptor instead, and
+  // waits for the sources: no step runs there.)
   void whenWaiting(std::function<void()> step) { steps_.push_back(std::move(step)); }
   // A step to take when a loop that polls (the signal meter, the band scan)
   // has found nothing `emptyPolls` times in a row: "press the space bar after
@@ -76,7 +90,12 @@ class ScriptedTerminal : public platform::Terminal {
   std::vector<Tone> tones;
 
  private:
+  void inputChanged();  // the descriptor readable while input waits
+
   std::deque<platform::InputEvent> input_;
+  platform::KeyDecoder decoder_;
+  int inputFd_ = -1;
+  bool readable_ = false;
   std::deque<std::function<void()>> steps_;
   struct PollStep {
     int emptyPolls;

@@ -10,7 +10,7 @@
 
 #include "platform/failures/failure.h"
 #include "platform/numbers/number_reply.h"
-#include "platform/terminal/keys.h"
+#include "platform/screen/keyboard_code.h"
 
 namespace platform {
 namespace {
@@ -25,14 +25,15 @@ char32_t Shown(char c) {
   return b >= 0x20 && b < 0x7f ? char32_t(b) : U'?';
 }
 
-bool Printable(const std::string& code) {
-  return code.size() == 1 && code[0] >= 0x20 && code[0] < 0x7f;
+// A character a reply takes: plain ASCII, typed alone.
+bool Printable(const KeyEvent& key) {
+  return key.typed() && key.text.size() == 1 && key.text[0] >= 0x20 && key.text[0] < 0x7f;
 }
 
 }  // namespace
 
 void TextScreen::requireTextScreen() const {
-  if (console_.formsShowing()) throw Failure(message::kInvalidWhenFormsShowing);
+  if (formsShowing_ && formsShowing_()) throw Failure(message::kInvalidWhenFormsShowing);
 }
 
 Cell TextScreen::blank() const {
@@ -112,7 +113,7 @@ void TextScreen::scroll() {
 }
 
 std::string TextScreen::pollKey() {
-  if (auto key = console_.pollKey()) return key->code;
+  if (auto key = console_.pollKey()) return KeyboardCode(*key);
   if (drawnSincePoll_) {
     drawnSincePoll_ = false;
     return std::string();
@@ -122,7 +123,7 @@ std::string TextScreen::pollKey() {
   // loop does not spin a core; a key that comes is still returned at once.
   auto event = console_.waitEvent(kIdlePollMs);
   const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr;
-  return key ? key->code : std::string();
+  return key ? KeyboardCode(*key) : std::string();
 }
 
 void TextScreen::present() {
@@ -131,7 +132,7 @@ void TextScreen::present() {
 }
 
 std::string TextScreen::waitKey() {
-  return console_.waitKey().code;
+  return KeyboardCode(console_.waitKey());
 }
 
 float TextScreen::askNumber(std::string_view prompt) {
@@ -157,9 +158,9 @@ std::string TextScreen::readLine() {
   std::string line;
   for (;;) {
     placeCursor(true);
-    const std::string code = console_.waitKey().code;
-    if (code.size() == 1 && code[0] == keys::kEnter) break;
-    if (code.size() == 1 && code[0] == keys::kBackspace) {
+    const KeyEvent key = console_.waitKey();
+    if (key.is(Key::Enter)) break;
+    if (key.is(Key::Backspace)) {
       if (line.empty()) continue;
       const Echo e = echoes.back();
       echoes.pop_back();
@@ -171,15 +172,15 @@ std::string TextScreen::readLine() {
       console_.cells().at(row_, col_) = blank();
       continue;
     }
-    if (!Printable(code)) continue;  // extended keys, Esc, Tab and the like
+    if (!Printable(key)) continue;  // extended keys, Esc, Tab and the like
     if (line.size() >= kMaxReply) {
       speaker_.beep();
       continue;
     }
     if (col_ >= kScreenColumns) newLine();
     echoes.push_back({row_ + scrolls_, col_});
-    put(char32_t(code[0]));
-    line += code[0];
+    put(char32_t(key.text[0]));
+    line += key.text[0];
   }
   return line;
 }

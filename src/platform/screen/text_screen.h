@@ -11,6 +11,7 @@
 // from there; it shows only while a reply is typed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,11 @@ namespace platform {
 
 class TextScreen {
  public:
-  explicit TextScreen(Console& console) : console_(console), speaker_(console) {}
+  // `formsShowing` tells whether the screen of forms is showing (the window
+  // layer knows): while it is, the text screen may not draw. Without it the
+  // text screen is the only screen.
+  explicit TextScreen(Console& console, std::function<bool()> formsShowing = {})
+      : console_(console), speaker_(console), formsShowing_(std::move(formsShowing)) {}
 
   // The screen blank in the current background colour; the cursor at row 1,
   // column 1. What was printed before and not yet presented is presented
@@ -38,8 +43,9 @@ class TextScreen {
   // item wraps at column 80; a line end on row 25 scrolls the screen up.
   void print(const PrintItems& items, bool lineEnd);
 
-  // Empty when no key waits, else one character, or NUL and the scan code for
-  // an extended key. Mouse reports and resizes are dropped. Returns at once,
+  // Empty when no key waits, else the key's code in the PC keyboard buffer
+  // (keyboard_code.h): one character, or NUL and the scan code for an
+  // extended key. Mouse reports and resizes are dropped. Returns at once,
   // except that a poll with nothing drawn since the last one waits a few
   // milliseconds for a key, so that a loop doing nothing else does not spin.
   std::string pollKey();
@@ -72,8 +78,9 @@ class TextScreen {
 
   Console& console_;
   Speaker speaker_;  // the bell when a reply is too long
-  int row_ = 0;      // 0-based; col_ == kScreenColumns: the line is full and
-  int col_ = 0;      // the next character goes to the start of the next row
+  std::function<bool()> formsShowing_;
+  int row_ = 0;  // 0-based; col_ == kScreenColumns: the line is full and
+  int col_ = 0;  // the next character goes to the start of the next row
   int fg_ = kLightGrey;
   int bg_ = kBlack;
   long scrolls_ = 0;            // rows scrolled so far, to follow echoed text up the screen

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Input as the program receives it: PC key codes, mouse presses and releases, resizes.
+// Input as the program receives it: keys (keys.h), mouse presses and releases, resizes.
 #pragma once
 
-#include <string>
 #include <variant>
 
-namespace platform {
+#include "platform/terminal/keys.h"
 
-// A key as the PC keyboard buffer held it: one character, or for an extended
-// key two characters, NUL and the scan code (see keys.h).
-struct KeyEvent {
-  std::string code;
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
+namespace platform {
 
 struct MouseEvent {
   enum class Action { Press, Release };

@@ -7,62 +7,54 @@
 #include <cctype>
 #include <string>
 
-#include "platform/terminal/keys.h"
-
 namespace platform {
 namespace {
 
-KeyEvent ext(unsigned char scan) {
-  return KeyEvent{keys::extended(scan)};
-}
-KeyEvent plain(char c) {
-  return KeyEvent{std::string(1, c)};
+constexpr char kEsc = 0x1b;
+
+KeyEvent named(Key key, std::uint8_t modifiers = 0) {
+  return KeyEvent::named(key, modifiers);
 }
 
-// Curses key codes that are a plain character on the PC keyboard.
-struct PlainKey {
+// Curses key codes and the keys they are. The keypad's corner keys (A1, A3,
+// C1, C3) are Home, PgUp, End and PgDn on the PC.
+struct CursesKey {
   int code;
-  char ch;
+  Key key;
+  std::uint8_t modifiers = 0;
 };
-constexpr PlainKey kPlainKeys[] = {
-    {KEY_BACKSPACE, keys::kBackspace},
-    {KEY_ENTER, keys::kEnter},
-};
-
-// Curses key codes of the extended keys, with their scan codes. The keypad's
-// corner keys (A1, A3, C1, C3) are Home, PgUp, End and PgDn on the PC.
-struct ScanKey {
-  int code;
-  unsigned char scan;
-};
-constexpr ScanKey kScanKeys[] = {
-    {KEY_UP, keys::kScanUp},        {KEY_DOWN, keys::kScanDown},      {KEY_LEFT, keys::kScanLeft},
-    {KEY_RIGHT, keys::kScanRight},  {KEY_HOME, keys::kScanHome},      {KEY_END, keys::kScanEnd},
-    {KEY_PPAGE, keys::kScanPageUp}, {KEY_NPAGE, keys::kScanPageDown}, {KEY_IC, keys::kScanInsert},
-    {KEY_DC, keys::kScanDelete},    {KEY_BTAB, keys::kScanShiftTab},  {KEY_A1, keys::kScanHome},
-    {KEY_A3, keys::kScanPageUp},    {KEY_C1, keys::kScanEnd},         {KEY_C3, keys::kScanPageDown},
+constexpr CursesKey kCursesKeys[] = {
+    {KEY_BACKSPACE, Key::Backspace},
+    {KEY_ENTER, Key::Enter},
+    {KEY_UP, Key::Up},
+    {KEY_DOWN, Key::Down},
+    {KEY_LEFT, Key::Left},
+    {KEY_RIGHT, Key::Right},
+    {KEY_HOME, Key::Home},
+    {KEY_END, Key::End},
+    {KEY_PPAGE, Key::PageUp},
+    {KEY_NPAGE, Key::PageDown},
+    {KEY_IC, Key::Insert},
+    {KEY_DC, Key::Delete},
+    {KEY_BTAB, Key::Tab, kShift},
+    {KEY_A1, Key::Home},
+    {KEY_A3, Key::PageUp},
+    {KEY_C1, Key::End},
+    {KEY_C3, Key::PageDown},
 };
 
 // Function keys: terminfo numbers F13-F24 as Shift+F1..F12, F25-F36 as
-// Ctrl+F1..F12 and F49-F60 as Alt+F1..F12. On the PC each group has ten
-// consecutive scan codes for F1-F10 and two more for F11 and F12.
+// Ctrl+F1..F12 and F49-F60 as Alt+F1..F12.
 struct FunctionGroup {
   int firstKey;  // terminfo number of this group's F1
-  unsigned char f1;
-  unsigned char f11;
+  std::uint8_t modifiers;
 };
-constexpr FunctionGroup kFunctionGroups[] = {
-    {1, keys::kScanF1, keys::kScanF11},  // plain
-    {13, 0x54, 0x87},                    // Shift
-    {25, 0x5e, 0x89},                    // Ctrl
-    {49, 0x68, 0x8b},                    // Alt
-};
+constexpr FunctionGroup kFunctionGroups[] = {{1, 0}, {13, kShift}, {25, kCtrl}, {49, kAlt}};
 
 std::optional<KeyEvent> functionKey(int n) {
   for (const FunctionGroup& g : kFunctionGroups) {
     int i = n - g.firstKey;  // 0 for F1 of the group
-    if (i >= 0 && i < 10) return ext(static_cast<unsigned char>(g.f1 + i));
-    if (i >= 10 && i < 12) return ext(static_cast<unsigned char>(g.f11 + i - 10));
+    if (i >= 0 && i < 12) return named(Key(int(Key::F1) + i), g.modifiers);
   }
   return std::nullopt;
 }
@@ -71,17 +63,17 @@ std::optional<KeyEvent> functionKey(int n) {
 std::optional<KeyEvent> cursorFinal(char c) {
   switch (c) {
     case 'A':
-      return ext(keys::kScanUp);
+      return named(Key::Up);
     case 'B':
-      return ext(keys::kScanDown);
+      return named(Key::Down);
     case 'C':
-      return ext(keys::kScanRight);
+      return named(Key::Right);
     case 'D':
-      return ext(keys::kScanLeft);
+      return named(Key::Left);
     case 'H':
-      return ext(keys::kScanHome);
+      return named(Key::Home);
     case 'F':
-      return ext(keys::kScanEnd);
+      return named(Key::End);
     default:
       return std::nullopt;
   }
@@ -92,18 +84,18 @@ std::optional<KeyEvent> tildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
-      return ext(keys::kScanHome);
+      return named(Key::Home);
     case 2:
-      return ext(keys::kScanInsert);
+      return named(Key::Insert);
     case 3:
-      return ext(keys::kScanDelete);
+      return named(Key::Delete);
     case 4:
     case 8:
-      return ext(keys::kScanEnd);
+      return named(Key::End);
     case 5:
-      return ext(keys::kScanPageUp);
+      return named(Key::PageUp);
     case 6:
-      return ext(keys::kScanPageDown);
+      return named(Key::PageDown);
     default:
       break;
   }
@@ -114,11 +106,9 @@ std::optional<KeyEvent> tildeKey(int n) {
   return std::nullopt;
 }
 
-// Alt with a letter or a digit; Alt+1..Alt+9, Alt+0 are scan codes 0x78..0x81.
+// ESC and a letter or a digit: Alt with it.
 std::optional<KeyEvent> altKey(char c) {
-  if (std::isalpha(static_cast<unsigned char>(c))) return ext(keys::altScan(c));
-  if (c >= '1' && c <= '9') return ext(static_cast<unsigned char>(0x78 + (c - '1')));
-  if (c == '0') return ext(0x81);
+  if (std::isalnum(static_cast<unsigned char>(c))) return KeyEvent::alt(c);
   return std::nullopt;
 }
 
@@ -133,7 +123,7 @@ KeyDecoder::Escape doneKey(std::size_t consumed, std::optional<KeyEvent> key) {
   return done(consumed, {*key});
 }
 KeyDecoder::Escape escKey() {
-  return done(0, {plain(keys::kEsc)});
+  return done(0, {named(Key::Escape)});
 }
 
 // Longer than any sequence we know: the rest is noise, not worth waiting for.
@@ -183,7 +173,7 @@ KeyDecoder::Escape csi(std::string_view after, bool final) {
       }
       return doneKey(i + 1, tildeKey(n));
     }
-    if (c == 'Z') return doneKey(i + 1, ext(keys::kScanShiftTab));
+    if (c == 'Z') return doneKey(i + 1, named(Key::Tab, kShift));
     if (c == '[' && params.empty()) {
       // Linux console F1-F5: ESC [ [ A .. E.
       if (i + 1 >= after.size()) return final ? done(after.size()) : incomplete();
@@ -203,7 +193,7 @@ KeyDecoder::Escape ss3(std::string_view after, bool final) {
   char c = after[1];
   if (auto k = cursorFinal(c)) return doneKey(2, k);
   if (c >= 'P' && c <= 'S') return doneKey(2, functionKey(c - 'P' + 1));
-  if (c == 'M') return doneKey(2, plain(keys::kEnter));  // keypad Enter
+  if (c == 'M') return doneKey(2, named(Key::Enter));  // keypad Enter
   return doneKey(1, altKey('O'));
 }
 
@@ -212,11 +202,23 @@ KeyDecoder::Escape ss3(std::string_view after, bool final) {
 std::optional<KeyEvent> KeyDecoder::character(std::string_view bytes) const {
   if (bytes.empty()) return std::nullopt;
   if (bytes.size() == 1) {
-    char ch = bytes[0];
-    if (ch == 0x7f || ch == 0x08) return plain(keys::kBackspace);
-    if (ch == 0) return ext(0x03);  // Ctrl+@ (Ctrl+2) on the PC
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    switch (b) {
+      case 0x7f:
+      case 0x08:
+        return named(Key::Backspace);
+      case '\r':
+        return named(Key::Enter);
+      case '\t':
+        return named(Key::Tab);
+      case kEsc:
+        return named(Key::Escape);
+      default:
+        // Ctrl with a letter or with \\ ] ^ _, and NUL for Ctrl+@ (Ctrl+2).
+        if (b < 0x20) return KeyEvent::ctrl(char(b | 0x40));
+    }
   }
-  return KeyEvent{std::string(bytes)};
+  return KeyEvent::character(std::string(bytes));
 }
 
 std::size_t KeyDecoder::characterLength(std::string_view bytes) const {
@@ -237,7 +239,7 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool final) {
   std::size_t& at = out.consumed;
   while (at < bytes.size()) {
     std::string_view rest = bytes.substr(at);
-    if (rest[0] == keys::kEsc) {
+    if (rest[0] == kEsc) {
       Escape e = escape(rest.substr(1), final);
       if (!e.complete) break;
       at += 1 + e.consumed;
@@ -260,16 +262,14 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool final) {
 }
 
 std::optional<KeyEvent> KeyDecoder::keyCode(int code) const {
-  for (const PlainKey& k : kPlainKeys)
-    if (k.code == code) return plain(k.ch);
-  for (const ScanKey& k : kScanKeys)
-    if (k.code == code) return ext(k.scan);
+  for (const CursesKey& k : kCursesKeys)
+    if (k.code == code) return named(k.key, k.modifiers);
   if (code >= KEY_F0 + 1 && code <= KEY_F0 + 63) return functionKey(code - KEY_F0);
   return std::nullopt;
 }
 
 std::optional<KeyEvent> KeyDecoder::extendedKey(std::string_view capability) const {
-  if (capability == "kcbt2") return ext(keys::kScanShiftTab);
+  if (capability == "kcbt2") return named(Key::Tab, kShift);
   return std::nullopt;
 }
 

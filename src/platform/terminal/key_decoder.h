@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turns what the terminal sends into the input the program expects: PC key
-// codes (one character, or NUL and a scan code) and mouse presses/releases.
+// Turns what the terminal sends into the input the program expects: keys by
+// name with their modifiers, characters, and mouse presses/releases.
 //
 // Away from the Linux console the terminal's bytes come here as they are read
 // (decode): characters, escape sequences of keys, and SGR and X10 mouse
@@ -33,13 +33,13 @@ class KeyDecoder {
 
   explicit KeyDecoder(Encoding encoding = Encoding::Utf8) : encoding_(encoding) {}
 
-  // A character typed, given as its bytes in the locale's encoding: control
-  // characters as the PC keyboard gives them, Backspace (0x08 or 0x7F) as
-  // 0x08, NUL as Ctrl+@; any other character as its bytes, so that texts and
-  // files keep it as typed. Nothing for no bytes.
+  // A character typed, given as its bytes in the locale's encoding: Enter,
+  // Tab, Esc and Backspace (0x08 or 0x7F) by name, the other control
+  // characters as Ctrl with their letter (NUL as Ctrl+@); any other character
+  // as its bytes, so that texts and files keep it as typed. Nothing for no bytes.
   std::optional<KeyEvent> character(std::string_view bytes) const;
 
-  // A key code curses decoded; nullopt for keys the PC keyboard has no code for.
+  // A key code curses decoded; nullopt for keys the program has no use for.
   std::optional<KeyEvent> keyCode(int code) const;
 
   // A key curses decoded from a key capability that the terminal's entry

@@ -1,33 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/keys.h"
 
-#include <cctype>
-#include <string_view>
+#include <ostream>
 
-namespace platform::keys {
+namespace platform {
 namespace {
-// Letters in the order of their scan codes: row Q..P from 0x10, A..L from 0x1e, Z..M from 0x2c.
-struct Row {
-  unsigned char first;
-  std::string_view letters;
+
+// By the order of Key.
+constexpr const char* kKeyNames[] = {
+    "",     "Enter", "Esc",  "Tab",  "Backspace", "Up",     "Down", "Left", "Right",
+    "Home", "End",   "PgUp", "PgDn", "Insert",    "Delete", "F1",   "F2",   "F3",
+    "F4",   "F5",    "F6",   "F7",   "F8",        "F9",     "F10",  "F11",  "F12",
 };
-constexpr Row kRows[] = {{0x10, "QWERTYUIOP"}, {0x1e, "ASDFGHJKL"}, {0x2c, "ZXCVBNM"}};
+static_assert(std::size(kKeyNames) == std::size_t(Key::F12) + 1);
+
 }  // namespace
 
-unsigned char altScan(char letter) {
-  char up = char(std::toupper(static_cast<unsigned char>(letter)));
-  for (const Row& r : kRows) {
-    auto at = r.letters.find(up);
-    if (at != std::string_view::npos) return static_cast<unsigned char>(r.first + at);
+std::string KeyName(const KeyEvent& key) {
+  std::string name;
+  if (key.modifiers & kCtrl) name += "Ctrl+";
+  if (key.modifiers & kAlt) name += "Alt+";
+  if (key.modifiers & kShift) name += "Shift+";
+  if (key.key != Key::Character) return name + kKeyNames[std::size_t(key.key)];
+  for (unsigned char c : key.text) {
+    if (c >= 0x20 && c < 0x7f) {
+      name += char(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      name += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    }
   }
-  return 0;
+  return name;
 }
 
-char altLetter(unsigned char scan) {
-  for (const Row& r : kRows) {
-    if (scan >= r.first && scan < r.first + r.letters.size()) return r.letters[scan - r.first];
-  }
-  return 0;
+std::ostream& operator<<(std::ostream& os, const KeyEvent& key) {
+  return os << KeyName(key);
 }
 
-}  // namespace platform::keys
+}  // namespace platform

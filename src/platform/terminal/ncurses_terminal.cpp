@@ -132,7 +132,7 @@ int NcursesTerminal::inputFd() const {
 
 bool NcursesTerminal::inputPending() const {
   const Impl& d = *impl_;
-  if (d.restored) return false;
+  if (d.restored) return true;  // a read says at once that no input will come
   return !d.pendingEvents.empty() || d.reader->partPending() || resize_signal::pending();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal back end: presents the cell buffer on a real terminal through
-// ncursesw and turns the terminal's input into PC keys and mouse events.
+// ncursesw and turns the terminal's input into keys and mouse events.
 // Away from the Linux console it reads and decodes the input itself (keys and
 // mouse reports alike), so that nothing is held in a queue of fixed size; on
 // the console curses reads it, for the mouse of gpm.

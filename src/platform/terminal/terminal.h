@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program needs of a terminal: show cells, deliver input, sound.
-// The real back end is NcursesTerminal (ncurses_terminal.h); tests use a scripted one.
+// The real back end is NcursesTerminal (ncurses_terminal.h).
 #pragma once
 
 #include <optional>
@@ -23,8 +23,9 @@ class Terminal {
   virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;
 
   // For a wait on several sources at once: the descriptor that becomes
-  // readable when input arrives (-1: none), and whether input is already
-  // buffered here, where a poll of that descriptor would not show it.
+  // readable when input arrives (-1: none), and whether a read would return
+  // at once, where a poll of that descriptor would not show it: input
+  // already buffered here, or the end of input.
   virtual int inputFd() const { return -1; }
   virtual bool inputPending() const { return false; }
 

@@ -20,6 +20,7 @@
 
 #include "platform/failures/failure.h"
 #include "platform/screen/console.h"
+#include "platform/screen/keyboard_code.h"
 #include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
 
@@ -39,8 +40,9 @@ std::u32string wide(const std::string& s) {
 std::string describe(const platform::InputEvent& ev) {
   char buf[64];
   if (auto* k = std::get_if<platform::KeyEvent>(&ev)) {
+    // As the PC keyboard buffer holds it, the code the text screen's loops see.
     std::string out = "KEY";
-    for (unsigned char c : k->code) {
+    for (unsigned char c : platform::KeyboardCode(*k)) {
       std::snprintf(buf, sizeof buf, " %02X", c);
       out += buf;
     }
@@ -92,23 +94,25 @@ int main() {
     }
     if (!ev) continue;
     if (auto* k = std::get_if<platform::KeyEvent>(&*ev)) {
-      if (k->code == "q") {
+      const char typed = k->typed() && k->text.size() == 1 ? k->text[0] : '\0';
+      if (typed == 'q') {
         terminal.restore();
         return 0;
       }
-      if (k->code == "x") std::exit(255);
-      if (k->code == "a") std::abort();
-      if (k->code == "c") {
+      if (typed == 'x') std::exit(255);
+      if (typed == 'a') std::abort();
+      if (typed == 'c') {
         platform::Cursor cursor = console.cursor();
         console.setCursor(platform::Cursor{!cursor.visible, 4, 5});
       }
-      if (k->code == "b") terminal.bell();
-      if (k->code == "t") terminal.tone(880, 30);
-      if (k->code == "r")
+      if (typed == 'b') terminal.bell();
+      if (typed == 't') terminal.tone(880, 30);
+      if (typed == 'r')
         for (int i = 0; i < 20; ++i) console.flush();
     }
     std::string line = std::to_string(++count) + " " + describe(*ev);
-    if (auto* k = std::get_if<platform::KeyEvent>(&*ev); k && k->code == "i")
+    if (auto* k = std::get_if<platform::KeyEvent>(&*ev);
+        k && *k == platform::KeyEvent::character("i"))
       line += " FD " + std::to_string(terminal.inputFd()) + " PENDING " +
               (terminal.inputPending() ? "1" : "0");
     log.push_back(line);
