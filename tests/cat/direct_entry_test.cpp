@@ -43,6 +43,19 @@ class DirectEntry : public MainWindowTest {
       driver_.key("\r");
     }
   }
+
+  // Runs the entries typed so far up to the message they bring, which must
+  // come with nothing sent, and OK on it: the screen the message showed.
+  std::string screenOfTheMessage() {
+    std::string screen;
+    driver_.terminal().whenWaiting([&] {
+      screen = driver_.rows();
+      EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
+      driver_.key("\r");  // OK on the message
+    });
+    driver_.run();
+    return screen;
+  }
 };
 
 struct Accepted {
@@ -179,13 +192,7 @@ TEST_F(DirectEntry, TwoEntriesLeaveOnlyTheSecondInTheFileAndStepFromIt) {
 TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
   std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
   enter({"7.05"});
-  std::string screen;
-  driver_.terminal().whenWaiting([&] {
-    screen = driver_.rows();
-    EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
-    driver_.key("\r");  // OK on the message
-  });
-  driver_.run();
+  const std::string screen = screenOfTheMessage();
   EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
   EXPECT_EQ(window().FreqIndex(), 5.0f);
   EXPECT_EQ(press(ft757_form::Command15),
@@ -202,13 +209,7 @@ TEST_F(DirectEntry, AFileThatCannotBeWrittenAfterAnEntryKeepsTheEnteredFrequency
   std::filesystem::remove("QSY.DAT");
   std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
   enter({"21"});
-  std::string screen;
-  driver_.terminal().whenWaiting([&] {
-    screen = driver_.rows();
-    EXPECT_TRUE(line_.readAll(std::chrono::milliseconds(50)).empty());
-    driver_.key("\r");  // OK on the message
-  });
-  driver_.run();
+  const std::string screen = screenOfTheMessage();
   EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
   EXPECT_EQ(window().FreqIndex(), 6.0f);
   EXPECT_EQ(display(), displayOf("7.05"));
