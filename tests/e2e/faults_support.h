@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_watch.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -48,36 +49,9 @@ inline std::string FileBytes(const fs::path& name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Waits until `done` holds, looking every 10 ms; whether it came to hold.
-template <typename Done>
-bool WaitUntil(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// The state letter of a process (R, S, Z, ...); 0 once there is none.
-inline char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return 0;
-  const std::size_t close = line.rfind(')');  // the name may hold blanks and brackets
-  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
-}
-
-// Whether a process that is not our child has ended: gone, or a zombie
-// waiting for whoever reaps it.
-inline bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  return WaitUntil(
-      [&] {
-        const char state = ProcessState(pid);
-        return state == 0 || state == 'Z';
-      },
-      timeout);
-}
+using testing_support::ProcessState;
+using testing_support::WaitUntil;
+using testing_support::WaitUntilGone;
 
 // Whether the process has a descriptor open on this path.
 inline bool HoldsOpen(pid_t pid, const std::string& path) {

@@ -25,6 +25,7 @@
 
 #include "frequency_display.h"
 #include "pane_attributes.h"
+#include "process_watch.h"
 #include "pty_line.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -233,11 +234,9 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
   // shell.
   void TearDown() override {
     if (!tmux_ || tmux_->exitStatus()) return;
-    const std::vector<std::string> shell =
-        tmux_->command({"display", "-p", "-t", "0", "#{pane_pid}"});
-    ASSERT_FALSE(shell.empty());
-    std::ifstream children("/proc/" + shell[0] + "/task/" + shell[0] + "/children");
-    for (pid_t child; children >> child;) ::kill(child, SIGTERM);
+    const pid_t shell = tmux_->panePid();
+    ASSERT_GT(shell, 0);
+    for (pid_t child : testing_support::Children(shell)) ::kill(child, SIGTERM);
     EXPECT_TRUE(tmux_->waitExit()) << "the program and script did not end on SIGTERM";
   }
 

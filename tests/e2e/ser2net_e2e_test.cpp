@@ -21,6 +21,7 @@
 #include "glyphs.h"
 #include "loopback.h"
 #include "process.h"
+#include "process_watch.h"
 #include "stand_in_radio.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -38,12 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
 
 bool WaitUntil(const std::function<bool()>& done) {
-  const auto giveUp = Clock::now() + kPatience;
-  while (!done()) {
-    if (Clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return testing_support::WaitUntil(done, kPatience);
 }
 
 enum class Accepter { Rfc2217At9600, TcpAt4800 };

@@ -21,6 +21,7 @@
 
 #include "json.h"
 #include "process.h"
+#include "process_watch.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,12 +30,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 bool WaitUntil(const std::function<bool()>& ready) {
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (!ready()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testing_support::WaitUntil(ready, std::chrono::seconds(20));
 }
 
 int CountOf(const js_event& e) {

@@ -22,6 +22,7 @@
 
 #include "json.h"
 #include "process.h"
+#include "process_watch.h"
 #include "temp_dir.h"
 
 namespace {
@@ -51,12 +52,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Polls until `ready` holds; false when the patience runs out.
 bool WaitUntil(const std::function<bool()>& ready) {
-  const auto deadline = Clock::now() + kPatience;
-  while (!ready()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testing_support::WaitUntil(ready, kPatience);
 }
 
 // Sends like the program: open for output, set the line, write, drain, close.

@@ -2,11 +2,13 @@
 #include "tmux_session.h"
 
 #include "glyphs.h"
+#include "process_watch.h"
 #include "program_path.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -101,60 +103,23 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   harness::Process({.argv = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}}).wait();
 }
 
-namespace {
-// `root` and every process below it, as /proc lists each thread's children.
-std::set<pid_t> ProcessTree(pid_t root) {
-  std::set<pid_t> tree;
-  std::vector<pid_t> todo = {root};
-  while (!todo.empty()) {
-    const pid_t p = todo.back();
-    todo.pop_back();
-    if (!tree.insert(p).second) continue;
-    std::error_code ec;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
-      std::ifstream children(task.path() / "children");
-      for (pid_t child; children >> child;) todo.push_back(child);
-    }
-  }
-  return tree;
-}
-
-// Whether any of `pids` still runs (a zombie has ended).
-bool AnyRuns(const std::set<pid_t>& pids) {
-  for (pid_t p : pids) {
-    std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const auto end = line.rfind(')');
-    if (end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z') return true;
-  }
-  return false;
-}
-
-bool WaitAllEnded(const std::set<pid_t>& pids, std::chrono::milliseconds patience) {
-  const auto until = std::chrono::steady_clock::now() + patience;
-  while (AnyRuns(pids)) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-}  // namespace
-
 // The pane's programs end on the hang-up, and the session waits for them: a
 // program still ending could otherwise reopen its COM2 by its name once the
 // test's pseudo-terminal is gone and that name given to another test's, and
 // send its last block there. The program gives up within 10 s of a signal.
 TmuxSession::~TmuxSession() {
   std::set<pid_t> pane;
-  const std::vector<std::string> shell = tmux({"display", "-p", "-t", "0", "#{pane_pid}"});
-  if (!shell.empty() && std::atoi(shell[0].c_str()) > 0)
-    pane = ProcessTree(std::atoi(shell[0].c_str()));
+  if (const pid_t shell = panePid(); shell > 0) pane = ProcessTree(shell);
   tmux({"kill-server"});
-  if (WaitAllEnded(pane, std::chrono::seconds(12))) return;
+  const auto allEnded = [&] { return std::all_of(pane.begin(), pane.end(), Ended); };
+  if (WaitUntil(allEnded, std::chrono::seconds(12))) return;
   for (pid_t p : pane) ::kill(p, SIGKILL);  // past its give-up: nothing of it may stay
-  WaitAllEnded(pane, std::chrono::seconds(2));
+  WaitUntil(allEnded, std::chrono::seconds(2));
+}
+
+pid_t TmuxSession::panePid() {
+  const std::vector<std::string> shell = tmux({"display", "-p", "-t", "0", "#{pane_pid}"});
+  return shell.empty() ? 0 : std::atoi(shell[0].c_str());
 }
 
 std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {

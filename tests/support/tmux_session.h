@@ -2,6 +2,8 @@
 // A real terminal for end-to-end tests: a private tmux server of 80 x 25 running one command.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -67,6 +69,9 @@ class TmuxSession {
   // The command's exit status once it has ended (128 + n for a signal n).
   // The pane stays open after it, showing what the command left.
   std::optional<int> exitStatus();
+  // The process id of the shell that runs the command in the pane (the
+  // command is its child); 0 when tmux names none.
+  pid_t panePid();
   std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Any tmux command on this session's server (resize-window, pipe-pane, ...);

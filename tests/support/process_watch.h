@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Waiting for a condition, and watching processes that are not the test's
+// own children (a program in a tmux pane, the stand-in behind script) through
+// /proc.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// Waits until `done` holds, looking every 10 ms; whether it came to hold.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The state letter of a process (R, S, Z, ...); 0 once there is none.
+inline char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const std::size_t close = line.rfind(')');  // the name may hold blanks and brackets
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Whether a process has ended: gone, or a zombie waiting for whoever reaps it.
+inline bool Ended(pid_t pid) {
+  const char state = ProcessState(pid);
+  return state == 0 || state == 'Z';
+}
+
+inline bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  return WaitUntil([&] { return Ended(pid); }, timeout);
+}
+
+// The children of a process, of every one of its threads.
+inline std::vector<pid_t> Children(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "children");
+    for (pid_t child; in >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+// A process and every process below it.
+inline std::set<pid_t> ProcessTree(pid_t root) {
+  std::set<pid_t> tree;
+  std::vector<pid_t> todo = {root};
+  while (!todo.empty()) {
+    const pid_t p = todo.back();
+    todo.pop_back();
+    if (!tree.insert(p).second) continue;
+    for (pid_t child : Children(p)) todo.push_back(child);
+  }
+  return tree;
+}
+
+}  // namespace testing_support
