@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -25,15 +27,31 @@ inline sockaddr_in LoopbackAddress(int port) {
   return a;
 }
 
-// A loopback port nobody listens on now.
+// A loopback port nobody listens on now, for a program to listen on once it
+// starts. It lies below the kernel's range of ephemeral ports: a port the
+// kernel picked for us there could, once freed, be the one another test's
+// outgoing connection (a client, a station program) takes before the program
+// binds it. Ports are tried at random, so that runs side by side seldom try
+// the same one.
 inline int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a = LoopbackAddress(0);
-  socklen_t length = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), length);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  int low = 32768, high = 60999;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
+  constexpr int kLowest = 10000;
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<int> below(kLowest, std::max(kLowest, low - 1));
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const int port = low > kLowest ? below(pick) : 0;  // 0: the kernel's choice
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a = LoopbackAddress(port);
+    socklen_t length = sizeof a;
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), length) == 0 &&
+                      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+    ::close(fd);
+    if (free) return ntohs(a.sin_port);
+  }
+  return 0;
 }
 
 // A socket listening on a loopback port of the kernel's choosing, and that
