@@ -24,7 +24,8 @@ struct CursesSession {
   int inFd = STDIN_FILENO;
   bool utf8 = false;
   bool linuxConsole = false;
-  bool ownInput = false;  // bytes read and decoded here (everywhere but the console)
+  bool ownInput = false;           // bytes read and decoded here (everywhere but the console)
+  bool takesSizeRequests = false;  // xterm's window operations may reach the window
   ColourMap colours{0, 0};
 
   // Throws Failure ("Device unavailable") when the terminal cannot be used.
@@ -39,5 +40,8 @@ struct CursesSession {
 
 // Writes the bytes straight to the terminal, giving up quietly on a failure.
 void writeRaw(int fd, const std::string& bytes);
+
+// xterm's window operation that asks for a size in cells.
+std::string WindowSizeRequest(int rows, int columns);
 
 }  // namespace platform
