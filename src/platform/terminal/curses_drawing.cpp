@@ -22,7 +22,7 @@ void CursesDrawing::present(const CellBuffer& cells, const Cursor& cursor) {
 }
 
 void CursesDrawing::drawCell(int row, int col, const Cell& cell) {
-  Glyph g = glyphFor(cell.ch, session_.utf8);
+  Glyph g = glyphFor(cell.ch, session_.charset);
   ColourMap::Style s = session_.colours.style(cell);
   attr_t attrs = (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0) |
                  (s.underline ? A_UNDERLINE : 0);

@@ -73,6 +73,7 @@ void CursesSession::open() {
   // (a decimal comma would change how the program reads and writes them).
   std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  charset = Charset::OfLocale();
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
   ownInput = !linuxConsole;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_map.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ struct CursesSession {
   int fd = STDOUT_FILENO;
   int inFd = STDIN_FILENO;
   bool utf8 = false;
+  Charset charset = Charset::Utf8();  // what the locale's encoding can show
   bool linuxConsole = false;
   bool ownInput = false;           // bytes read and decoded here (everywhere but the console)
   bool takesSizeRequests = false;  // xterm's window operations may reach the window
