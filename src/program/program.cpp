@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -108,6 +110,19 @@ Program::Program(platform::Terminal& terminal, Devices devices,
 }
 
 Program::~Program() = default;
+
+std::vector<std::string> Program::notesAtEnd() const {
+  std::vector<std::string> notes;
+  const platform::GamePort& port = parts_->gamePort;
+  const int error = port.firstError();
+  // Most machines have no joystick: the default device missing is no news.
+  const bool noJoystick = error == ENOENT && port.path() == platform::DeviceMap{}.gamePort;
+  if (error != 0 && !noJoystick) {
+    notes.push_back("ft757: the game port (GAMEPORT is " + port.path() +
+                    ") could not be read: " + std::strerror(error));
+  }
+  return notes;
+}
 
 shell::Ft757& Program::mainWindow() {
   return parts_->mainWindow;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/failures/failure.h"
 #include "platform/line/device_map.h"
@@ -59,6 +60,10 @@ class Program {
   // until the program is idle. An end on the way gives its exit code.
   std::optional<int> start();
   std::optional<int> runUntilIdle();
+
+  // What the shell's terminal is told once the program has ended, a line
+  // each: a game port that could not be read, and why.
+  std::vector<std::string> notesAtEnd() const;
 
   shell::Ft757& mainWindow();
   forms::WindowLayer& ui();

@@ -5,7 +5,8 @@
 // file and the line named, before anything reaches the radio. And when COM2
 // fails the program, the line left on the shell's terminal names the device
 // and says what to do: for a device that is missing, one that refuses the
-// user and ports on the network.
+// user and ports on the network. A game port that cannot be read is told of
+// there too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -184,5 +185,71 @@ INSTANTIATE_TEST_SUITE_P(
                            "write COM2 as a device path, rfc2217://HOST:PORT or socket://HOST:PORT",
                            false}),
     [](const testing::TestParamInfo<Report>& info) { return std::string(info.param.name); });
+
+// A game port that cannot be read shows on the meter as one with nothing
+// connected; the line left on the shell's terminal at the end says why. The
+// default device missing says nothing: most machines have no joystick.
+struct GamePortCase {
+  const char* name;
+  const char* reason;  // nullptr: no word of the game port at the end
+};
+
+void PrintTo(const GamePortCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GamePortTrouble : public testing::TestWithParam<GamePortCase> {};
+
+TEST_P(GamePortTrouble, IsToldAtTheEnd) {
+  const GamePortCase& c = GetParam();
+  const std::string name = c.name;
+  harness::TempDir dir("game-port");
+  // Open to the user nobody, whom the program runs as when the tests run as root.
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  harness::PtyLine line;
+  ASSERT_EQ(::chmod(line.slavePath().c_str(), 0666), 0);
+  std::map<std::string, std::string> env{{"COM2", line.slavePath()}};
+  const fs::path port = dir / "js0";
+  if (name == "Unreadable") {
+    ASSERT_EQ(::mkfifo(port.c_str(), 0), 0);
+  } else if (name == "ADirectory") {
+    fs::create_directory(port);
+  }
+  if (name == "TheDefaultMissing") {
+    if (fs::exists("/dev/input/js0")) GTEST_SKIP() << "this machine has a joystick";
+    env["GAMEPORT"] = "";
+  } else {
+    env["GAMEPORT"] = port.string();
+  }
+  faults::ProgramInTerminal program(dir.path(), env, /*unprivileged=*/true);
+  testing_support::TmuxSession& tmux = program.tmux();
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.click(14, 50);  // "Change To QUORVEX S. Meter Window"
+  ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return rows[6].ends_with("Signal is END STOP          ") &&
+           rows[9].starts_with("                          Signal Strength =   0 ");
+  })) << joinRows(tmux.screen());
+  tmux.sendText("x");
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(program.waitExit(), 0) << joinRows(tmux.screen());
+  const std::string said = "ft757: the game port (GAMEPORT is ";
+  if (c.reason == nullptr) {
+    EXPECT_EQ(ScreenText(tmux).find(said), std::string::npos) << joinRows(tmux.screen());
+  } else {
+    EXPECT_TRUE(ShowsText(tmux, said + port.string() + ") could not be read: " + c.reason))
+        << joinRows(tmux.screen());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GamePortTrouble,
+                         testing::Values(GamePortCase{"Unreadable", "Permission denied"},
+                                         GamePortCase{"Missing", "No such file or directory"},
+                                         GamePortCase{"ADirectory", "Is a directory"},
+                                         GamePortCase{"TheDefaultMissing", nullptr}),
+                         [](const testing::TestParamInfo<GamePortCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
