@@ -40,7 +40,7 @@ struct Program::Parts {
         screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
         gamePort(devices.gamePort),
-        link(devices.com2, devices.pace),
+        link(devices.com2, devices.pace, devices.com2Line),
         services{ui, screen, speaker, gamePort, link, console.sources()},
         mainWindow(services),
         memoryWindow(services, mainWindow),
