@@ -28,7 +28,7 @@
 namespace program {
 
 Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
-  return {map.com2, map.gamePort, platform::WirePace::Wait};
+  return {map.com2, map.gamePort, platform::WirePace::Wait, map.com2Line};
 }
 
 // Built in the order they depend on one another; the windows bind their
