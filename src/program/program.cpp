@@ -28,7 +28,7 @@
 namespace program {
 
 Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
-  return {map.com2, map.gamePort, platform::WirePace::Wait};
+  return {map.com2, map.gamePort, platform::WirePace::Wait, map.com2Line};
 }
 
 // Built in the order they depend on one another; the windows bind their
@@ -40,7 +40,7 @@ struct Program::Parts {
         screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
         gamePort(devices.gamePort),
-        link(devices.com2, devices.pace),
+        link(devices.com2, devices.pace, devices.com2Line),
         services{ui, screen, speaker, gamePort, link, console.sources()},
         mainWindow(services),
         memoryWindow(services, mainWindow),

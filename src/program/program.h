@@ -34,6 +34,7 @@ struct Devices {
   std::string com2;
   std::string gamePort;
   platform::WirePace pace = platform::WirePace::Wait;
+  platform::LineTuning com2Line = {};  // what the device map changes in COM2's line
   // Where the platform's device map puts them.
   static Devices FromDeviceMap(const platform::DeviceMap& map);
 };

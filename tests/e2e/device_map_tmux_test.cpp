@@ -9,6 +9,7 @@
 // there too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -123,6 +124,48 @@ TEST_F(SavedDeviceMap, ALineNotUnderstoodEndsTheStartBeforeAnythingIsSent) {
                                   ":2: GAMEPORT: not an absolute path"))
       << joinRows(tmux.screen());
   EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
+}
+
+// The line settings for a real interface, saved in the file: the variables
+// set but empty leave them as the file has them.
+TEST_F(SavedDeviceMap, TheFilesLineSettingsReachTheLine) {
+  const MapCase c{"", "COM2=@LINE@\nCOM2_STOP_BITS=2\nCOM2_BYTE_GAP_MS=1\n", nullptr, nullptr};
+  std::map<std::string, std::string> env = start(c);
+  env["COM2_STOP_BITS"] = "";
+  env["COM2_BYTE_GAP_MS"] = "";
+  testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
+  EXPECT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(tmux.screen());
+  EXPECT_TRUE(line_.settings().c_cflag & CSTOPB) << "one stop bit";
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(tmux.waitExit(), 0);
+}
+
+// A line setting out of its bounds ends the start with exit code 2 before
+// anything reaches the radio, naming the file and its line, or the variable.
+TEST_F(SavedDeviceMap, ALineSettingOutOfItsBoundsEndsTheStartBeforeAnythingIsSent) {
+  const struct {
+    const char* homeFile;
+    const char* stopBits;  // the environment's COM2_STOP_BITS; nullptr: not set
+    const char* byteGap;   // and COM2_BYTE_GAP_MS
+    std::string message;
+  } cases[] = {
+      {"COM2=@LINE@\nCOM2_STOP_BITS=3\n", nullptr, nullptr,
+       (home_ / ".config/ft757/devices").string() + ":2: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2=@LINE@\nCOM2_STOP_BITS=2\n", nullptr, "250",
+       "COM2_BYTE_GAP_MS in the environment: not a whole number of milliseconds from 0 to 100"},
+      {"COM2=@LINE@\n", "two", "10", "COM2_STOP_BITS in the environment: not 1 or 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::map<std::string, std::string> env = start({"", c.homeFile, nullptr, nullptr});
+    if (c.stopBits) env["COM2_STOP_BITS"] = c.stopBits;
+    if (c.byteGap) env["COM2_BYTE_GAP_MS"] = c.byteGap;
+    testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
+    EXPECT_EQ(tmux.waitExit(), 2) << joinRows(tmux.screen());
+    EXPECT_TRUE(ShowsText(tmux, "ft757: " + c.message)) << joinRows(tmux.screen());
+    EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
+  }
 }
 
 // What COM2 names, and the two lines the shell's terminal is left.

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/failures/failure.h"
+#include "platform/line/wire/paced_send.h"
 #include "platform/signals/end_signals.h"
 
 namespace platform {
@@ -211,13 +212,17 @@ void DeviceLine::send(std::span<const std::uint8_t> bytes) {
     SetModemLines(fd);
   }
 
-  const auto started = Clock::now();
-  WriteAll(fd, bytes);
-  if (tty) Drain(fd);
   // A device with no wire (pty, FIFO, file) would take no time at all; the
   // radio's pace holds everywhere, and a drain that returns early on a
   // buffering adapter is covered too.
-  if (pace_ == WirePace::Wait) SleepUntil(started + WireTime(settings_, bytes.size()));
+  SendPaced(settings_, pace_, bytes,
+            {.put =
+                 [fd, tty](std::span<const std::uint8_t> piece) {
+                   WriteAll(fd, piece);
+                   if (tty) Drain(fd);
+                 },
+             .now = [] { return Clock::now(); },
+             .waitUntil = [](Clock::time_point when) { SleepUntil(when); }});
 
   if (::close(device.release()) != 0 && errno != EINTR) {
     throwErrno(errno, ErrnoContext::DeviceWrite);
