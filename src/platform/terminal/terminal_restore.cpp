@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/signals/end_signals.h"
+#include "platform/signals/session_holds.h"
 
 namespace platform::terminal_restore {
 namespace {
@@ -34,7 +35,7 @@ volatile sig_atomic_t gArmed = 0;
 bool gAtExitRegistered = false;
 bool gInstalled[NSIG] = {};
 
-constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFatalSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 void copyInto(Bytes& to, std::string_view from) {
   to.size = from.size() < kMaxBytes ? from.size() : kMaxBytes;
@@ -70,6 +71,7 @@ void leaveScreen() {
 void onFatalSignal(int sig) {
   int savedErrno = errno;
   if (gArmed) restoreNow();
+  session_holds::releaseAll();
   // SA_RESETHAND has put back the default action and SA_NODEFER leaves the
   // signal unblocked, so this ends the process with the signal's own status.
   raise(sig);

@@ -26,13 +26,14 @@ void prepare(std::string_view leave, std::string_view reenter);
 // it since).
 void prepareSizeBack(std::string_view request, int askedRows, int askedColumns);
 
-// Restores on SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE and SIGILL, then
-// dies of the same signal so the parent sees the usual status; restores at
-// exit; and on SIGTSTP restores, stops, and on SIGCONT takes the screen up
-// again and raises SIGWINCH so that everything is redrawn. SIGHUP, SIGTERM
-// and SIGINT are only noted (signals/end_signals.h): the program ends on them
-// in its own flow, and restores as on any other end, with this restore as the
-// last resort when that flow is held up.
+// Restores on SIGABRT, SIGSEGV, SIGBUS, SIGFPE and SIGILL (a crash), gives up
+// what the session holds, then dies of the same signal so the parent sees the
+// usual status; restores at exit; and on SIGTSTP restores, stops, and on
+// SIGCONT takes the screen up again and raises SIGWINCH so that everything is
+// redrawn. The signals that end the program from outside are only noted
+// (signals/end_signals.h): the program ends on them in its own flow, and
+// restores as on any other end, with this restore as the last resort when
+// that flow is held up.
 void arm();
 
 // Asks for the size back (see prepareSizeBack), writes the leave bytes and
