@@ -225,8 +225,8 @@ InputFile::~InputFile() {
 
 bool InputFile::fill() {
   if (fd_ < 0) return false;
-  start_ = 0;
-  end_ = 0;
+  // Emptied first: a read that a signal ends leaves nothing read before it.
+  start_ = end_ = 0;
   end_ = ReadAsItComes(fd_, buffer_, sizeof buffer_);
   return end_ > 0;
 }
