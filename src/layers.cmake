@@ -14,7 +14,7 @@
 # The platform, one folder a device, each using only the folders below it.
 ft757_layer(platform/failures)
 ft757_layer(platform/signals USES platform/failures)
-ft757_layer(platform/files USES platform/failures)
+ft757_layer(platform/files USES platform/signals platform/failures)
 ft757_layer(platform/game_port USES platform/failures)
 ft757_layer(platform/listener)
 ft757_layer(platform/terminal USES platform/signals platform/failures)

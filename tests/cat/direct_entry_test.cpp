@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
+#include "file_size_limit.h"
 #include "main_window_fixture.h"
 #include "test_devices.h"
 
@@ -188,12 +189,13 @@ TEST_F(DirectEntry, TwoEntriesLeaveOnlyTheSecondInTheFileAndStepFromIt) {
 }
 
 // A "QSY.DAT" that cannot be written must not end the session: the message is
-// shown, nothing is sent, and the window keeps its frequency and slot.
+// shown, nothing is sent, and the window keeps its frequency and slot. A
+// name that leads to a device is no file to write.
 TEST_F(DirectEntry, AFileThatCannotBeWrittenShowsItsMessageAndSendsNothing) {
   std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
   enter({"7.05"});
   const std::string screen = screenOfTheMessage();
-  EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Path/File access error"), std::string::npos) << screen;
   EXPECT_EQ(window().FreqIndex(), 5.0f);
   EXPECT_EQ(press(ft757_form::Command15),
             setFrequency(0x01, 0x50, 0x42, 0x01));  // still from 14.25
@@ -206,10 +208,12 @@ TEST_F(DirectEntry, AFileThatCannotBeWrittenAfterAnEntryKeepsTheEnteredFrequency
   enter({"7.05"});
   driver_.run();
   EXPECT_EQ(line_.read(6), setFrequency(0x00, 0x50, 0x70, 0x00));
-  std::filesystem::remove("QSY.DAT");
-  std::filesystem::create_symlink(testing_support::TestDevices().full, "QSY.DAT");
   enter({"21"});
-  const std::string screen = screenOfTheMessage();
+  std::string screen;
+  {
+    testing_support::FileSizeLimit fullAfterThreeBytes(3);
+    screen = screenOfTheMessage();
+  }
   EXPECT_NE(screen.find("Disk full"), std::string::npos) << screen;
   EXPECT_EQ(window().FreqIndex(), 6.0f);
   EXPECT_EQ(display(), displayOf("7.05"));

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Files that fail the program in a real terminal: "QSY.DAT" on a full disk,
-// in a read-only directory or a FIFO, and memory files that are garbage, huge, written
-// with the wrong line ends, or no readable file at all. Each shows its
-// documented result or message, sends nothing it should not, leaves the old
-// bank whole, and the session goes on.
+// Files that fail the program in a real terminal: "QSY.DAT" on a full disk
+// or in a read-only directory; "QSY.DAT" and a new bank's name that are no
+// file (the radio's line, a device, a FIFO, a socket); and memory files that
+// are garbage, huge, written with the wrong line ends, or no readable file at
+// all. Each shows its documented result or message, sends nothing it should
+// not, writes nothing where it should not, leaves the old bank whole, and the
+// session goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "faults_support.h"
 #include "glyphs.h"
+#include "pty.h"
+#include "special_files.h"
 #include "test_devices.h"
 
 namespace {
@@ -70,6 +77,10 @@ struct QsyFault {
   std::function<void(const TempDir&)> make;
   const char* message;
   bool unprivileged;
+  // A file-size limit (RLIMIT_FSIZE) put on the running program, 0 for none,
+  // and what is typed: 7.05, and blanks after it to reach past the limit.
+  rlim_t sizeLimit = 0;
+  int blanks = 0;
 };
 
 void PrintTo(const QsyFault& f, std::ostream* os) {
@@ -83,10 +94,14 @@ TEST_P(QsyFileFault, ShowsItsMessageSendsNothingAndTheSessionGoesOn) {
   f.make(dir_);
   auto program = start(f.unprivileged);
   TmuxSession& tmux = program->tmux();
+  if (f.sizeLimit != 0) {
+    const rlimit limit{f.sizeLimit, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(program->pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+  }
 
   tmux.sendKeys({"C-d"});
   ASSERT_TRUE(tmux.waitForText(" QSY FREQUENCY ")) << joinRows(tmux.screen());
-  tmux.sendText("7.05");
+  tmux.sendText("7.05" + std::string(std::size_t(f.blanks), ' '));
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText(f.message)) << joinRows(tmux.screen());
   EXPECT_EQ(sent(), kStartUp) << "the entry was sent";
@@ -101,18 +116,10 @@ TEST_P(QsyFileFault, ShowsItsMessageSendsNothingAndTheSessionGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, QsyFileFault,
-    testing::Values(QsyFault{"DiskFull",
-                             [](const TempDir& dir) {
-                               fs::create_symlink(testing_support::TestDevices().full,
-                                                  dir / "QSY.DAT");
-                             },
-                             "Disk full", false},
-                    // No one reads it: it would take the bytes only once someone did.
-                    QsyFault{"FifoWithoutReader",
-                             [](const TempDir& dir) {
-                               ASSERT_EQ(::mkfifo((dir / "QSY.DAT").c_str(), 0666), 0);
-                             },
-                             "Device unavailable", false},
+    // A disk that fills past what the line's file (COM2) comes to in the
+    // test, before the entry's 36 bytes: the write past it fails, and does
+    // not kill the program (SIGXFSZ).
+    testing::Values(QsyFault{"DiskFull", [](const TempDir&) {}, "Disk full", false, 24, 30},
                     QsyFault{"ReadOnlyDirectory",
                              [](const TempDir& dir) {
                                fs::permissions(dir.path(),
@@ -122,6 +129,98 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              "Permission denied", true}),
     [](const testing::TestParamInfo<QsyFault>& info) { return std::string(info.param.name); });
+
+// A name that is no file, made at a path; what it gives back tells what
+// reached it (the far end of a pseudo-terminal as the radio's line is, the
+// reader of a FIFO, a socket's connections), which must be nothing.
+struct NoFile {
+  const char* name;
+  std::function<std::function<std::string()>(const fs::path&)> make;
+};
+
+void PrintTo(const NoFile& f, std::ostream* os) {
+  *os << f.name;
+}
+
+const NoFile kNoFiles[] = {
+    {"PseudoTerminal",
+     [](const fs::path& path) -> std::function<std::string()> {
+       auto line = std::make_shared<harness::Pty>();
+       harness::SetNonBlocking(line->master());
+       fs::create_symlink(line->slavePath(), path);
+       return [line] { return testing_support::BytesWaiting(line->master()); };
+     }},
+    {"FullDevice",
+     [](const fs::path& path) -> std::function<std::string()> {
+       fs::create_symlink(testing_support::TestDevices().full, path);
+       return [] { return std::string(); };
+     }},
+    {"FifoWithReader",
+     [](const fs::path& path) -> std::function<std::string()> {
+       EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+       auto reader = std::shared_ptr<int>(
+           new int(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), [](int* fd) {
+             ::close(*fd);
+             delete fd;
+           });
+       return [reader] { return testing_support::BytesWaiting(*reader); };
+     }},
+    {"FifoWithoutReader",
+     [](const fs::path& path) -> std::function<std::string()> {
+       EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+       return [path] { return fs::is_fifo(path) ? "" : "no FIFO now"; };
+     }},
+    {"Socket",
+     [](const fs::path& path) -> std::function<std::string()> {
+       auto socket = std::make_shared<testing_support::BoundSocket>(path.string());
+       EXPECT_TRUE(socket->bound());
+       return [socket] { return socket->called() ? "a connection" : ""; };
+     }},
+};
+
+class NameThatIsNoFile : public FilesUnderFaults, public testing::WithParamInterface<NoFile> {};
+
+// Refused as QSY.DAT, with nothing sent, and as a new bank's name at once,
+// before the first frequency is asked for; nothing reaches either, and the
+// session goes on.
+TEST_P(NameThatIsNoFile, IsRefusedAsQsyDatAndAsANewBankAndGetsNothing) {
+  const auto qsyGot = GetParam().make(dir_ / "QSY.DAT");
+  const auto bankGot = GetParam().make(dir_ / "BANK");
+  auto program = start(false);
+  TmuxSession& tmux = program->tmux();
+
+  tmux.sendKeys({"C-d"});
+  ASSERT_TRUE(tmux.waitForText(" QSY FREQUENCY ")) << joinRows(tmux.screen());
+  tmux.sendText("7.05");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("Path/File access error")) << joinRows(tmux.screen());
+  EXPECT_EQ(sent(), kStartUp) << "the entry was sent";
+  tmux.sendKeys({"Enter"});  // the message's OK
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+
+  faults::Click(tmux, faults::kMemoryWindowButton);
+  ASSERT_TRUE(tmux.waitForText("Make New Memory File")) << joinRows(tmux.screen());
+  faults::Click(tmux, faults::kMakeNewMemoryFile);
+  ASSERT_TRUE(tmux.waitForText("INPUT FILE NAME")) << joinRows(tmux.screen());
+  tmux.sendText("BANK");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("Path/File access error")) << joinRows(tmux.screen());
+  EXPECT_EQ(joinRows(tmux.screen()).find("ENTER FREQUENCY NOW"), std::string::npos)
+      << "a frequency was asked for";
+  tmux.sendKeys({"Enter"});
+  faults::Click(tmux, faults::kMemory1);
+  EXPECT_TRUE(waitSent(tmux, kStartUp + std::string("\x00\x00\x05\x00\x0A\x0D", 6)))
+      << "the session does not go on";
+
+  EXPECT_EQ(qsyGot(), "") << "QSY.DAT's text reached it";
+  EXPECT_EQ(bankGot(), "") << "the bank's text reached it";
+  EXPECT_FALSE(tmux.exitStatus().has_value()) << "the session ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameThatIsNoFile, testing::ValuesIn(kNoFiles),
+                         [](const testing::TestParamInfo<NoFile>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A bank whose memory 1 is 14.2505 and the others 3.7.
 std::string GoodBank() {

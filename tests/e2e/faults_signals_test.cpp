@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Signals from another process wherever the program stands: on its main
-// window, in an input box, half-way through a new memory bank, in the signal
-// meter and in the band scan; and the terminal closed under it (its tmux
-// session or server killed). Each time the program ends as its own exit
-// does: the dial lock toggle reaches the radio once more, so that the dial is
-// as the program found it; the shell gets its terminal back as it was, the
-// program ends with the signal's usual status, and no file is touched: the
-// old bank stays whole.
+// window, in an input box, half-way through a new memory bank, loading a
+// bank from a FIFO whose writer never writes, in the signal meter and in the
+// band scan; every signal whose default action ends a process and that can
+// be caught; and the terminal closed under it (its tmux session or server
+// killed). Each time the program ends as its own exit does: the dial lock
+// toggle reaches the radio once more, so that the dial is as the program
+// found it; the shell gets its terminal back as it was, the program ends with
+// the signal's usual status, and no file is touched: the old bank stays whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,11 +39,17 @@ using testing_support::joinRows;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 
-// Brings the program from its main window to a place, and says whether it got there.
+// Brings the program from its main window to a place, and says whether it
+// got there; where the screen cannot show it, `settled` waits until the
+// process with that id stands there, the session's directory given.
 struct Place {
   const char* name;
   std::function<bool(TmuxSession&)> reach;
+  std::function<bool(pid_t, const fs::path&)> settled = nullptr;
 };
+
+// The FIFO in every session's directory, whose writer (the test) never writes.
+constexpr const char* kFifoBank = "PIPE";
 
 bool Type(TmuxSession& tmux, const std::string& text) {
   tmux.sendText(text);
@@ -76,6 +87,21 @@ const Place kPlaces[] = {
        }
        return WaitForFolded(tmux, "- 4-");
      }},
+    {"FifoBank",
+     [](TmuxSession& tmux) {
+       faults::Click(tmux, faults::kMemoryWindowButton);
+       if (!tmux.waitForText("Load File To Memories")) return false;
+       faults::Click(tmux, faults::kLoadFileToMemories);
+       if (!tmux.waitForText("FILE NAME TO OPEN?")) return false;
+       return Type(tmux, kFifoBank);
+     },
+     // Asleep with the FIFO open: waiting for its first byte.
+     [](pid_t pid, const fs::path& dir) {
+       return faults::WaitUntil([&] {
+         return faults::HoldsOpen(pid, (dir / kFifoBank).string()) &&
+                faults::ProcessState(pid) == 'S';
+       });
+     }},
     {"SignalMeter",
      [](TmuxSession& tmux) {
        faults::Click(tmux, faults::kSignalMeterButton);
@@ -106,7 +132,16 @@ struct Signal {
 void PrintTo(const Signal& s, std::ostream* os) {
   *os << s.name;
 }
-const Signal kSignals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
+// Every signal whose default action ends a process and that can be caught,
+// but those a crash sends and the two the program ignores (SIGPIPE, SIGXFSZ).
+const Signal kSignals[] = {
+    {"Sigterm", SIGTERM},   {"Sighup", SIGHUP},       {"Sigint", SIGINT},
+    {"Sigquit", SIGQUIT},   {"Sigusr1", SIGUSR1},     {"Sigusr2", SIGUSR2},
+    {"Sigalrm", SIGALRM},   {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF},
+    {"Sigxcpu", SIGXCPU},   {"Sigpwr", SIGPWR},       {"Sigsys", SIGSYS},
+    {"Sigio", SIGIO},       {"Sigtrap", SIGTRAP},     {"Sigstkflt", SIGSTKFLT},
+    {"Sigrtmin", SIGRTMIN}, {"Sigrtmax", SIGRTMAX},
+};
 
 // Once the program has ended: start-up's two blocks, then whatever the place
 // sent, and last the one more toggle, the only other; the radio's dial lock
@@ -125,16 +160,24 @@ void ExpectTheDialAsFound(StandInRadio& radio) {
   EXPECT_EQ(exits[0]["faults"], 0);
 }
 
-// A session's directory with a bank and a QSY.DAT in it, and the stand-in
-// radio's line in another, so that the picture of the first shows any file
-// touched; the program in a terminal on that line, brought to a place.
+// A session's directory with a bank, a QSY.DAT and a FIFO bank in it, and
+// the stand-in radio's line in another, so that the picture of the first
+// shows any file touched; the program in a terminal on that line, brought to
+// a place. A signal that dumps core leaves no core file to show: the program
+// runs without them.
 class PlacesTest {
  protected:
   PlacesTest() {
     std::ofstream(dir_ / "BANK", std::ios::binary) << "14.2505\r\n7.05\r\n";
     std::ofstream(dir_ / "QSY.DAT", std::ios::binary) << "7.05\r\n";
+    EXPECT_EQ(::mkfifo((dir_ / kFifoBank).c_str(), 0666), 0);
+    fifoWriter_ = ::open((dir_ / kFifoBank).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fifoWriter_, 0);
+    const rlimit noCore = {0, 0};
+    EXPECT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     before_ = faults::Picture(dir_.path());
   }
+  ~PlacesTest() { ::close(fifoWriter_); }
 
   // Starts the program, brings it to `place` and gives its process id (0
   // when it did not get there).
@@ -144,7 +187,7 @@ class PlacesTest {
         dir_.path(), std::map<std::string, std::string>{{"COM2", radio_.link().string()}});
     TmuxSession& tmux = program_->tmux();
     EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-    if (!place.reach(tmux)) {
+    if (!place.reach(tmux) || (place.settled && !place.settled(program_->pid(), dir_.path()))) {
       ADD_FAILURE() << "never reached " << place.name << "\n" << joinRows(tmux.screen());
       return 0;
     }
@@ -156,6 +199,7 @@ class PlacesTest {
   decltype(faults::Picture(fs::path())) before_;
   StandInRadio radio_{lineDir_.path()};
   std::unique_ptr<ProgramInTerminal> program_;
+  int fifoWriter_ = -1;
 };
 
 class SignalFromOutside : public PlacesTest,

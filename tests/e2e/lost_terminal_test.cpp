@@ -3,23 +3,31 @@
 // output is none, and ended as on a hang-up when its terminal goes away under
 // it (here a pty that is not its controlling terminal, so no SIGHUP comes),
 // its dial lock toggle sent as on any end from outside; and ended by a signal
-// all the same when its terminal stops taking its output.
+// all the same when its terminal stops taking its output, on its main window
+// and in the band scan: the toggle first, since the line does not wait for
+// the terminal, then the terminal's modes given back within the restore's
+// own limit, well before the give-up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "process_watch.h"
 #include "pty.h"
 #include "pty_line.h"
 
@@ -212,22 +220,100 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGoneAway, testing::Values("xterm-256
                            return std::string(info.param).substr(0, 5);
                          });
 
-// A terminal that takes no more of the program's output (its reader has
-// stopped, the terminal's own buffer full): a signal still ends the program,
-// and by that signal, once its give-up time has passed, though neither its own
-// end nor the terminal's restore can get through.
-TEST(StalledTerminal, ASignalStillEndsTheProgramByThatSignal) {
-  PtyLine line;
-  TestPty pty;
-  pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  std::string drawn = pty.read("Frequency is", std::chrono::seconds(10));
-  ASSERT_NE(drawn.find("Frequency is"), std::string::npos);
+using Bytes = std::vector<std::uint8_t>;
+const Bytes kDialLockToggle = {0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
 
-  pty.fillOutput();
-  pty.type("\t");  // the focus moves on: the program draws again, and its write waits
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(waitExit(pid, std::chrono::seconds(25)), -SIGTERM) << "still running";
+// The terminal's modes as the shell left them, to be compared after the end.
+std::string Modes(int fd) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return "none";
+  return std::string(reinterpret_cast<const char*>(&t), sizeof t);
+}
+
+// Whether the process waits in a write to its standard output.
+bool WritingItsTerminal(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string fd;
+  in >> number >> fd;
+  return number == SYS_write && fd == "0x1" && testing_support::ProcessState(pid) == 'S';
+}
+
+// How many times `block` stands in `bytes`.
+std::size_t Count(const Bytes& bytes, const Bytes& block) {
+  std::size_t n = 0;
+  for (auto at = bytes.begin();
+       (at = std::search(at, bytes.end(), block.begin(), block.end())) != bytes.end(); ++at)
+    ++n;
+  return n;
+}
+
+// A terminal that takes no more of the program's output (its reader has
+// stopped, the terminal's own buffer full), and a signal: the program sends
+// the dial lock toggle, gives the terminal its modes back and dies of the
+// signal within the restore's limit, though nothing more gets onto the
+// screen; long before the give-up (10 s).
+constexpr auto kWellBeforeTheGiveUp = std::chrono::seconds(6);
+
+class StalledTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    modesBefore_ = Modes(pty_.slave());
+    pid_ = startProgram(pty_.slave(), pty_.slave(), pty_.slave(), line_.slavePath());
+    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_TRUE(shows("Frequency is"));
+  }
+  bool shows(const std::string& text) {
+    return pty_.read(text, std::chrono::seconds(10)).find(text) != std::string::npos;
+  }
+  // Until its write to the terminal waits, the line read meanwhile; what
+  // the line brings afterwards is the program's end.
+  void stallTheTerminal() {
+    pty_.fillOutput();
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+      line_.drain();
+      return WritingItsTerminal(pid_);
+    })) << "the program never waited on its terminal";
+    line_.drain();
+  }
+  void expectTheEndBy(int signal) {
+    const auto signalled = Clock::now();
+    EXPECT_EQ(waitExit(pid_, std::chrono::seconds(25)), -signal) << "still running";
+    EXPECT_LT(Clock::now() - signalled, kWellBeforeTheGiveUp);
+    const Bytes after = line_.readAll();
+    EXPECT_EQ(Count(after, kDialLockToggle), 1u);
+    ASSERT_GE(after.size(), kDialLockToggle.size());
+    EXPECT_EQ(Bytes(after.end() - 6, after.end()), kDialLockToggle) << "the toggle came not last";
+    EXPECT_EQ(Modes(pty_.slave()), modesBefore_) << "the terminal's modes were not given back";
+  }
+
+  PtyLine line_;
+  TestPty pty_;
+  std::string modesBefore_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(StalledTerminal, OnTheMainWindowASignalSendsTheToggleAndEndsTheProgram) {
+  pty_.fillOutput();
+  pty_.type("\t");  // the focus moves on: the program draws again, and its write waits
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return WritingItsTerminal(pid_); }));
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  expectTheEndBy(SIGTERM);
+}
+
+// The sweep draws as it goes: once the terminal takes no more, it waits in
+// the middle of a frame, and the hang-up still finds the line free.
+TEST_F(StalledTerminal, InTheBandScanAHangUpSendsTheToggleAndEndsTheProgram) {
+  pty_.type("\x1b[<0;56;19M\x1b[<0;56;19m");  // a click on "Band Scan Window"
+  for (const auto& [question, answer] :
+       {std::pair{"LOWER", "7\r"}, std::pair{"UPPER", "7.3\r"}, std::pair{"STEP", ".1\r"}}) {
+    ASSERT_TRUE(shows(question));
+    pty_.type(answer);
+  }
+  ASSERT_TRUE(shows("Scanning"));
+  ASSERT_NO_FATAL_FAILURE(stallTheTerminal());
+  ASSERT_EQ(kill(pid_, SIGHUP), 0);
+  expectTheEndBy(SIGHUP);
 }
 
 }  // namespace

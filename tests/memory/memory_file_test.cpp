@@ -247,20 +247,27 @@ TEST_F(MemoryFile, AnUnfinishedBankLeavesTheOldOneWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
-// A directory that takes no new file: the bank is written in place, and the
-// shorter new bank leaves nothing of the old one behind it.
-TEST_F(MemoryFile, ABankWrittenInPlaceInAReadOnlyDirectoryIsTheNewBankAlone) {
+// A directory that takes no new file: the old bank stays whole until the
+// last entry, then is rewritten in place, and the shorter new bank leaves
+// nothing of the old one behind it.
+TEST_F(MemoryFile, ABankRewrittenInPlaceInAReadOnlyDirectoryIsTheNewBankAlone) {
   const fs::path shut = dir_ / "shut";
   fs::create_directory(shut);
   putFile(shut / "BANK", exampleBank());
   ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
-  std::string failure;
+  std::string failure, halfWay;
   {
     PermissionChecks asAUser;
-    failure = WriteSevens(shut / "BANK");
+    failure = FailureOf([&] {
+      BankWriter bank(shut / "BANK");
+      for (int k = 1; k <= 27; ++k) bank.writeEntry("7");
+      halfWay = fileBytes(shut / "BANK");
+      bank.finish();
+    });
   }
   ASSERT_EQ(::chmod(shut.c_str(), 0755), 0);
   EXPECT_EQ(failure, "");
+  EXPECT_EQ(halfWay, exampleBank()) << "the old bank was touched before the last entry";
   EXPECT_EQ(fileBytes(shut / "BANK"), kSevens);
   EXPECT_EQ(namesIn(shut), std::vector<std::string>{"BANK"});
 }
@@ -290,19 +297,17 @@ TEST_F(MemoryFile, AReplacementThatCannotTakeTheOldBanksPlaceLeavesTheDirectoryA
   EXPECT_EQ(namesIn(shared), before);
 }
 
-// A name that is a FIFO (a bank handed to another program as it is written)
-// is written in place: the reader gets the bank, and the FIFO stays a FIFO.
-TEST_F(MemoryFile, ABankWrittenToAFifoReachesItsReaderAndLeavesTheFifo) {
+// A bank is a file: a name that is a FIFO, even one with a reader, is
+// refused before the first entry, the reader gets nothing, and the FIFO
+// stays a FIFO.
+TEST_F(MemoryFile, ABankNamedAsAFifoIsRefusedAndItsReaderGetsNothing) {
   ASSERT_EQ(::mkfifo(path("PIPE").c_str(), 0600), 0);
-  // The reader is there first; the bank fits in the pipe, so it can wait.
   const int reader = ::open(path("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(WriteSevens(path("PIPE")), "");
-  std::string got;
+  EXPECT_EQ(FailureOf([&] { BankWriter bank(path("PIPE")); }), "Path/File access error");
   char buffer[256];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
   ::close(reader);
-  EXPECT_EQ(got, kSevens);
   EXPECT_TRUE(fs::is_fifo(path("PIPE")));
   EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"PIPE"});
 }

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note of a signal that ends the program: taken once, whatever follows,
 // and by no one once the end has begun another way; the wait's descriptor
-// that shows it; the death by the signal; a signal the parent ignored left
-// ignored; and the give-up when the flow never ends.
+// that shows it; every signal that ends a process by default, noted and then
+// died of, what the session holds given up first; a signal the parent ignored
+// left ignored; SIGALRM from outside apart from the program's own alarm;
+// SIGXFSZ ignored; and the give-up when the flow never ends.
 // Each case runs in a process of its own, as the note is the process's.
 #include "platform/signals/end_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@
 #include <thread>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/session_holds.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -83,17 +89,130 @@ TEST(EndSignalsDeathTest, AfterAnEndBegunAnotherWayASignalOnlySaysWhatToDieOf) {
       testing::KilledBySignal(SIGHUP), "");
 }
 
-TEST(EndSignalsDeathTest, TheProcessDiesOfTheSignalNoted) {
-  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
-    EXPECT_EXIT(
-        {
-          end_signals::catchEndSignals(nullptr);
-          ::raise(signal);
-          end_signals::dieOf(end_signals::noted());
-        },
-        testing::KilledBySignal(signal), "")
-        << signal;
+// Every signal whose default action ends the process and that can be
+// caught, but those of a crash and the two the program ignores (SIGPIPE,
+// SIGXFSZ): noted, the process alive, and then died of, without a core file.
+struct EndSignal {
+  const char* name;
+  int number;
+};
+
+const EndSignal kEndSignals[] = {
+    {"SIGHUP", SIGHUP},     {"SIGINT", SIGINT},           {"SIGTERM", SIGTERM},
+    {"SIGQUIT", SIGQUIT},   {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
+    {"SIGALRM", SIGALRM},   {"SIGVTALRM", SIGVTALRM},     {"SIGPROF", SIGPROF},
+    {"SIGXCPU", SIGXCPU},   {"SIGPWR", SIGPWR},           {"SIGSYS", SIGSYS},
+    {"SIGIO", SIGIO},       {"SIGTRAP", SIGTRAP},         {"SIGSTKFLT", SIGSTKFLT},
+    {"SIGRTMIN", SIGRTMIN}, {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX-1", SIGRTMAX - 1},
+    {"SIGRTMAX", SIGRTMAX},
+};
+
+void NotedThenDiedOf(int signal) {
+  const rlimit noCore = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  end_signals::catchEndSignals(nullptr);
+  CHILD_CHECK(end_signals::endsTheProgram(signal));
+  ::raise(signal);
+  CHILD_CHECK(end_signals::noted() == signal);
+  end_signals::dieOf(end_signals::noted());
+}
+
+TEST(EndSignalsDeathTest, EverySignalThatEndsAProcessIsNotedAndThenDiedOf) {
+  for (const EndSignal& signal : kEndSignals) {
+    EXPECT_EXIT(NotedThenDiedOf(signal.number), testing::KilledBySignal(signal.number), "")
+        << signal.name;
   }
+}
+
+// Those whose default is no end, or that a crash sends, are no note.
+TEST(EndSignalsDeathTest, OtherSignalsAreNoNote) {
+  EXPECT_EXIT(
+      {
+        end_signals::catchEndSignals(nullptr);
+        for (int other : {SIGCHLD, SIGWINCH, SIGURG, SIGCONT}) {
+          ::raise(other);
+          CHILD_CHECK(end_signals::noted() == 0);
+        }
+        for (int other : {SIGCHLD, SIGWINCH, SIGURG, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE,
+                          SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGKILL, SIGSTOP})
+          CHILD_CHECK(!end_signals::endsTheProgram(other));
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// What the session holds is given up before the death, the last held first,
+// each once; one its owner gave up itself is left alone.
+void ReleaseFirst() {
+  const ssize_t ignored = ::write(STDERR_FILENO, "first;", 6);
+  (void)ignored;
+}
+void ReleaseSecond() {
+  const ssize_t ignored = ::write(STDERR_FILENO, "second;", 7);
+  (void)ignored;
+}
+void ReleaseGivenUp() {
+  const ssize_t ignored = ::write(STDERR_FILENO, "given up;", 9);
+  (void)ignored;
+}
+
+TEST(EndSignalsDeathTest, WhatTheSessionHoldsIsGivenUpBeforeTheDeath) {
+  EXPECT_EXIT(
+      {
+        platform::session_holds::hold(ReleaseFirst);
+        platform::session_holds::hold(ReleaseGivenUp);
+        platform::session_holds::hold(ReleaseSecond);
+        platform::session_holds::forget(ReleaseGivenUp);
+        end_signals::catchEndSignals(nullptr);
+        ::raise(SIGUSR2);
+        end_signals::dieOf(end_signals::noted());
+      },
+      testing::KilledBySignal(SIGUSR2), "^second;first;$");
+}
+
+void ReleaseTwice() {
+  platform::session_holds::hold(ReleaseFirst);
+  platform::session_holds::releaseAll();
+  platform::session_holds::releaseAll();
+  std::_Exit(0);
+}
+
+TEST(EndSignalsDeathTest, WhatTheSessionHoldsIsGivenUpOnce) {
+  EXPECT_EXIT(ReleaseTwice(), testing::ExitedWithCode(0), "^first;$");
+}
+
+// A SIGALRM from outside is an end signal like the others; once one has
+// been noted, another from outside is no give-up: only the program's own
+// alarm is.
+TEST(EndSignalsDeathTest, ASigalrmFromOutsideIsNoGiveUp) {
+  EXPECT_EXIT(
+      {
+        end_signals::catchEndSignals(ReleaseFirst);
+        ::kill(::getpid(), SIGALRM);
+        CHILD_CHECK(end_signals::noted() == SIGALRM);
+        ::kill(::getpid(), SIGALRM);
+        ::raise(SIGALRM);
+        CHILD_CHECK(end_signals::noted() == SIGALRM);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^$");
+}
+
+// A write past the file-size limit fails instead of killing the process.
+void WritePastTheLimit(const std::string& file) {
+  end_signals::catchEndSignals(nullptr);
+  const rlimit limit = {3, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  CHILD_CHECK(fd >= 0);
+  CHILD_CHECK(::write(fd, "14.25\r\n", 7) == 3);
+  CHILD_CHECK(::write(fd, "5\r\n", 3) < 0 && errno == EFBIG);
+  std::_Exit(0);
+}
+
+TEST(EndSignalsDeathTest, AWritePastTheFileSizeLimitFails) {
+  harness::TempDir dir("end-signals");
+  EXPECT_EXIT(WritePastTheLimit((dir / "QSY.DAT").string()), testing::ExitedWithCode(0), "");
 }
 
 TEST(EndSignalsDeathTest, ASignalTheParentIgnoredStaysIgnored) {

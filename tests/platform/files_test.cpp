@@ -1,31 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Real files in a temporary directory: reading, writing, and the failure messages.
+// Real files in a temporary directory: reading, writing, and the failure
+// messages; names that are no plain file; a bank rewritten in place where no
+// file can be made beside it; a FIFO read that a signal ends.
 #include "platform/files/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expect_failure.h"
 #include "file_size_limit.h"
+#include "permission_checks.h"
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
+#include "process_watch.h"
+#include "pty.h"
+#include "special_files.h"
 #include "temp_dir.h"
 #include "test_devices.h"
 
 namespace platform {
 namespace {
 
+using testing_support::BytesWaiting;
 using testing_support::FailureOf;
 
 // The message of the Failure that `action` throws, or "" when it throws none.
@@ -208,20 +221,52 @@ TEST_F(FilesTest, ANameThatCannotBeWrittenFailsAtOnce) {
     EXPECT_EQ(FailureOf([&] { ReplacementFile file(c.name); }), c.message) << c.name;
 }
 
-// No file of ours takes a device's name, and the device's own answer (the
-// full device's "Disk full") reaches the writer.
-TEST(FileErrors, ADeviceIsWrittenInPlace) {
-  const testing_support::Devices& devices = testing_support::TestDevices();
-  ReplacementFile sink(devices.null);
-  sink.write("14.25\r\n");
-  sink.commit();
-  ReplacementFile full(devices.full);
-  EXPECT_EQ(FailureOf([&] { full.write("14.25\r\n"); }), "Disk full");
-  for (const std::string& node : {devices.null, devices.full}) {
-    struct stat st;
-    ASSERT_EQ(::lstat(node.c_str(), &st), 0) << node;
-    EXPECT_TRUE(S_ISCHR(st.st_mode)) << node << " is a device no more";
+// A name to be written that is a device (a pseudo-terminal, as the radio's
+// line is; a memory device), a FIFO with a reader or without, a socket, or a
+// link to one of them: refused before anything is written, by either kind
+// of file, and left as it was.
+TEST_F(FilesTest, ANameThatIsNoPlainFileIsRefusedForWriting) {
+  harness::Pty radio;
+  harness::SetNonBlocking(radio.master());
+  const std::string full = testing_support::TestDevices().full;
+  ASSERT_EQ(::mkfifo(Path("read-fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("lone-fifo").c_str(), 0600), 0);
+  const int reader = ::open(Path("read-fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  testing_support::BoundSocket socket(Path("socket"));
+  ASSERT_TRUE(socket.bound());
+  std::filesystem::create_symlink(radio.slavePath(), Path("radio-link"));
+  std::filesystem::create_symlink(Path("read-fifo"), Path("fifo-link"));
+
+  const std::string names[] = {radio.slavePath(), full,           Path("read-fifo"),
+                               Path("lone-fifo"), Path("socket"), Path("radio-link"),
+                               Path("fifo-link")};
+  for (const std::string& name : names) {
+    EXPECT_EQ(FailureOf([&] {
+                ReplacementFile bank(name);
+                bank.write("14.25\r\n");
+                bank.commit();
+              }),
+              "Path/File access error")
+        << name;
+    EXPECT_EQ(FailureOf([&] {
+                OutputFile qsy(name);
+                qsy.write("14.25\r\n");
+                qsy.close();
+              }),
+              "Path/File access error")
+        << name;
   }
+  EXPECT_EQ(BytesWaiting(radio.master()), "") << "the radio's line was written to";
+  EXPECT_EQ(BytesWaiting(reader), "") << "the FIFO was written to";
+  EXPECT_FALSE(socket.called());
+  ::close(reader);
+  struct stat st;
+  ASSERT_EQ(::lstat(full.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << full << " is a device no more";
+  EXPECT_EQ(Names(), (NameList{"fifo-link", "lone-fifo", "radio-link", "read-fifo", "socket"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("read-fifo")));
+  EXPECT_TRUE(std::filesystem::is_socket(Path("socket")));
 }
 
 using testing_support::FileSizeLimit;
@@ -242,9 +287,153 @@ TEST_F(FilesTest, ADiskThatFillsHalfWayLeavesTheOldFileWhole) {
   EXPECT_EQ(Names(), NameList{"bank"});
 }
 
-TEST(FileErrors, FullDiskIsReportedNoLaterThanClose) {
-  const std::string message = FailureOf([] {
-    OutputFile out(testing_support::TestDevices().full);
+// A directory its user may not write takes no file beside the bank: the
+// bank keeps its old bytes while the new ones are written and is rewritten in
+// place on commit: the same file, holding the new bytes alone.
+class InPlace : public FilesTest {
+ protected:
+  static constexpr const char* kOld = "14.2505\r\n7.05\r\n  3.7\r\n\r\nEG...14.2505\r\n";
+
+  void SetUp() override {
+    std::filesystem::create_directory(Path("shut"));
+    Put("shut/bank", kOld);
+    ASSERT_EQ(::chmod(Path("shut").c_str(), 0555), 0);
+  }
+  void TearDown() override { ::chmod(Path("shut").c_str(), 0755); }
+
+  std::string bank() const { return Path("shut/bank"); }
+  ino_t inode() const {
+    struct stat st {};
+    ::stat(bank().c_str(), &st);
+    return st.st_ino;
+  }
+};
+
+TEST_F(InPlace, TheOldBytesStayUntilTheCommitAndTheNewOnesAloneAfterIt) {
+  const ino_t before = inode();
+  for (const std::string& fresh : {std::string("7\r\n"), std::string(300, '8') + "\r\n"}) {
+    SCOPED_TRACE(fresh.size());
+    Put("shut/bank", kOld);
+    {
+      testing_support::PermissionChecks asAUser;
+      ReplacementFile file(bank());
+      file.write(fresh.substr(0, 2));
+      file.write(fresh.substr(2));
+      EXPECT_EQ(Contents("shut/bank"), kOld);
+      file.commit();
+    }
+    EXPECT_EQ(Contents("shut/bank"), fresh);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(Names("shut"), NameList{"bank"});
+  }
+}
+
+TEST_F(InPlace, AnUncommittedWritingLeavesTheOldBytes) {
+  {
+    testing_support::PermissionChecks asAUser;
+    ReplacementFile file(bank());
+    file.write(std::string(300, '8'));
+  }
+  EXPECT_EQ(Contents("shut/bank"), kOld);
+  EXPECT_EQ(Names("shut"), NameList{"bank"});
+}
+
+// The new bytes go past the file-size limit, the old ones do not: the old
+// ones are back when the failure is reported.
+TEST_F(InPlace, ACommitThatFailsHalfWayPutsTheOldBytesBack) {
+  std::string message;
+  {
+    testing_support::PermissionChecks asAUser;
+    FileSizeLimit limit(std::strlen(kOld) + 10);
+    ReplacementFile file(bank());
+    for (int k = 0; k < 27; ++k) file.write("28.5\r\n");
+    message = FailureOf([&] { file.commit(); });
+  }
+  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(Contents("shut/bank"), kOld);
+}
+
+// Old bytes that cannot be read cannot be put back: the bank is refused
+// before anything is written.
+TEST_F(InPlace, ABankItsUserMayWriteButNotReadIsRefusedAtOnce) {
+  ASSERT_EQ(::chmod(bank().c_str(), 0200), 0);
+  std::string message;
+  {
+    testing_support::PermissionChecks asAUser;
+    message = FailureOf([&] { ReplacementFile file(bank()); });
+  }
+  ASSERT_EQ(::chmod(bank().c_str(), 0644), 0);
+  EXPECT_EQ(message, "Permission denied");
+  EXPECT_EQ(Contents("shut/bank"), kOld);
+}
+
+// Read as a bank, a FIFO that no writer opened ends at once, and so does one
+// whose writer goes away without writing, whenever it goes.
+TEST_F(FilesTest, AFifoWithoutAWriterEndsAtOnce) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  {
+    InputFile lone(Path("fifo"));
+    EXPECT_EQ(lone.get(), -1);
+  }
+  InputFile in(Path("fifo"));
+  const int writer = ::open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::thread goes([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(writer);
+  });
+  EXPECT_EQ(in.get(), -1);
+  goes.join();
+}
+
+// One whose writer never writes is waited for, until a signal that ends the
+// program ends the wait. In a process of its own, which catches the signals
+// as the program does and says how the read ended: 0 for that signal.
+TEST_F(FilesTest, AFifoWhoseWriterNeverWritesIsWaitedForUntilASignalEndsTheWait) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    end_signals::catchEndSignals(nullptr);
+    try {
+      InputFile in(fifo);
+      const char said = 'R';
+      if (::write(ready[1], &said, 1) != 1) std::_Exit(3);
+      in.get();
+      std::_Exit(1);  // the read ended without the signal
+    } catch (const SignalEnd& end) {
+      std::_Exit(end.signal == SIGTERM ? 0 : 2);
+    }
+  }
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  // Asleep in its read: the only wait left after it said so.
+  EXPECT_TRUE(
+      testing_support::WaitUntil([&] { return testing_support::ProcessState(child) == 'S'; }));
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  int status = 0;
+  const bool ended = testing_support::WaitUntil(
+      [&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(10));
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(writer);
+  ASSERT_TRUE(ended) << "the read was still waiting 10 s after the signal";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST_F(FilesTest, AFullDiskIsReportedNoLaterThanClose) {
+  const std::string message = FailureOf([&] {
+    FileSizeLimit limit(3);
+    OutputFile out(Path("QSY.DAT"));
     out.write("14.25\r\n");
     out.close();
   });

@@ -3,14 +3,17 @@
 #include "platform/files/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/failures/failure.h"
+#include "platform/signals/end_signals.h"
 
 namespace platform {
 namespace {
@@ -38,14 +41,12 @@ bool DirectoryExists(const std::string& name) {
 }
 
 // Opened without waiting: a FIFO opened for reading would wait for a writer
-// for ever, and one opened for writing for a reader (ENXIO: "Device
-// unavailable"). Reads and writes wait as usual, so a FIFO that no one
-// writes into reads as an empty file.
+// for ever. Never as the controlling terminal.
 int OpenDescriptor(const std::string& name, int flags) {
   if (BadName(name)) throw Failure(message::kBadFileName);
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -67,14 +68,49 @@ int OpenOrFail(const std::string& name, int flags, bool creating) {
   return MadeBlocking(fd);
 }
 
+// A name to be written that stands for something other than a plain file
+// (a device, a FIFO, a socket, a directory; through a link too) is refused
+// before it is opened: opening a device may already act on it.
+void RefuseNonFile(const std::string& name) {
+  if (BadName(name)) throw Failure(message::kBadFileName);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw Failure(message::kPathFileAccessError);
+}
+
+// And what was opened is one, should the name have changed meanwhile.
+int RequireFile(int fd) {
+  struct stat st;
+  const int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (err == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  if (err != 0) throwErrno(err, ErrnoContext::FileOpen);
+  throw Failure(message::kPathFileAccessError);
+}
+
+int OpenForWriting(const std::string& name, int flags) {
+  RefuseNonFile(name);
+  return RequireFile(OpenOrFail(name, flags, true));
+}
+
 // Opened for writing without being emptied, created when missing; `created`
-// tells whether this call made it.
-int OpenTarget(const std::string& name, bool& created) {
-  const int fd = OpenDescriptor(name, O_WRONLY | O_CREAT | O_EXCL);
+// tells whether this call made it, `readable` whether it could be opened for
+// reading too (a file its user may write but not read cannot).
+int OpenTarget(const std::string& name, bool& created, bool& readable) {
+  RefuseNonFile(name);
+  int fd = OpenDescriptor(name, O_RDWR | O_CREAT | O_EXCL);
   created = fd >= 0;
-  if (created) return MadeBlocking(fd);
-  if (errno != EEXIST) FailOpen(errno, name, true);
-  return OpenOrFail(name, O_WRONLY | O_CREAT, true);
+  readable = true;
+  if (!created) {
+    if (errno != EEXIST) FailOpen(errno, name, true);
+    fd = OpenDescriptor(name, O_RDWR | O_CREAT);
+    if (fd < 0 && errno == EACCES) {
+      readable = false;
+      fd = OpenDescriptor(name, O_WRONLY | O_CREAT);
+    }
+    if (fd < 0) FailOpen(errno, name, true);
+  }
+  return RequireFile(MadeBlocking(fd));
 }
 
 // The temporary file's name beside the file: short, whatever the file's own
@@ -124,6 +160,48 @@ std::size_t ReadSome(int fd, char* into, std::size_t room) {
   return static_cast<std::size_t>(got);
 }
 
+// A file read as it comes: the descriptor stays non-blocking, so a FIFO
+// whose writers have all gone (or none ever came) ends at once, and one whose
+// writer has not written yet is waited for in a poll, which a signal that
+// ends the program ends (SignalEnd).
+std::size_t ReadAsItComes(int fd, char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, room);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) throwErrno(errno, ErrnoContext::FileRead);
+    // In this order: a signal that comes after the look at the note finds
+    // the poll watching for it.
+    const int notice = end_signals::noticeFd();
+    end_signals::takeIfNoted();
+    pollfd fds[] = {{fd, POLLIN, 0}, {notice, POLLIN, 0}};
+    ::poll(fds, 2, -1);  // whatever it says, the read is tried again
+    end_signals::takeIfNoted();
+  }
+}
+
+// The whole of a plain file, from its start.
+std::string ReadWhole(int fd) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) throwErrno(errno, ErrnoContext::FileRead);
+  std::string all;
+  try {
+    char buffer[4096];
+    while (const std::size_t got = ReadSome(fd, buffer, sizeof buffer)) all.append(buffer, got);
+  } catch (const std::bad_alloc&) {
+    throw Failure(message::kOutOfMemory);
+  }
+  return all;
+}
+
+// A plain file's bytes made these from its start: written over the old ones,
+// cut to their length and synced.
+void Overwrite(int fd, std::string_view bytes) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) throwErrno(errno, ErrnoContext::FileWrite);
+  WriteAll(fd, bytes);
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+    throwErrno(errno, ErrnoContext::FileWrite);
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -131,7 +209,8 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& name) : fd_(OpenOrFail(name, O_RDONLY, false)) {
+InputFile::InputFile(const std::string& name) : fd_(OpenDescriptor(name, O_RDONLY)) {
+  if (fd_ < 0) FailOpen(errno, name, false);
   // A directory opens for reading on Linux but cannot be read as a file.
   struct stat st;
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -146,8 +225,9 @@ InputFile::~InputFile() {
 
 bool InputFile::fill() {
   if (fd_ < 0) return false;
-  start_ = 0;
-  end_ = ReadSome(fd_, buffer_, sizeof buffer_);
+  // Emptied first: a read that a signal ends leaves nothing read before it.
+  start_ = end_ = 0;
+  end_ = ReadAsItComes(fd_, buffer_, sizeof buffer_);
   return end_ > 0;
 }
 
@@ -168,7 +248,7 @@ void InputFile::fillTo(std::size_t n) {
   end_ -= start_;
   start_ = 0;
   while (end_ < n) {
-    const std::size_t got = ReadSome(fd_, buffer_ + end_, sizeof buffer_ - end_);
+    const std::size_t got = ReadAsItComes(fd_, buffer_ + end_, sizeof buffer_ - end_);
     if (got == 0) return;
     end_ += got;
   }
@@ -189,7 +269,7 @@ void InputFile::close() {
 }
 
 OutputFile::OutputFile(const std::string& name)
-    : fd_(OpenOrFail(name, O_WRONLY | O_CREAT | O_TRUNC, true)) {}
+    : fd_(OpenForWriting(name, O_WRONLY | O_CREAT | O_TRUNC)) {}
 
 OutputFile::~OutputFile() {
   CloseDescriptor(fd_);
@@ -204,13 +284,11 @@ void OutputFile::close() {
 }
 
 ReplacementFile::ReplacementFile(const std::string& name)
-    : target_(OpenTarget(name, created_)), name_(name) {
+    : target_(OpenTarget(name, created_, readable_)), name_(name) {
   try {
-    struct stat st;
-    if (::fstat(target_, &st) != 0) throwErrno(errno, ErrnoContext::FileOpen);
-    if (S_ISREG(st.st_mode)) openTemporary();
-    if (temporary_ < 0 && S_ISREG(st.st_mode) && ::ftruncate(target_, 0) != 0)
-      throwErrno(errno, ErrnoContext::FileWrite);
+    openTemporary();
+    // In place, the old bytes must be kept to be written back on a failure.
+    if (temporary_ < 0 && !created_ && !readable_) throw Failure(message::kPermissionDenied);
   } catch (...) {
     CloseDescriptor(temporary_);
     removeIfCreated();
@@ -221,7 +299,7 @@ ReplacementFile::ReplacementFile(const std::string& name)
 // The file exists now, so its real path can be taken, symlinks and all.
 void ReplacementFile::openTemporary() {
   char* real = ::realpath(("/proc/self/fd/" + std::to_string(target_)).c_str(), nullptr);
-  if (!real) return;  // no way to find its directory: written in place
+  if (!real) return;  // no way to find its directory: rewritten in place
   path_ = real;
   std::free(real);
   const std::string dir = DirectoryOf(path_);
@@ -235,8 +313,8 @@ void ReplacementFile::openTemporary() {
     temporary_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (temporary_ >= 0) temporaryName_ = pattern;
   }
-  // A directory that takes no new file (not writable, full) leaves the file
-  // to be written in place, as a plain create would.
+  // A directory that takes no new file (not writable, out of inodes) leaves
+  // the file to be rewritten in place on commit.
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -258,7 +336,33 @@ void ReplacementFile::removeIfCreated() {
 }
 
 void ReplacementFile::write(std::string_view bytes) {
-  WriteAll(temporary_ >= 0 ? temporary_ : target_, bytes);
+  if (target_ < 0) throw Failure(message::kPathFileAccessError);  // written after commit
+  if (temporary_ >= 0) {
+    WriteAll(temporary_, bytes);
+    return;
+  }
+  try {
+    inPlace_.append(bytes);
+  } catch (const std::bad_alloc&) {
+    throw Failure(message::kOutOfMemory);
+  }
+}
+
+// The old bytes are read first, while nothing has touched them; should the
+// new ones not all get there, the old ones go back before the failure is
+// reported (a file made here has none: it goes anyway, uncommitted).
+void ReplacementFile::rewriteInPlace() {
+  const std::string old = created_ ? std::string() : ReadWhole(target_);
+  try {
+    Overwrite(target_, inPlace_);
+  } catch (const Failure&) {
+    try {
+      Overwrite(target_, old);
+    } catch (const Failure&) {
+      // Nothing more can be done here; the first failure is the one to tell.
+    }
+    throw;
+  }
 }
 
 // An unnamed temporary file gets a name beside the target just before it
@@ -290,6 +394,8 @@ void ReplacementFile::commit() {
       throwErrno(errno, ErrnoContext::FileWrite);
     temporaryName_.clear();
     if (const int err = CloseDescriptor(temporary_)) throwErrno(err, ErrnoContext::FileWrite);
+  } else {
+    rewriteInPlace();
   }
   if (const int err = CloseDescriptor(target_)) throwErrno(err, ErrnoContext::FileWrite);
 }

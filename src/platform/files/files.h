@@ -10,7 +10,9 @@
 
 namespace platform {
 
-// A file opened for reading. Bytes come as 0..255, and -1 at the end.
+// A file opened for reading. Bytes come as 0..255, and -1 at the end. A read
+// waits as long as the file does (a FIFO whose writer has not written yet);
+// a signal that ends the program ends the wait (SignalEnd, end_signals.h).
 class InputFile {
  public:
   // Opens the named file; a relative name is taken in the current directory.
@@ -36,6 +38,10 @@ class InputFile {
   std::size_t end_ = 0;
 };
 
+// Every file written is a plain file: a name that is a device, a FIFO or a
+// socket (or a link to one) is refused with "Path/File access error" before
+// it is opened, as opening one may already act on it (a serial port's lines).
+
 // A file created (or emptied) for writing. Bytes go out as given, unconverted.
 class OutputFile {
  public:
@@ -57,10 +63,13 @@ class OutputFile {
 // the name resolves to (a symlink followed) and take its place on commit().
 // Until then the named file keeps its old bytes, whatever ends the writing:
 // the temporary file has no name while it is written (where the file system
-// allows), so not even a fatal signal leaves it behind. A name that is no
-// regular file (a device, a FIFO), or a file whose directory takes no new
-// file, is written in place, emptied first. A file that did not exist
-// before is removed again when the writing is not committed.
+// allows), so not even a fatal signal leaves it behind. Where no file can be
+// made beside it (a directory the user may not write, a file system out of
+// inodes), the new bytes are kept in memory, and commit() writes them over
+// the old ones from the start, cuts the file to their length and syncs it;
+// should that fail, the old bytes are written back the same way before the
+// failure is reported. A file that did not exist before is removed again
+// when the writing is not committed.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const std::string& name);
@@ -76,14 +85,17 @@ class ReplacementFile {
  private:
   void openTemporary();
   void nameTemporary();
+  void rewriteInPlace();
   void removeIfCreated();  // and closes the named file
 
   bool created_ = false;       // the named file was made here
+  bool readable_ = false;      // opened for reading too, so its old bytes can be kept
   int target_ = -1;            // the named file, held open
   std::string name_;           // as given
   int temporary_ = -1;         // -1 when writing in place
   std::string path_;           // what the name resolves to
   std::string temporaryName_;  // empty while the temporary file has no name
+  std::string inPlace_;        // the new bytes, while there is no temporary file
 };
 
 }  // namespace platform

@@ -80,6 +80,7 @@ void CursesSession::open() {
   takesSizeRequests = windowTakesSizeRequests(term);
   fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   terminal_restore::saveModes(fd);
+  terminal_restore::drawsOn(fileno(stdout));
 
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) throw Failure(message::kDeviceUnavailable);
