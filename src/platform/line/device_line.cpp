@@ -160,11 +160,18 @@ bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
   return true;
 }
 
+// A failed write, told apart by whether any byte of the send had gone before it.
+[[noreturn]] void FailWrite(const std::string& message, bool begun) {
+  if (begun) throw PartSentFailure(message);
+  throw Failure(message);
+}
+
 // Every byte, waiting for room as long as the device takes. A line that holds
 // the bytes up (a reader that has stopped reading) is waited for without end
 // until a signal asks the program to end: from then on the block has
 // kEndingPatience to get out, and then the line has failed.
 void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  const std::size_t total = bytes.size();
   std::optional<Clock::time_point> giveUp;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -173,15 +180,18 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    const bool begun = bytes.size() < total;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-      throwErrno(errno, ErrnoContext::DeviceWrite);
-    if (!WaitForRoom(fd, giveUp)) throw Failure(message::kDeviceIoError);
+      FailWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), begun);
+    if (!WaitForRoom(fd, giveUp)) FailWrite(message::kDeviceIoError, begun);
   }
 }
 
+// Every byte has been handed to the device by now: a failure from here on
+// may have cut any of them off.
 void Drain(int fd) {
   while (::tcdrain(fd) != 0) {
-    if (errno != EINTR) throwErrno(errno, ErrnoContext::DeviceWrite);
+    if (errno != EINTR) throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));
   }
 }
 
@@ -220,7 +230,7 @@ void DeviceLine::send(std::span<const std::uint8_t> bytes) {
   if (pace_ == WirePace::Wait) SleepUntil(started + WireTime(settings_, bytes.size()));
 
   if (::close(device.release()) != 0 && errno != EINTR) {
-    throwErrno(errno, ErrnoContext::DeviceWrite);
+    throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));
   }
 }
 

@@ -37,6 +37,20 @@ NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, W
 NetworkLine::~NetworkLine() = default;
 
 void NetworkLine::send(std::span<const std::uint8_t> bytes) {
+  blockBegun_ = false;
+  try {
+    sendOnConnection(bytes);
+  } catch (const Failure& failure) {
+    // Whatever a failure left of the connection, and whatever of a block
+    // still waits in it, is not the next command's: that one connects anew.
+    telnet_.reset();
+    socket_.reset();
+    if (blockBegun_) throw PartSentFailure(failure.what());
+    throw;
+  }
+}
+
+void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
   if (!socket_) connect(Attempt::First);
   // Never a block on a connection already known to be closed.
   takeIncoming(dialer_.now() + kPatience);
@@ -55,6 +69,9 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
   } else {
     out.assign(bytes.begin(), bytes.end());
   }
+  // From the first byte on, a failure may leave any part of the block with
+  // the far end.
+  blockBegun_ = true;
   const auto started = dialer_.now();
   put(out, message::kDeviceIoError, dialer_.now() + kPatience);
   if (pace_ == WirePace::Wait) {
