@@ -18,8 +18,8 @@
 
 #include "captions_on_screen.h"
 #include "hamlib_rigctl.h"
-#include "rigctld_client.h"
 #include "loopback.h"
+#include "rigctld_client.h"
 #include "ser2net_process.h"
 #include "stand_in_radio.h"
 #include "temp_dir.h"
@@ -46,7 +46,6 @@ constexpr const char* k1525 = "00 50 52 01 0A 0D";
 constexpr const char* k05 = "00 00 05 00 0A 0D";
 constexpr const char* k705 = "00 50 70 00 0A 0D";
 constexpr const char* k705Toggle = "00 50 70 00 04 0D";
-constexpr const char* k7050000 = k705;
 // The sweep from 7 to 7.3 in steps of 0.1.
 const std::vector<std::string> kSweep = {"00 00 70 00 0A 0D", "00 00 71 00 0A 0D",
                                          "00 00 72 00 0A 0D", "00 00 73 00 0A 0D"};
@@ -115,6 +114,25 @@ class LostLine : public testing::TestWithParam<Line> {
     return "Frequency is  " + number + "  MHz";
   }
 
+  void expectOnScreen(const std::string& text) {
+    ASSERT_TRUE(tmux_->waitForText(text)) << joinRows(tmux_->screen());
+  }
+  void openTheMemoryWindow() {
+    Press(*tmux_, "Memory Window");
+    expectOnScreen("Return to main window");
+  }
+  // Back from the memory window to the main window, which shows `frequency`.
+  void returnToTheMainWindow(const std::string& frequency) {
+    Press(*tmux_, "Return to main window");
+    expectOnScreen(Display(frequency));
+  }
+  // A frequency typed into the direct entry's box.
+  void enterDirectly(const std::string& frequency) {
+    tmux_->sendKeys({"C-d"});
+    expectOnScreen(" QSY FREQUENCY ");
+    tmux_->sendText(frequency);
+    tmux_->sendKeys({"Enter"});
+  }
   void answerTheScan() {
     for (const auto& [prompt, answer] :
          {std::pair{"LOWER Frequency", "7"}, std::pair{"UPPER Frequency", "7.3"},
@@ -142,19 +160,14 @@ TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) 
   expectNoBoxAnd(Display("14.25"));
   // The memory window: memory 1 holds 0, which the recall's clamp would
   // have made 0.5.
-  Press(*tmux_, "Memory Window");
-  ASSERT_TRUE(tmux_->waitForText("Return to main window")) << joinRows(tmux_->screen());
+  openTheMemoryWindow();
   Press(*tmux_, "Memory 1");
   closeTheBox();
   expectNoBoxAnd("Memory 1");
   EXPECT_EQ(joinRows(tmux_->screen()).find(" .5 "), std::string::npos) << joinRows(tmux_->screen());
-  Press(*tmux_, "Return to main window");
-  ASSERT_TRUE(tmux_->waitForText(Display("14.25"))) << joinRows(tmux_->screen());
+  returnToTheMainWindow("14.25");
   // The direct entry.
-  tmux_->sendKeys({"C-d"});
-  ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY ")) << joinRows(tmux_->screen());
-  tmux_->sendText("7.05");
-  tmux_->sendKeys({"Enter"});
+  enterDirectly("7.05");
   closeTheBox();
   expectNoBoxAnd(Display("14.25"));
   // The band scan: its sweep, then the main window's own block on the way back.
@@ -166,26 +179,21 @@ TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) 
 
   bringBack();
   Press(*tmux_, "UP 1 MHz");
-  ASSERT_TRUE(tmux_->waitForText(Display("15.25"))) << joinRows(tmux_->screen());
-  Press(*tmux_, "Memory Window");
-  ASSERT_TRUE(tmux_->waitForText("Return to main window")) << joinRows(tmux_->screen());
+  expectOnScreen(Display("15.25"));
+  openTheMemoryWindow();
   Press(*tmux_, "Memory 1");
-  ASSERT_TRUE(tmux_->waitForText(" .5 ")) << joinRows(tmux_->screen());
-  Press(*tmux_, "Return to main window");
-  ASSERT_TRUE(tmux_->waitForText(Display("15.25"))) << joinRows(tmux_->screen());
-  tmux_->sendKeys({"C-d"});
-  ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY ")) << joinRows(tmux_->screen());
-  tmux_->sendText("7.05");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux_->waitForText(Display("7.05"))) << joinRows(tmux_->screen());
+  expectOnScreen(" .5 ");
+  returnToTheMainWindow("15.25");
+  enterDirectly("7.05");
+  expectOnScreen(Display("7.05"));
   const std::size_t beforeTheScan = radioAfter().records("block").size();
   Press(*tmux_, "Band Scan Window");
   answerTheScan();
   ASSERT_TRUE(radioAfter().waitForBlocks(beforeTheScan + 4));
   tmux_->sendKeys({"Space"});
-  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency")) << joinRows(tmux_->screen());
+  expectOnScreen("Scanning Frequency");
   tmux_->sendKeys({"S"});
-  ASSERT_TRUE(tmux_->waitForText(Display("7.05"))) << joinRows(tmux_->screen());
+  expectOnScreen(Display("7.05"));
   tmux_->sendKeys({"C-q"});
   ASSERT_EQ(tmux_->waitExit(), 0);
   ASSERT_EQ(radioAfter().stop(), 0);
@@ -224,8 +232,7 @@ TEST_P(LostLine, AStationProgramsSetsAreIoErrorsWhileTheLineIsDownAndGoOutAfter)
   {
     testing_support::Client client(port);
     ASSERT_TRUE(client.send("F 7050000\n+F 7050000\nf\n"));
-    EXPECT_EQ(client.receiveUntil("14250000\n"),
-              "RPRT -6\nset_freq: 7050000\nRPRT -6\n14250000\n");
+    EXPECT_EQ(client.receiveUntil("14250000\n"), "RPRT -6\nset_freq: 7050000\nRPRT -6\n14250000\n");
   }
   // Hamlib's own client takes it as its I/O error (and opens the rig anew,
   // which the daemon serves as ever).
@@ -248,7 +255,7 @@ TEST_P(LostLine, AStationProgramsSetsAreIoErrorsWhileTheLineIsDownAndGoOutAfter)
     after.push_back(block["bytes"].get<std::string>());
   ASSERT_GE(after.size(), 2u);
   const std::vector<std::string> tail(after.end() - 2, after.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{k7050000, k705Toggle}));
+  EXPECT_EQ(tail, (std::vector<std::string>{k705, k705Toggle}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LostLine,
