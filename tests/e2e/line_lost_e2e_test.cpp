@@ -190,9 +190,10 @@ TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) 
   Press(*tmux_, "Band Scan Window");
   answerTheScan();
   ASSERT_TRUE(radioAfter().waitForBlocks(beforeTheScan + 4));
-  tmux_->sendKeys({"Space"});
-  expectOnScreen("Scanning Frequency");
-  tmux_->sendKeys({"S"});
+  // The space bar pauses the sweep, and "S" in the pause leaves it. (The
+  // pause may come at the first frequency of a sweep, on a cleared screen:
+  // there is nothing to wait for in between.)
+  tmux_->sendKeys({"Space", "S"});
   expectOnScreen(Display("7.05"));
   tmux_->sendKeys({"C-q"});
   ASSERT_EQ(tmux_->waitExit(), 0);
