@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,12 +59,13 @@ inline std::optional<Clock::time_point> ReadUntilQuiet(int fd, std::chrono::mill
   }
 }
 
-// The program on a terminal of its own, 80 x 25.
+// The program on a terminal of its own, 80 x 25; `env` adds to its
+// environment (COM2's line settings, say).
 class Program {
  public:
   Program(const std::string& com2, const std::string& gamePort, const std::string& option = "",
-          const std::string& value = "")
-      : started_(Clock::now()), process_(Options(terminal_, com2, gamePort, option, value)) {
+          const std::string& value = "", const std::map<std::string, std::string>& env = {})
+      : started_(Clock::now()), process_(Options(terminal_, com2, gamePort, option, value, env)) {
     // The program's own opening is the only one left: a hang-up reaches it.
     terminal_.closeSlave();
   }
@@ -125,7 +127,8 @@ class Program {
 
   static harness::ProcessOptions Options(harness::Pty& terminal, const std::string& com2,
                                          const std::string& gamePort, const std::string& option,
-                                         const std::string& value) {
+                                         const std::string& value,
+                                         const std::map<std::string, std::string>& env) {
     terminal.setSize(25, 80);
     harness::ProcessOptions o{.argv = {FT757_BINARY},
                               .env = {{"COM2", com2},
@@ -134,6 +137,7 @@ class Program {
                                       {"LANG", "C.UTF-8"}},
                               .terminal = terminal.slavePath()};
     if (!option.empty()) o.argv.insert(o.argv.end(), {option, value});
+    o.env.insert(env.begin(), env.end());
     return o;
   }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The wire time of one six-byte command at COM2's line settings, against
-// which the benchmarks of SendCatCommand state what the program adds.
+// The wire time of one six-byte command at COM2's line settings, as the
+// machine's wiring may tune them, against which the benchmarks of
+// SendCatCommand state what the program adds.
 #pragma once
 
 #include <chrono>
@@ -10,8 +11,9 @@
 
 namespace bench {
 
-inline double WireSeconds() {
-  const platform::SerialSettings line = platform::ParseOpenString(cat::kCom2OpenString);
+inline double WireSeconds(const platform::LineTuning& tuning = {}) {
+  const platform::SerialSettings line =
+      platform::Tuned(platform::ParseOpenString(cat::kCom2OpenString), tuning);
   return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
 }
 

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "bench_program.h"
+#include "cat_wire.h"
 #include "pty_line.h"
 #include "report.h"
 #include "stick_fifo.h"
 
 namespace bench {
 
-constexpr double kBlockWireMs = 12.5;  // six bytes at 4800 bit/s, 10 bits each
+// Six bytes at 4800 bit/s, 10 bits each: 12.5 ms.
+inline const double kBlockWireMs = WireSeconds() * 1000;
 
 // A game port path that nothing opens: the program runs without a meter.
 inline const std::string kNoGamePort = "/nonexistent-game-port";
@@ -123,12 +125,16 @@ inline void OpenMeter(Program& p, const harness::StickFifo& port) {
                  Clock::now() + std::chrono::seconds(3));
 }
 
-// A sweep's blocks a second and their share of the line's 80.
-inline std::string SweepFigure(double perSecond) {
-  return Format("%.1f", perSecond) + Format(" (%.1f %%)", perSecond / 0.8);
+// A sweep's blocks a second and their share of what the line takes at its
+// settings (80 at 8N1 with the bytes back to back).
+inline double LineBlocksPerSecond(const platform::LineTuning& tuning = {}) {
+  return 1 / WireSeconds(tuning);
 }
-inline bool SweepHolds(double perSecond) {
-  return perSecond >= 0.97 * 80;
+inline std::string SweepFigure(double perSecond, double linePerSecond = LineBlocksPerSecond()) {
+  return Format("%.1f", perSecond) + Format(" (%.1f %%)", 100 * perSecond / linePerSecond);
+}
+inline bool SweepHolds(double perSecond, double linePerSecond = LineBlocksPerSecond()) {
+  return perSecond >= 0.97 * linePerSecond;
 }
 
 // Stops the sweep and leaves the scan's window.

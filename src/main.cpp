@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     platform::NcursesTerminal terminal;
     program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener));
     const int code = ft757.run();
+    for (const std::string& note : ft757.notesAtEnd()) program::ReportOnStandardError(note);
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:
     // the program dies of it, as the parent expects.
     if (const int signal = platform::end_signals::noted()) platform::end_signals::dieOf(signal);

@@ -39,8 +39,9 @@ std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode)
   return {pair(6), pair(4), pair(2), pair(0), opcode};
 }
 
-CatLink::CatLink(std::string devicePath, platform::WirePace pace)
-    : port_(std::move(devicePath), kCom2OpenString, pace) {}
+CatLink::CatLink(std::string devicePath, platform::WirePace pace,
+                 const platform::LineTuning& tuning)
+    : port_(std::move(devicePath), kCom2OpenString, pace, tuning) {}
 
 void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
   frequency = ClampedFrequency(frequency);

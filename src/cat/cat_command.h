@@ -54,8 +54,9 @@ std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode)
 // The radio's end of the program: COM2 and the command step.
 class CatLink {
  public:
-  // COM2 wired to `devicePath`.
-  explicit CatLink(std::string devicePath, platform::WirePace pace = platform::WirePace::Wait);
+  // COM2 wired to `devicePath`, its line tuned as the machine's wiring asks.
+  explicit CatLink(std::string devicePath, platform::WirePace pace = platform::WirePace::Wait,
+                   const platform::LineTuning& tuning = {});
 
   // Clamps `frequency` in place, then sends its block and a carriage return;
   // returns when the bytes are out and the port is closed. A failure of COM2

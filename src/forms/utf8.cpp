@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/utf8.h"
 
+#include "platform/terminal/cells.h"
+
 namespace forms {
 namespace {
 
-// A byte that begins no character of UTF-8 (one typed in another encoding,
-// or a stray piece of a character) is kept as a code point of its own in
-// this range, which no character takes; it shows as '?' and is written back
-// as the byte it was, so that a text keeps the bytes typed in any locale.
-constexpr char32_t kByteEscape = 0xdc00;
-
-bool isEscapedByte(char32_t cp) {
-  return cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xff;
-}
+using platform::IsRawByte;
+using platform::kRawByte;
 
 // The length of the well-formed character that starts text[i], 0 if none.
 std::size_t characterLength(const std::string& text, std::size_t i, char32_t& cp) {
@@ -50,7 +45,9 @@ std::u32string decodeUtf8(const std::string& text) {
     char32_t cp = 0;
     const std::size_t length = characterLength(text, i, cp);
     if (length == 0) {
-      out += kByteEscape + static_cast<unsigned char>(text[i]);
+      // Kept as the byte it was (cells.h), and written back so: a text keeps
+      // the bytes typed in any locale.
+      out += kRawByte + static_cast<unsigned char>(text[i]);
       ++i;
     } else {
       out += cp;
@@ -63,8 +60,8 @@ std::u32string decodeUtf8(const std::string& text) {
 std::string encodeUtf8(const std::u32string& text) {
   std::string out;
   for (char32_t cp : text) {
-    if (isEscapedByte(cp)) {
-      out += char(cp - kByteEscape);
+    if (IsRawByte(cp)) {
+      out += char(cp - kRawByte);
     } else if (cp < 0x80) {
       out += char(cp);
     } else if (cp < 0x800) {

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -26,7 +28,7 @@
 namespace program {
 
 Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
-  return {map.com2, map.gamePort, platform::WirePace::Wait};
+  return {map.com2, map.gamePort, platform::WirePace::Wait, map.com2Line};
 }
 
 // Built in the order they depend on one another; the windows bind their
@@ -38,7 +40,7 @@ struct Program::Parts {
         screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
         gamePort(devices.gamePort),
-        link(devices.com2, devices.pace),
+        link(devices.com2, devices.pace, devices.com2Line),
         services{ui, screen, speaker, gamePort, link, console.sources()},
         mainWindow(services),
         memoryWindow(services, mainWindow),
@@ -110,6 +112,19 @@ Program::Program(platform::Terminal& terminal, Devices devices,
 }
 
 Program::~Program() = default;
+
+std::vector<std::string> Program::notesAtEnd() const {
+  std::vector<std::string> notes;
+  const platform::GamePort& port = parts_->gamePort;
+  const int error = port.firstError();
+  // Most machines have no joystick: the default device missing is no news.
+  const bool noJoystick = error == ENOENT && port.path() == platform::DeviceMap{}.gamePort;
+  if (error != 0 && !noJoystick) {
+    notes.push_back("ft757: the game port (GAMEPORT is " + port.path() +
+                    ") could not be read: " + std::strerror(error));
+  }
+  return notes;
+}
 
 shell::Ft757& Program::mainWindow() {
   return parts_->mainWindow;

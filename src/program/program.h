@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/failures/failure.h"
 #include "platform/line/device_map.h"
@@ -33,6 +34,7 @@ struct Devices {
   std::string com2;
   std::string gamePort;
   platform::WirePace pace = platform::WirePace::Wait;
+  platform::LineTuning com2Line = {};  // what the device map changes in COM2's line
   // Where the platform's device map puts them.
   static Devices FromDeviceMap(const platform::DeviceMap& map);
 };
@@ -59,6 +61,10 @@ class Program {
   // until the program is idle. An end on the way gives its exit code.
   std::optional<int> start();
   std::optional<int> runUntilIdle();
+
+  // What the shell's terminal is told once the program has ended, a line
+  // each: a game port that could not be read, and why.
+  std::vector<std::string> notesAtEnd() const;
 
   shell::Ft757& mainWindow();
   forms::WindowLayer& ui();

@@ -5,9 +5,11 @@
 // file and the line named, before anything reaches the radio. And when COM2
 // fails the program, the line left on the shell's terminal names the device
 // and says what to do: for a device that is missing, one that refuses the
-// user and ports on the network.
+// user and ports on the network. A game port that cannot be read is told of
+// there too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +126,48 @@ TEST_F(SavedDeviceMap, ALineNotUnderstoodEndsTheStartBeforeAnythingIsSent) {
   EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
 }
 
+// The line settings for a real interface, saved in the file: the variables
+// set but empty leave them as the file has them.
+TEST_F(SavedDeviceMap, TheFilesLineSettingsReachTheLine) {
+  const MapCase c{"", "COM2=@LINE@\nCOM2_STOP_BITS=2\nCOM2_BYTE_GAP_MS=1\n", nullptr, nullptr};
+  std::map<std::string, std::string> env = start(c);
+  env["COM2_STOP_BITS"] = "";
+  env["COM2_BYTE_GAP_MS"] = "";
+  testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
+  EXPECT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(tmux.screen());
+  EXPECT_TRUE(line_.settings().c_cflag & CSTOPB) << "one stop bit";
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(tmux.waitExit(), 0);
+}
+
+// A line setting out of its bounds ends the start with exit code 2 before
+// anything reaches the radio, naming the file and its line, or the variable.
+TEST_F(SavedDeviceMap, ALineSettingOutOfItsBoundsEndsTheStartBeforeAnythingIsSent) {
+  const struct {
+    const char* homeFile;
+    const char* stopBits;  // the environment's COM2_STOP_BITS; nullptr: not set
+    const char* byteGap;   // and COM2_BYTE_GAP_MS
+    std::string message;
+  } cases[] = {
+      {"COM2=@LINE@\nCOM2_STOP_BITS=3\n", nullptr, nullptr,
+       (home_ / ".config/ft757/devices").string() + ":2: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2=@LINE@\nCOM2_STOP_BITS=2\n", nullptr, "250",
+       "COM2_BYTE_GAP_MS in the environment: not a whole number of milliseconds from 0 to 100"},
+      {"COM2=@LINE@\n", "two", "10", "COM2_STOP_BITS in the environment: not 1 or 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::map<std::string, std::string> env = start({"", c.homeFile, nullptr, nullptr});
+    if (c.stopBits) env["COM2_STOP_BITS"] = c.stopBits;
+    if (c.byteGap) env["COM2_BYTE_GAP_MS"] = c.byteGap;
+    testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
+    EXPECT_EQ(tmux.waitExit(), 2) << joinRows(tmux.screen());
+    EXPECT_TRUE(ShowsText(tmux, "ft757: " + c.message)) << joinRows(tmux.screen());
+    EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
+  }
+}
+
 // What COM2 names, and the two lines the shell's terminal is left.
 struct Report {
   const char* name;
@@ -184,5 +228,71 @@ INSTANTIATE_TEST_SUITE_P(
                            "write COM2 as a device path, rfc2217://HOST:PORT or socket://HOST:PORT",
                            false}),
     [](const testing::TestParamInfo<Report>& info) { return std::string(info.param.name); });
+
+// A game port that cannot be read shows on the meter as one with nothing
+// connected; the line left on the shell's terminal at the end says why. The
+// default device missing says nothing: most machines have no joystick.
+struct GamePortCase {
+  const char* name;
+  const char* reason;  // nullptr: no word of the game port at the end
+};
+
+void PrintTo(const GamePortCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GamePortTrouble : public testing::TestWithParam<GamePortCase> {};
+
+TEST_P(GamePortTrouble, IsToldAtTheEnd) {
+  const GamePortCase& c = GetParam();
+  const std::string name = c.name;
+  harness::TempDir dir("game-port");
+  // Open to the user nobody, whom the program runs as when the tests run as root.
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  harness::PtyLine line;
+  ASSERT_EQ(::chmod(line.slavePath().c_str(), 0666), 0);
+  std::map<std::string, std::string> env{{"COM2", line.slavePath()}};
+  const fs::path port = dir / "js0";
+  if (name == "Unreadable") {
+    ASSERT_EQ(::mkfifo(port.c_str(), 0), 0);
+  } else if (name == "ADirectory") {
+    fs::create_directory(port);
+  }
+  if (name == "TheDefaultMissing") {
+    if (fs::exists("/dev/input/js0")) GTEST_SKIP() << "this machine has a joystick";
+    env["GAMEPORT"] = "";
+  } else {
+    env["GAMEPORT"] = port.string();
+  }
+  faults::ProgramInTerminal program(dir.path(), env, /*unprivileged=*/true);
+  testing_support::TmuxSession& tmux = program.tmux();
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.click(14, 50);  // "Change To QUORVEX S. Meter Window"
+  ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+    return rows[6].ends_with("Signal is END STOP          ") &&
+           rows[9].starts_with("                          Signal Strength =   0 ");
+  })) << joinRows(tmux.screen());
+  tmux.sendText("x");
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  tmux.sendKeys({"C-q"});
+  EXPECT_EQ(program.waitExit(), 0) << joinRows(tmux.screen());
+  const std::string said = "ft757: the game port (GAMEPORT is ";
+  if (c.reason == nullptr) {
+    EXPECT_EQ(ScreenText(tmux).find(said), std::string::npos) << joinRows(tmux.screen());
+  } else {
+    EXPECT_TRUE(ShowsText(tmux, said + port.string() + ") could not be read: " + c.reason))
+        << joinRows(tmux.screen());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GamePortTrouble,
+                         testing::Values(GamePortCase{"Unreadable", "Permission denied"},
+                                         GamePortCase{"Missing", "No such file or directory"},
+                                         GamePortCase{"ADirectory", "Is a directory"},
+                                         GamePortCase{"TheDefaultMissing", nullptr}),
+                         [](const testing::TestParamInfo<GamePortCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

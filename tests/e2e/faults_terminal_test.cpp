@@ -23,7 +23,7 @@ using harness::TempDir;
 using testing_support::joinRows;
 using testing_support::TmuxSession;
 
-constexpr const char* kNotice = "Please enlarge the terminal to 80 x 25";
+constexpr const char* kNotice = "The terminal is 70 x 20; ft757 needs 80 x 25: please enlarge it";
 
 bool Answer(TmuxSession& tmux, const char* prompt, const char* answer) {
   if (!tmux.waitForText(prompt)) return false;

@@ -104,7 +104,7 @@ TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
   ASSERT_EQ(line.read(60).size(), 60u);
 
   tmux.command({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
-  ASSERT_TRUE(tmux.waitForText("Please enlarge the terminal to 80 x 25"))
+  ASSERT_TRUE(tmux.waitForText("The terminal is 60 x 20; ft757 needs 80 x 25: please enlarge"))
       << joinRows(tmux.screen());
   // The blocks on their way when the notice came (one, or two if the sweep
   // stepped again before the program saw the resize) may still arrive, all

@@ -26,7 +26,7 @@ using testing_support::TmuxClient;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kNotice = "Please enlarge the terminal to 80 x 25";
+constexpr const char* kNotice = "The terminal is 70 x 20; ft757 needs 80 x 25: please enlarge it";
 
 // ft757 in tmux, with the path of the tmux server's socket written down so
 // that the test can resize the window and ask for its flags.

@@ -51,9 +51,22 @@ class Environment {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
-// No COM2 or GAMEPORT of the test run's own.
+// No device variable of the test run's own.
 Environment NoDeviceVariables() {
-  return Environment({{"COM2", std::nullopt}, {"GAMEPORT", std::nullopt}});
+  return Environment({{"COM2", std::nullopt},
+                      {"GAMEPORT", std::nullopt},
+                      {"COM2_STOP_BITS", std::nullopt},
+                      {"COM2_BYTE_GAP_MS", std::nullopt}});
+}
+
+// The line settings a map gives COM2, as a device map file would say them;
+// empty for none.
+std::string LineText(const DeviceMap& map) {
+  std::string text;
+  if (map.com2Line.stopBits) text += " COM2_STOP_BITS=" + std::to_string(*map.com2Line.stopBits);
+  if (map.com2Line.byteGapMs != 0)
+    text += " COM2_BYTE_GAP_MS=" + std::to_string(map.com2Line.byteGapMs);
+  return text;
 }
 
 void Put(const fs::path& file, const std::string& text) {
@@ -69,7 +82,7 @@ std::string Outcome(const std::string& text) {
   } catch (const DeviceMapError& e) {
     return e.what();
   }
-  return "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort;
+  return "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort + LineText(map);
 }
 
 TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
@@ -99,6 +112,13 @@ TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
       {"COM2=socket://[::1]:3757\n", "COM2=socket://[::1]:3757 GAMEPORT=/dev/input/js0"},
       {"COM2=rfc2217:shack-pi:3757\n", "COM2=rfc2217:shack-pi:3757 GAMEPORT=/dev/input/js0"},
       {"COM2=tcp:127.0.0.1:3757\n", "COM2=tcp:127.0.0.1:3757 GAMEPORT=/dev/input/js0"},
+      // The line settings for real interfaces, at their bounds.
+      {"COM2=/dev/ttyUSB0\nCOM2_STOP_BITS=2\nCOM2_BYTE_GAP_MS=50\n",
+       "COM2=/dev/ttyUSB0 GAMEPORT=/dev/input/js0 COM2_STOP_BITS=2 COM2_BYTE_GAP_MS=50"},
+      {"COM2_STOP_BITS = 1\r\nCOM2_BYTE_GAP_MS = 100\r\n",
+       "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_STOP_BITS=1 COM2_BYTE_GAP_MS=100"},
+      {"COM2_BYTE_GAP_MS=0\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0"},
+      {"COM2_BYTE_GAP_MS=007\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_BYTE_GAP_MS=7"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -108,12 +128,18 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"COM2\n", "devices:1: not NAME=VALUE (COM2 or GAMEPORT)"},
-      {"# ok\n\n/dev/ttyUSB0\n", "devices:3: not NAME=VALUE (COM2 or GAMEPORT)"},
-      {"com2=/dev/ttyUSB0\n", "devices:1: unknown name \"com2\" (COM2 or GAMEPORT)"},
-      {"COM1=/dev/ttyS0\n", "devices:1: unknown name \"COM1\" (COM2 or GAMEPORT)"},
-      {"export COM2=/dev/ttyUSB0\n", "devices:1: unknown name \"export COM2\" (COM2 or GAMEPORT)"},
-      {"=/dev/ttyUSB0\n", "devices:1: unknown name \"\" (COM2 or GAMEPORT)"},
+      {"COM2\n", "devices:1: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"# ok\n\n/dev/ttyUSB0\n",
+       "devices:3: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"com2=/dev/ttyUSB0\n",
+       "devices:1: unknown name \"com2\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"COM1=/dev/ttyS0\n",
+       "devices:1: unknown name \"COM1\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"export COM2=/dev/ttyUSB0\n",
+       "devices:1: unknown name \"export COM2\" (COM2, GAMEPORT, COM2_STOP_BITS or "
+       "COM2_BYTE_GAP_MS)"},
+      {"=/dev/ttyUSB0\n",
+       "devices:1: unknown name \"\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
       {"COM2=\n", "devices:1: COM2 has no value"},
       {"GAMEPORT=  \n", "devices:1: GAMEPORT has no value"},
       // What a shell would have expanded or taken away is refused, not guessed at.
@@ -140,6 +166,34 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
       // Twice is once too many to know which was meant.
       {"COM2=/dev/ttyS0\nGAMEPORT=/dev/input/js0\nCOM2=/dev/ttyS1\n",
        "devices:3: COM2 is set twice (first on line 1)"},
+      {"COM2_STOP_BITS=2\n\nCOM2_STOP_BITS=2\n",
+       "devices:3: COM2_STOP_BITS is set twice (first on line 1)"},
+      // The line settings take whole numbers within their bounds, and nothing else.
+      {"COM2_STOP_BITS=\n", "devices:1: COM2_STOP_BITS has no value"},
+      {"COM2_BYTE_GAP_MS=  \n", "devices:1: COM2_BYTE_GAP_MS has no value"},
+      {"COM2_STOP_BITS=0\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2_STOP_BITS=3\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2_STOP_BITS=1.5\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2_STOP_BITS=+2\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2_STOP_BITS=\"2\"\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2_STOP_BITS=two\n", "devices:1: COM2_STOP_BITS: not 1 or 2"},
+      {"COM2=/dev/ttyUSB0\nCOM2_BYTE_GAP_MS=101\n",
+       "devices:2: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=-1\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=-0\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=50ms\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=5 0\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=99999999999999999999\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS=50 # for the FT-757\n",
+       "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
+      {"com2_stop_bits=2\n",
+       "devices:1: unknown name \"com2_stop_bits\" "
+       "(COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -198,7 +252,69 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     ReadDeviceMap(files_);
     ADD_FAILURE() << "the bad line was taken";
   } catch (const DeviceMapError& e) {
-    EXPECT_EQ(e.what(), user_.string() + ":2: not NAME=VALUE (COM2 or GAMEPORT)");
+    EXPECT_EQ(
+        e.what(),
+        user_.string() + ":2: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)");
+  }
+}
+
+TEST_F(DeviceMapFilesTest, TheLineSettingsOfTheEnvironmentWinOverTheFileOneByOne) {
+  const struct {
+    std::optional<std::string> stopBits, byteGap;  // the variables; nullopt: unset
+    bool file;                                     // with the file's settings under them
+    const char* expected;
+  } cases[] = {
+      {std::nullopt, std::nullopt, false, ""},
+      {std::nullopt, std::nullopt, true, " COM2_STOP_BITS=2 COM2_BYTE_GAP_MS=50"},
+      {"1", std::nullopt, true, " COM2_STOP_BITS=1 COM2_BYTE_GAP_MS=50"},
+      {std::nullopt, "0", true, " COM2_STOP_BITS=2"},
+      {"2", "20", false, " COM2_STOP_BITS=2 COM2_BYTE_GAP_MS=20"},
+      // Set but empty is no setting, as for COM2: the file's value holds.
+      {"", "", true, " COM2_STOP_BITS=2 COM2_BYTE_GAP_MS=50"},
+      {"", "", false, ""},
+      {"", "10", true, " COM2_STOP_BITS=2 COM2_BYTE_GAP_MS=10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopBits.value_or("(unset)") + " " + c.byteGap.value_or("(unset)") +
+                 (c.file ? " over the file" : ""));
+    if (c.file) {
+      Put(user_, "COM2_STOP_BITS=2\nCOM2_BYTE_GAP_MS=50\n");
+    } else {
+      fs::remove(user_);
+    }
+    Environment line({{"COM2_STOP_BITS", c.stopBits}, {"COM2_BYTE_GAP_MS", c.byteGap}});
+    EXPECT_EQ(LineText(ReadDeviceMap(files_)), c.expected);
+  }
+}
+
+TEST_F(DeviceMapFilesTest, ALineSettingOfTheEnvironmentOutOfItsBoundsEndsTheStart) {
+  // The file is good, and would have been taken.
+  Put(user_, "COM2=/dev/ttyUSB0\nCOM2_STOP_BITS=2\n");
+  const struct {
+    const char* name;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"COM2_STOP_BITS", "3", "COM2_STOP_BITS in the environment: not 1 or 2"},
+      {"COM2_STOP_BITS", "0", "COM2_STOP_BITS in the environment: not 1 or 2"},
+      {"COM2_STOP_BITS", " 2", "COM2_STOP_BITS in the environment: not 1 or 2"},
+      {"COM2_STOP_BITS", "2\n", "COM2_STOP_BITS in the environment: not 1 or 2"},
+      {"COM2_BYTE_GAP_MS", "101",
+       "COM2_BYTE_GAP_MS in the environment: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS", "-5",
+       "COM2_BYTE_GAP_MS in the environment: not a whole number of milliseconds from 0 to 100"},
+      {"COM2_BYTE_GAP_MS", "0x10",
+       "COM2_BYTE_GAP_MS in the environment: not a whole number of milliseconds from 0 to 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    Environment bad(Environment::Values{{c.name, c.value}});
+    try {
+      ReadDeviceMap(files_);
+      ADD_FAILURE() << "the value was taken";
+    } catch (const DeviceMapError& e) {
+      EXPECT_EQ(e.what(), std::string(c.expected));
+    }
   }
 }
 

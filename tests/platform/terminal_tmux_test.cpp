@@ -280,7 +280,15 @@ TEST(Terminal, TooSmallShowsANoticeDropsInputAndEnlargingRedraws) {
   ASSERT_GT(probe.pid(), 0);
   ASSERT_EQ(probe.format("#{window_bell_flag}"), "0");
   probe.tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
-  ASSERT_TRUE(probe.session().waitForText("Please enlarge the terminal to 80 x 25"));
+  // The notice, broken between words to fit.
+  ASSERT_TRUE(probe.session().waitFor([](const std::vector<std::string>& rows) {
+    auto shown = [](const std::string& row, const std::string& text) {
+      return row.rfind(text, 0) == 0 &&
+             row.find_first_not_of(' ', text.size()) == std::string::npos;
+    };
+    return shown(rows[0], "The terminal is 60 x 20; ft757 needs 80 x 25: please enlarge") &&
+           shown(rows[1], "it");
+  })) << testing_support::joinRows(probe.session().screen());
   EXPECT_FALSE(shows(probe.session().screen(), "PROBE READY"));
   // A key and a click now were meant for a screen not on show: dropped, with the bell.
   probe.session().sendKeys({"k"});
@@ -296,7 +304,7 @@ TEST(Terminal, TooSmallShowsANoticeDropsInputAndEnlargingRedraws) {
   EXPECT_TRUE(shows(rows, logLine(1, "RESIZE 60x20")));
   EXPECT_FALSE(shows(rows, "KEY 6B"));
   EXPECT_FALSE(shows(rows, "MOUSE"));
-  EXPECT_FALSE(shows(rows, "Please enlarge"));
+  EXPECT_FALSE(shows(rows, "please enlarge"));
   EXPECT_EQ(rows[3].substr(0, 5 * 3), "┌─┬─┐");
 }
 

@@ -42,7 +42,13 @@ const SettingsCase kCases[] = {
     {"EvenParity", [](termios& t) { t.c_cflag |= PARENB; }, "4800 8E1", true},
     {"OddParity", [](termios& t) { t.c_cflag |= PARENB | PARODD; }, "4800 8O1", true},
     {"MarkParity", [](termios& t) { t.c_cflag |= PARENB | PARODD | CMSPAR; }, "4800 8M1", true},
-    {"TwoStopBits", [](termios& t) { t.c_cflag |= CSTOPB; }, "4800 8N2", true},
+    {"TwoStopBits", [](termios& t) { t.c_cflag |= CSTOPB; }, "4800 8N2", false},
+    {"TwoStopBitsAtAnotherSpeed",
+     [](termios& t) {
+       t.c_cflag |= CSTOPB;
+       cfsetospeed(&t, B9600);
+     },
+     "9600 8N2", true},
     {"RtsCts", [](termios& t) { t.c_cflag |= CRTSCTS; }, "4800 8N1 RTS/CTS", true},
     {"XonOutput", [](termios& t) { t.c_iflag |= IXON; }, "4800 8N1 XON/XOFF", true},
     {"XoffInput", [](termios& t) { t.c_iflag |= IXOFF; }, "4800 8N1 XON/XOFF", true},
@@ -59,7 +65,8 @@ TEST_P(LineSettingsTest, TextAndFault) {
   const std::optional<std::string> fault = radio::LineSettingsFault(line);
   if (GetParam().fault) {
     ASSERT_TRUE(fault.has_value());
-    EXPECT_EQ(*fault, std::string("line settings ") + GetParam().text + " (expected 4800 8N1)");
+    EXPECT_EQ(*fault,
+              std::string("line settings ") + GetParam().text + " (expected 4800 8N1 or 8N2)");
   } else {
     EXPECT_FALSE(fault.has_value()) << *fault;
   }

@@ -56,7 +56,7 @@ bool WaitUntil(const std::function<bool()>& ready) {
 }
 
 // Sends like the program: open for output, set the line, write, drain, close.
-void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
+void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800, bool twoStops = false) {
   const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(fd, 0) << port;
   termios t{};
@@ -65,6 +65,7 @@ void Send(const fs::path& port, const Bytes& bytes, speed_t speed = B4800) {
   t.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB);
   t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
   t.c_iflag &= ~(IXON | IXOFF);
+  if (twoStops) t.c_cflag |= CSTOPB;
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
@@ -144,7 +145,8 @@ struct Step {
   std::vector<Bytes> sends;  // each on an open of its own
   speed_t speed;
   std::vector<ExpectedRecord> records;
-  ExpectedState state;  // after the step's last record
+  ExpectedState state;    // after the step's last record
+  bool twoStops = false;  // the sender sets two stop bits
 };
 
 void ExpectState(const Json& record, const ExpectedState& s) {
@@ -166,11 +168,10 @@ const Step kSession[] = {
      B4800,
      {{"00 50 42 01 04 0D", "04", 14250000, nullptr}},
      {14250000, 0, "A", false, false, true, false}},
-    {"missing carriage return, then a good block",
+    {"five bytes without a carriage return, then a good block",
      {{0x00, 0x50, 0x42, 0x01, 0x0A}, {0x00, 0x00, 0x10, 0x02, 0x0A, 0x0D}},
      B4800,
-     {{"00 50 42 01 0A", nullptr, nullptr, "missing carriage return"},
-      {"00 00 10 02 0A 0D", "0A", 21000000, nullptr}},
+     {{"00 50 42 01 0A", "0A", 14250000, nullptr}, {"00 00 10 02 0A 0D", "0A", 21000000, nullptr}},
      {21000000, 0, "A", false, false, true, false}},
     {"bad BCD",
      {{0x00, 0x5A, 0x70, 0x00, 0x0A, 0x0D}},
@@ -182,6 +183,12 @@ const Step kSession[] = {
      B4800,
      {{"00 50 70 00 0A 0D", "0A", 7050000, nullptr}},
      {7050000, 0, "A", false, false, true, false}},
+    {"two stop bits",
+     {{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}},
+     B4800,
+     {{"00 50 70 00 0A 0D", "0A", 7050000, nullptr}},
+     {7050000, 0, "A", false, false, true, false},
+     true},
     {"unknown opcode",
      {{0x00, 0x50, 0x70, 0x00, 0x07, 0x0D}},
      B4800,
@@ -190,7 +197,7 @@ const Step kSession[] = {
     {"clarifier at 9600 bit/s",
      {{0x00, 0x50, 0x70, 0x00, 0x09, 0x0D}},
      B9600,
-     {{"00 50 70 00 09 0D", "09", 7050000, "line settings 9600 8N1 (expected 4800 8N1)"}},
+     {{"00 50 70 00 09 0D", "09", 7050000, "line settings 9600 8N1 (expected 4800 8N1 or 8N2)"}},
      {7050000, 0, "A", false, false, true, false}},
     {"VFO swap, then tune VFO B",
      {{0x00, 0x50, 0x70, 0x00, 0x05, 0x0D}, {0x00, 0x00, 0x35, 0x00, 0x0A, 0x0D}},
@@ -212,7 +219,7 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
   std::size_t seen = 0;
   for (const Step& step : kSession) {
     SCOPED_TRACE(step.what);
-    for (const Bytes& bytes : step.sends) Send(link(), bytes, step.speed);
+    for (const Bytes& bytes : step.sends) Send(link(), bytes, step.speed, step.twoStops);
     // Wait before the next step: the radio reads the line settings when a
     // block arrives, and the next sender may change them.
     ASSERT_TRUE(waitForBlocks(seen + step.records.size())) << ReadFile(json());
@@ -226,13 +233,13 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
       EXPECT_EQ(record["opcode"], want.opcode);
       EXPECT_EQ(record["frequency_hz"], want.frequencyHz);
       EXPECT_EQ(record["fault"], want.fault);
+      EXPECT_EQ(record["stop_bits"], step.twoStops ? 2 : 1);
     }
     ExpectState(got.back(), step.state);
   }
 
   // The last commands come just before the stop: the radio still takes the
-  // bytes on their way, and reports the block that never got its carriage
-  // return.
+  // bytes on their way, and reports the block that was cut short.
   Send(link(), {0x00, 0x00, 0x35, 0x00, 0x04, 0x0D});
   Send(link(), {0x00, 0x00});
   EXPECT_EQ(radio.end(SIGTERM), 0) << radio.err();
@@ -243,24 +250,59 @@ TEST_F(RadioProcessTest, ChecksEveryBlockAndKeepsTheState) {
   EXPECT_EQ(got[seen]["fault"], nullptr);
   EXPECT_EQ(got[seen]["state"]["dial_lock"], false);
   EXPECT_EQ(got[seen + 1]["bytes"], "00 00");
-  EXPECT_EQ(got[seen + 1]["fault"], "missing carriage return");
+  EXPECT_EQ(got[seen + 1]["fault"], "short block");
 
   const Json last = readJsonLines(json()).back();
   EXPECT_EQ(last["event"], "exit");
   EXPECT_EQ(last["received"], seen + 2);
-  EXPECT_EQ(last["faults"], 5);
+  EXPECT_EQ(last["faults"], 4);
   ExpectState(last, {7050000, 3500000, "B", false, true, false, false});
 
   const std::vector<std::string> readable = Lines(ReadFile(log()));
   ASSERT_EQ(readable.size(), 1 + seen + 2 + 1);
   EXPECT_EQ(readable[0].rfind("ft757-radio listening on /dev/pts/", 0), 0u) << readable[0];
-  EXPECT_EQ(readable[1], "14.25000 MHz  set frequency  VFO A");
-  EXPECT_EQ(readable[2], "14.25000 MHz  dial lock toggled: on");
-  EXPECT_EQ(readable[3], "FAULT  00 50 42 01 0A  missing carriage return");
+  EXPECT_EQ(readable[1], "14.25000 MHz  set frequency  VFO A  (4800 8N1, gap 0 ms)");
+  EXPECT_EQ(readable[2], "14.25000 MHz  dial lock toggled: on  (4800 8N1, gap 0 ms)");
+  EXPECT_EQ(readable[3], "14.25000 MHz  set frequency  VFO A  (4800 8N1, gap 0 ms)");
+  EXPECT_EQ(readable[4], "21.00000 MHz  set frequency  VFO A  (4800 8N1, gap 0 ms)");
+  EXPECT_EQ(readable[7], "7.05000 MHz  set frequency  VFO A  (4800 8N2, gap 0 ms)");
   EXPECT_EQ(readable.back(),
-            "end: 13 blocks received, 5 faults; VFO A 7.05000 MHz, VFO B 3.50000 MHz, "
+            "end: 14 blocks received, 4 faults; VFO A 7.05000 MHz, VFO B 3.50000 MHz, "
             "active VFO B, split off, clarifier on, dial lock off, memory/VFO: VFO");
   EXPECT_EQ(radio.out(), "") << "logs went to their files";
+}
+
+// Hamlib's own driver for this radio writes each block as five bytes
+// without a carriage return, with two stop bits and 50 ms after each byte
+// ("rigctl -m 1006 --dump-caps": 8N2, write delay 50 ms). Opening the rig
+// selects VFO B and then A (opcode 05 with 1, then 0, in the fourth byte),
+// which the radio takes as two VFO swaps; then the frequency is set.
+TEST_F(RadioProcessTest, TakesHamlibsBlocksOneByOne) {
+  RadioProcess radio({"--link", link(), "--log", log(), "--json", json()}, dir_.path());
+  ASSERT_TRUE(waitForStart()) << radio.err();
+  harness::Process rigctl({.argv = {"rigctl", "-m", "1006", "-r", link().string(), "F", "14250000"},
+                           .stdoutPath = dir_ / "rigctl.out",
+                           .stderrPath = dir_ / "rigctl.err"});
+  ASSERT_EQ(rigctl.wait(kPatience), 0) << ReadFile(dir_ / "rigctl.err");
+  // The last block is whole once the line has been quiet for a while.
+  ASSERT_TRUE(waitForBlocks(3)) << ReadFile(json());
+  EXPECT_EQ(radio.end(SIGTERM), 0) << radio.err();
+
+  const std::vector<Json> got = blocks();
+  ASSERT_EQ(got.size(), 3u) << ReadFile(json());
+  const char* expected[] = {"00 00 00 01 05", "00 00 00 00 05", "00 50 42 01 0A"};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(got[i].dump());
+    EXPECT_EQ(got[i]["bytes"], expected[i]);
+    EXPECT_EQ(got[i]["fault"], nullptr);
+    EXPECT_EQ(got[i]["line"], "4800 8N2");
+    EXPECT_EQ(got[i]["stop_bits"], 2);
+    // Between 50 ms apart as written and a pause, which would have cut the
+    // block: a reader that came late to one byte may see a shorter wait.
+    EXPECT_GE(got[i]["largest_gap_ms"].get<int>(), 25);
+    EXPECT_LT(got[i]["largest_gap_ms"].get<int>(), 200);
+  }
+  ExpectState(got.back(), {14250000, 0, "A", false, false, false, false});
 }
 
 TEST_F(RadioProcessTest, ReplacesAnOldLinkAndEndsOnSigint) {
@@ -286,7 +328,8 @@ TEST_F(RadioProcessTest, WithoutALinkPrintsTheSlavePathAndLogsToStandardOutput) 
 
   Send(slave, {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D});
   ASSERT_TRUE(WaitUntil([&] {
-    return radio.out().find("14.25000 MHz  set frequency  VFO A\n") != std::string::npos;
+    return radio.out().find("14.25000 MHz  set frequency  VFO A  (4800 8N1, gap 0 ms)\n") !=
+           std::string::npos;
   })) << radio.out();
   EXPECT_EQ(radio.end(SIGHUP), 0) << radio.err();
   EXPECT_EQ(Lines(radio.out()).back().rfind("end: 1 blocks received, 0 faults; VFO A 14.25000", 0),

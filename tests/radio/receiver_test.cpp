@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The receiving side: checks on each frame, and the state good blocks leave.
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -97,7 +98,7 @@ const ReceiverCase kCases[] = {
       {"unknown opcode"},
       {"frequency out of range"},
       {"frequency out of range"},
-      {"line settings 9600 8N1 (expected 4800 8N1)"},
+      {"line settings 9600 8N1 (expected 4800 8N1 or 8N2)"},
       {"short block"}},
      State(14'250'000, 0)},
     // Only a tuning command is held to the range; toggles ignore their digits.
@@ -111,7 +112,7 @@ const ReceiverCase kCases[] = {
      }()},
     {"FaultsAddUp",
      {{Block(0x00, 0x50, 0x42, 0xF1, 0x0B), At9600()}},
-     {{"bad BCD in byte 4", "unknown opcode", "line settings 9600 8N1 (expected 4800 8N1)"}},
+     {{"bad BCD in byte 4", "unknown opcode", "line settings 9600 8N1 (expected 4800 8N1 or 8N2)"}},
      radio::RadioState{}},
 };
 
@@ -121,8 +122,10 @@ TEST_P(ReceiverTest, RecordsAndFinalState) {
   const ReceiverCase& c = GetParam();
   radio::Receiver receiver;
   std::vector<radio::Record> records;
+  radio::Clock::time_point at{};
   for (const Sent& s : c.sent) {
-    for (radio::Record& r : receiver.receive(s.bytes, s.line)) records.push_back(std::move(r));
+    for (radio::Record& r : receiver.receive(s.bytes, s.line, at)) records.push_back(std::move(r));
+    at += std::chrono::milliseconds(20);
   }
   ASSERT_EQ(records.size(), c.recordFaults.size());
   int faulty = 0;
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ReceiverTest, ::testing::ValuesIn(kCases),
 
 TEST(Receiver, RecordCarriesWhatTheBlockSaid) {
   radio::Receiver receiver;
-  const std::vector<radio::Record> records = receiver.receive(Toggle(0x04), {});
+  const std::vector<radio::Record> records = receiver.receive(Toggle(0x04), {}, {});
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].bytes, Toggle(0x04));
   EXPECT_EQ(records[0].opcodeByte, std::optional<std::uint8_t>(0x04));
@@ -150,16 +153,50 @@ TEST(Receiver, RecordCarriesWhatTheBlockSaid) {
   EXPECT_TRUE(records[0].state.dialLock);
 }
 
-TEST(Receiver, FinishReportsBytesStillWaitingForTheirCarriageReturn) {
+TEST(Receiver, FinishTakesWhatStillWaitsAsItStands) {
   radio::Receiver receiver;
-  EXPECT_TRUE(receiver.receive(Bytes{0x00, 0x50, 0x42}, {}).empty());
-  const std::optional<radio::Record> rest = receiver.finish({});
+  EXPECT_TRUE(receiver.receive(Bytes{0x00, 0x50, 0x42}, {}, {}).empty());
+  const std::optional<radio::Record> rest = receiver.finish();
   ASSERT_TRUE(rest.has_value());
   EXPECT_EQ(rest->bytes, (Bytes{0x00, 0x50, 0x42}));
-  EXPECT_EQ(rest->faults, Faults{"missing carriage return"});
+  EXPECT_EQ(rest->faults, Faults{"short block"});
   EXPECT_FALSE(rest->opcodeByte.has_value());
-  EXPECT_FALSE(receiver.finish({}).has_value());
+  EXPECT_FALSE(receiver.finish().has_value());
   EXPECT_EQ(receiver.faults(), 1);
+
+  // Five bytes are a block, carried out.
+  EXPECT_TRUE(receiver.receive(Bytes{0x00, 0x50, 0x42, 0x01, 0x04}, {}, {}).empty());
+  const std::optional<radio::Record> block = receiver.finish();
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(block->faults, Faults{});
+  EXPECT_TRUE(receiver.state().dialLock);
+}
+
+// A frame that a pause ended, or the next bytes after it, is judged by the
+// settings it came with, not by what a later sender set.
+TEST(Receiver, AFrameAPauseEndedKeepsTheSettingsItCameWith) {
+  using std::chrono::milliseconds;
+  const radio::Clock::time_point start{};
+  radio::LineSettings twoStops;
+  twoStops.stopBits = 2;
+  {
+    radio::Receiver receiver;
+    EXPECT_TRUE(receiver.receive(Bytes{0x00, 0x50, 0x42, 0x01, 0x0A}, twoStops, start).empty());
+    EXPECT_EQ(receiver.pauseEnds(), start + milliseconds(200));
+    EXPECT_FALSE(receiver.pause(start + milliseconds(150)).has_value());
+    const std::optional<radio::Record> paused = receiver.pause(start + milliseconds(200));
+    ASSERT_TRUE(paused.has_value());
+    EXPECT_EQ(paused->faults, Faults{});
+    EXPECT_EQ(paused->line.stopBits, 2);
+  }
+  radio::Receiver receiver;
+  EXPECT_TRUE(receiver.receive(Bytes{0x00, 0x50, 0x42, 0x01, 0x0A}, twoStops, start).empty());
+  const std::vector<radio::Record> records =
+      receiver.receive(Toggle(0x04), At9600(), start + milliseconds(300));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].faults, Faults{});
+  EXPECT_EQ(records[0].line.stopBits, 2);
+  EXPECT_EQ(records[1].faults, Faults{"line settings 9600 8N1 (expected 4800 8N1 or 8N2)"});
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace testing_support {
 
 // Sends 14.25's set-frequency block without its wire time and waits until
 // the far end has it all.
-inline void SendOneBlock(harness::PtyLine& line, const char* openString) {
-  platform::SerialPort port(line.slavePath(), openString, platform::WirePace::Skip);
+inline void SendOneBlock(harness::PtyLine& line, const char* openString,
+                         const platform::LineTuning& tuning = {}) {
+  platform::SerialPort port(line.slavePath(), openString, platform::WirePace::Skip, tuning);
   const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
   port.send(block);
   EXPECT_EQ(line.read(6).size(), 6u);

@@ -1,50 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "block_splitter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "opcodes.h"
 
 namespace radio {
 
-std::vector<Frame> BlockSplitter::feed(std::span<const std::uint8_t> bytes) {
+std::vector<Frame> BlockSplitter::feed(std::span<const std::uint8_t> bytes, Clock::time_point at) {
   std::vector<Frame> out;
+  if (std::optional<Frame> ended = pause(at)) out.push_back(std::move(*ended));
   for (const std::uint8_t b : bytes) {
-    if (b == kCarriageReturn) {
-      endFrame(out);
-      continue;
-    }
-    pending_.push_back(b);
-    if (pending_.size() == kMaxPending) {
-      out.push_back({FrameKind::MissingCarriageReturn, std::move(pending_)});
-      pending_.clear();
-    }
+    // Five bytes and no carriage return: this byte begins the next block.
+    if (pending_.size() == kBlockSize && b != kCarriageReturn) out.push_back(take());
+    add(b, at);
+    if (b == kCarriageReturn) out.push_back(take());
   }
   return out;
 }
 
-void BlockSplitter::endFrame(std::vector<Frame>& out) {
-  if (pending_.size() < kBlockSize) {
-    pending_.push_back(kCarriageReturn);
-    out.push_back({FrameKind::ShortBlock, std::move(pending_)});
-    pending_.clear();
-    return;
-  }
-  const auto blockStart = pending_.end() - static_cast<std::ptrdiff_t>(kBlockSize);
-  if (blockStart != pending_.begin()) {
-    out.push_back({FrameKind::MissingCarriageReturn, {pending_.begin(), blockStart}});
-  }
-  Frame block{FrameKind::Block, {blockStart, pending_.end()}};
-  block.bytes.push_back(kCarriageReturn);
-  out.push_back(std::move(block));
-  pending_.clear();
+std::optional<Clock::time_point> BlockSplitter::pauseEnds() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastAt_ + kPause;
+}
+
+std::optional<Frame> BlockSplitter::pause(Clock::time_point now) {
+  if (pending_.empty() || now - lastAt_ < kPause) return std::nullopt;
+  return take();
 }
 
 std::optional<Frame> BlockSplitter::finish() {
   if (pending_.empty()) return std::nullopt;
-  Frame rest{FrameKind::MissingCarriageReturn, std::move(pending_)};
+  return take();
+}
+
+void BlockSplitter::add(std::uint8_t byte, Clock::time_point at) {
+  if (!pending_.empty()) largestGap_ = std::max(largestGap_, at - lastAt_);
+  lastAt_ = at;
+  pending_.push_back(byte);
+}
+
+Frame BlockSplitter::take() {
+  const std::size_t dataBytes = pending_.size() - (pending_.back() == kCarriageReturn ? 1 : 0);
+  Frame frame{dataBytes == kBlockSize ? FrameKind::Block : FrameKind::ShortBlock,
+              std::move(pending_), largestGap_};
   pending_.clear();
-  return rest;
+  largestGap_ = {};
+  return frame;
 }
 
 }  // namespace radio

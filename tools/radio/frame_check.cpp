@@ -9,15 +9,9 @@ namespace radio {
 
 FrameReading ReadFrame(const Frame& frame) {
   FrameReading reading;
-  switch (frame.kind) {
-    case FrameKind::MissingCarriageReturn:
-      reading.faults.push_back(kFaultMissingCr);
-      return reading;
-    case FrameKind::ShortBlock:
-      reading.faults.push_back(kFaultShortBlock);
-      return reading;
-    case FrameKind::Block:
-      break;
+  if (frame.kind == FrameKind::ShortBlock) {
+    reading.faults.push_back(kFaultShortBlock);
+    return reading;
   }
 
   const std::uint8_t opcodeByte = frame.bytes[4];

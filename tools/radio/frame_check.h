@@ -25,7 +25,6 @@ struct FrameReading {
 };
 
 // Fault texts, fixed so that logs can be searched for them.
-inline constexpr const char* kFaultMissingCr = "missing carriage return";
 inline constexpr const char* kFaultShortBlock = "short block";
 inline constexpr const char* kFaultUnknownOpcode = "unknown opcode";
 inline constexpr const char* kFaultOutOfRange = "frequency out of range";

@@ -59,7 +59,9 @@ std::string JsonRecord(const Record& r) {
   return "{\"event\":\"block\",\"seq\":" + std::to_string(r.seq) +
          ",\"bytes\":" + JsonString(HexBytes(r.bytes)) + ",\"opcode\":" + opcode +
          ",\"command\":" + command + ",\"frequency_hz\":" + frequency +
-         ",\"line\":" + JsonString(LineSettingsText(r.line)) + ",\"fault\":" + fault +
+         ",\"line\":" + JsonString(LineSettingsText(r.line)) +
+         ",\"stop_bits\":" + std::to_string(r.line.stopBits) +
+         ",\"largest_gap_ms\":" + std::to_string(GapMs(r.largestGap)) + ",\"fault\":" + fault +
          ",\"state\":" + JsonState(r.state) + "}";
 }
 

@@ -56,12 +56,13 @@ LineSettings ReadLineSettings(const termios& t) {
   return line;
 }
 
+std::string FramingText(const LineSettings& line) {
+  return std::to_string(line.dataBits) + line.parity + std::to_string(line.stopBits);
+}
+
 std::string LineSettingsText(const LineSettings& line) {
   std::string text = line.baud < 0 ? std::string("?") : std::to_string(line.baud);
-  text += ' ';
-  text += std::to_string(line.dataBits);
-  text += line.parity;
-  text += std::to_string(line.stopBits);
+  text += ' ' + FramingText(line);
   if (line.rtsCts) text += " RTS/CTS";
   if (line.xonXoff) text += " XON/XOFF";
   if (line.outputProcessing) text += " OPOST";
@@ -69,9 +70,13 @@ std::string LineSettingsText(const LineSettings& line) {
 }
 
 std::optional<std::string> LineSettingsFault(const LineSettings& line) {
-  if (line == kExpectedLine) return std::nullopt;
+  LineSettings oneStop = line;
+  if (line.stopBits == kMostStopBits) oneStop.stopBits = kExpectedLine.stopBits;
+  if (oneStop == kExpectedLine) return std::nullopt;
+  LineSettings twoStops = kExpectedLine;
+  twoStops.stopBits = kMostStopBits;
   return "line settings " + LineSettingsText(line) + " (expected " +
-         LineSettingsText(kExpectedLine) + ")";
+         LineSettingsText(kExpectedLine) + " or " + FramingText(twoStops) + ")";
 }
 
 }  // namespace radio

@@ -31,6 +31,10 @@ std::string MegahertzText(std::int64_t hz) {
   return text;
 }
 
+long long GapMs(std::chrono::steady_clock::duration gap) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(gap).count();
+}
+
 std::string JoinFaults(const std::vector<std::string>& faults) {
   std::string text;
   for (const std::string& f : faults) {

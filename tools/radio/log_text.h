@@ -2,6 +2,7 @@
 // Small text forms shared by the readable log and the JSON log.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,5 +22,8 @@ std::string MegahertzText(std::int64_t hz);
 
 // The fault texts of one record, joined by "; ".
 std::string JoinFaults(const std::vector<std::string>& faults);
+
+// A time between two bytes in whole milliseconds, cut: 52.9 ms is 52.
+long long GapMs(std::chrono::steady_clock::duration gap);
 
 }  // namespace radio

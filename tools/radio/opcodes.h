@@ -18,8 +18,8 @@ enum class Opcode : std::uint8_t {
   SetFrequency = 0x0A,
 };
 
-// Ends every block. 0x0D is neither packed BCD nor an opcode, so it can
-// always be told apart from block bytes.
+// Follows a block where the sender writes one. 0x0D is neither packed BCD
+// nor an opcode, so it can always be told apart from block bytes.
 inline constexpr std::uint8_t kCarriageReturn = 0x0D;
 
 // Five bytes make a block: four parameter bytes and the opcode.

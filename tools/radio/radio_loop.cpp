@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -53,26 +54,36 @@ class Session {
     while (!serveOnce()) {
     }
     drain();
-    if (const std::optional<Record> rest = receiver_.finish(lineSettings())) write(*rest);
+    if (const std::optional<Record> rest = receiver_.finish()) write(*rest);
     log_.write(ReadableSummary(receiver_));
     if (json_) json_->write(JsonSummary(receiver_));
     return kExitOk;
   }
 
  private:
-  // Waits for bytes, the meter's next record or the stop signal, and serves
+  // Waits for bytes, the meter's next record, the end of a pause that takes
+  // a block without its carriage return, or the stop signal, and serves
   // them; true once the signal came.
   bool serveOnce() {
     pollfd fds[3] = {{pty_.master(), POLLIN, 0},
                      {signalFd_, POLLIN, 0},
                      {meter_ ? meter_->timer() : -1, POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) {
+    if (::poll(fds, 3, msUntilPauseEnds()) < 0) {
       if (errno == EINTR) return false;
       throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readLine();
+    if (const std::optional<Record> paused = receiver_.pause(Clock::now())) write(*paused);
     if (fds[2].revents & POLLIN) meter_->send(receiver_.state().activeHz());
     return fds[1].revents & POLLIN;
+  }
+
+  // For poll: -1 while no frame waits, and never a millisecond short.
+  int msUntilPauseEnds() const {
+    const std::optional<Clock::time_point> ends = receiver_.pauseEnds();
+    if (!ends) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*ends - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
   // Takes what the master has; false when nothing was there.
@@ -88,7 +99,10 @@ class Session {
     if (n == 0) return false;
     // Read now, while the sender that wrote these bytes has them set.
     const LineSettings line = lineSettings();
-    for (const Record& r : receiver_.receive({buf, static_cast<std::size_t>(n)}, line)) write(r);
+    for (const Record& r :
+         receiver_.receive({buf, static_cast<std::size_t>(n)}, line, Clock::now())) {
+      write(r);
+    }
     return true;
   }
 

@@ -41,12 +41,14 @@ std::string ReadableStart(const std::string& slavePath, const std::string& linkP
 }
 
 std::string ReadableRecord(const Record& record) {
+  const std::string line = "  (" + LineSettingsText(record.line) + ", gap " +
+                           std::to_string(GapMs(record.largestGap)) + " ms)";
   if (!record.faults.empty()) {
-    return "FAULT  " + HexBytes(record.bytes) + "  " + JoinFaults(record.faults);
+    return "FAULT  " + HexBytes(record.bytes) + "  " + JoinFaults(record.faults) + line;
   }
   // A record without faults is always a known opcode with a frequency.
   return MegahertzText(*record.frequencyHz) + " MHz  " +
-         Action(*OpcodeFromByte(*record.opcodeByte), record.state);
+         Action(*OpcodeFromByte(*record.opcodeByte), record.state) + line;
 }
 
 std::string ReadableState(const RadioState& s) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The readable log: one line per record, e.g.
-//   "14.25000 MHz  set frequency  VFO A"
-//   "14.25000 MHz  dial lock toggled: on"
-//   "FAULT  00 5A 42 01 0A 0D  bad BCD in byte 2"
+// The readable log: one line per record, with the line settings it came with
+// and the longest time between two of its bytes, e.g.
+//   "14.25000 MHz  set frequency  VFO A  (4800 8N1, gap 0 ms)"
+//   "14.25000 MHz  dial lock toggled: on  (4800 8N2, gap 52 ms)"
+//   "FAULT  00 5A 42 01 0A 0D  bad BCD in byte 2  (4800 8N1, gap 0 ms)"
 // framed by a start line and a closing summary of the state.
 #pragma once
 

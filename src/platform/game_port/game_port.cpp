@@ -62,6 +62,7 @@ int GamePort::read(int input) {
 
 void GamePort::open() {
   fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0 && firstError_ == 0) firstError_ = errno;
   partialSize_ = 0;
 }
 
@@ -84,6 +85,7 @@ std::size_t GamePort::readSome(std::size_t limit) {
   if (got <= 0) {
     // End of a FIFO whose writer left, or a device that failed or was
     // unplugged: open it afresh on a later read.
+    if (got < 0 && firstError_ == 0) firstError_ = errno;
     close();
     return 0;
   }

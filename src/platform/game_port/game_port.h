@@ -28,6 +28,13 @@ class GamePort {
   // An input outside 0..3 fails with "Illegal function call".
   int read(int input);
 
+  // Why the device could not be opened or read, the first time it could not:
+  // an errno value, 0 while every try went well (or none was made). A device
+  // that fails reads as one with nothing connected, so this is the only
+  // word of it.
+  int firstError() const { return firstError_; }
+  const std::string& path() const { return path_; }
+
  private:
   static constexpr int kInputs = 4;
   static constexpr std::size_t kRecordSize = 8;  // sizeof(struct js_event)
@@ -46,6 +53,7 @@ class GamePort {
   std::array<int, kInputs> counts_{};
   std::array<unsigned char, kRecordSize> partial_{};  // a record not yet whole
   std::size_t partialSize_ = 0;
+  int firstError_ = 0;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/failures/failure.h"
+#include "platform/line/wire/paced_send.h"
 #include "platform/signals/end_signals.h"
 
 namespace platform {
@@ -169,21 +170,21 @@ bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
 // Every byte, waiting for room as long as the device takes. A line that holds
 // the bytes up (a reader that has stopped reading) is waited for without end
 // until a signal asks the program to end: from then on the block has
-// kEndingPatience to get out, and then the line has failed.
-void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  const std::size_t total = bytes.size();
+// kEndingPatience to get out, and then the line has failed. `written` counts
+// the bytes of the whole send that have gone, over all its pieces.
+void WriteAll(int fd, std::span<const std::uint8_t> bytes, std::size_t& written) {
   std::optional<Clock::time_point> giveUp;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(n));
+      written += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    const bool begun = bytes.size() < total;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-      FailWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), begun);
-    if (!WaitForRoom(fd, giveUp)) FailWrite(message::kDeviceIoError, begun);
+      FailWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), written > 0);
+    if (!WaitForRoom(fd, giveUp)) FailWrite(message::kDeviceIoError, written > 0);
   }
 }
 
@@ -221,13 +222,18 @@ void DeviceLine::send(std::span<const std::uint8_t> bytes) {
     SetModemLines(fd);
   }
 
-  const auto started = Clock::now();
-  WriteAll(fd, bytes);
-  if (tty) Drain(fd);
   // A device with no wire (pty, FIFO, file) would take no time at all; the
   // radio's pace holds everywhere, and a drain that returns early on a
   // buffering adapter is covered too.
-  if (pace_ == WirePace::Wait) SleepUntil(started + WireTime(settings_, bytes.size()));
+  std::size_t written = 0;
+  SendPaced(settings_, pace_, bytes,
+            {.put =
+                 [fd, tty, &written](std::span<const std::uint8_t> piece) {
+                   WriteAll(fd, piece, written);
+                   if (tty) Drain(fd);
+                 },
+             .now = [] { return Clock::now(); },
+             .waitUntil = [](Clock::time_point when) { SleepUntil(when); }});
 
   if (::close(device.release()) != 0 && errno != EINTR) {
     throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -23,15 +24,46 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
 
+// A line setting's value: a whole number within bounds, and where it goes.
+struct Number {
+  int least = 0, most = 0;
+  const char* bounds = "";  // in words, for a value outside them
+  void (*put)(DeviceMap&, int) = nullptr;
+};
+
+void PutStopBits(DeviceMap& map, int bits) {
+  map.com2Line.stopBits = bits;
+}
+void PutByteGap(DeviceMap& map, int ms) {
+  map.com2Line.byteGapMs = ms;
+}
+static_assert(kMaxByteGapMs == 100, "the words of COM2_BYTE_GAP_MS's bounds");
+
 struct Entry {
   std::string_view name;
-  std::string DeviceMap::*value;
-  bool network;  // whether a port served over the network will do
+  std::string DeviceMap::*value;  // a path; none for a number
+  bool network;                   // whether a port served over the network will do
+  Number number = {};             // for a line setting
 };
-constexpr std::array<Entry, 2> kEntries = {{
+constexpr std::array<Entry, 4> kEntries = {{
     {"COM2", &DeviceMap::com2, true},
     {"GAMEPORT", &DeviceMap::gamePort, false},
+    {"COM2_STOP_BITS", nullptr, false, {1, 2, "1 or 2", PutStopBits}},
+    {"COM2_BYTE_GAP_MS",
+     nullptr,
+     false,
+     {0, kMaxByteGapMs, "a whole number of milliseconds from 0 to 100", PutByteGap}},
 }};
+
+// Every name a device map takes, for a line that gives none of them.
+std::string KnownNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kEntries.size(); ++i) {
+    if (i > 0) names += i + 1 == kEntries.size() ? " or " : ", ";
+    names += kEntries[i].name;
+  }
+  return names;
+}
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -49,11 +81,40 @@ std::optional<bool> WellFormedNetworkName(std::string_view value) {
   }
 }
 
+// A line setting's value, when it is one: digits alone, within the bounds.
+std::optional<int> NumberOf(const Number& number, std::string_view value) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int n = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+  if (ec != std::errc() || ptr != end || n < number.least || n > number.most) return std::nullopt;
+  return n;
+}
+
+// What is wrong with a line setting's value, after its name; empty when
+// nothing is.
+std::string NumberFault(const Number& number, std::string_view value) {
+  return NumberOf(number, value) ? "" : std::string("not ") + number.bounds;
+}
+
+void Put(const Entry& entry, std::string_view value, DeviceMap& map) {
+  if (entry.number.put) {
+    entry.number.put(map, *NumberOf(entry.number, value));
+  } else {
+    map.*entry.value = std::string(value);
+  }
+}
+
 // What is wrong with a value, in words; empty when nothing is. Whatever a
 // shell would have made of it is refused rather than guessed at.
 std::string ValueFault(const Entry& entry, std::string_view value) {
   const std::string name(entry.name);
   if (value.empty()) return name + " has no value";
+  if (entry.number.put) {
+    const std::string fault = NumberFault(entry.number, value);
+    return fault.empty() ? "" : name + ": " + fault;
+  }
   if (value.front() == '"' || value.front() == '\'')
     return name + ": write the value without quotes";
   for (char c : value) {
@@ -177,12 +238,13 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
     if (line.empty() || line.front() == '#') continue;
 
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) Refuse(file, number, "not NAME=VALUE (COM2 or GAMEPORT)");
+    if (equals == std::string_view::npos)
+      Refuse(file, number, "not NAME=VALUE (" + KnownNames() + ")");
     const std::string_view name = Trimmed(line.substr(0, equals));
     std::size_t which = 0;
     while (which < kEntries.size() && kEntries[which].name != name) ++which;
     if (which == kEntries.size()) {
-      Refuse(file, number, "unknown name \"" + std::string(name) + "\" (COM2 or GAMEPORT)");
+      Refuse(file, number, "unknown name \"" + std::string(name) + "\" (" + KnownNames() + ")");
     }
     const Entry& entry = kEntries[which];
     if (setOn[which] != 0) {
@@ -193,7 +255,7 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (std::string fault = ValueFault(entry, value); !fault.empty()) Refuse(file, number, fault);
     setOn[which] = number;
-    map.*entry.value = std::string(value);
+    Put(entry, value, map);
   }
 }
 
@@ -209,6 +271,14 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
   }
   if (const char* com2 = NonEmptyVariable("COM2")) map.com2 = com2;
   if (const char* gamePort = NonEmptyVariable("GAMEPORT")) map.gamePort = gamePort;
+  for (const Entry& entry : kEntries) {
+    const char* value =
+        entry.number.put ? NonEmptyVariable(std::string(entry.name).c_str()) : nullptr;
+    if (!value) continue;
+    if (std::string fault = NumberFault(entry.number, value); !fault.empty())
+      throw DeviceMapError(std::string(entry.name) + " in the environment: " + fault);
+    Put(entry, value, map);
+  }
   return map;
 }
 

@@ -15,8 +15,9 @@
 
 namespace platform {
 
-SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace)
-    : devicePath_(std::move(devicePath)), settings_(ParseOpenString(openString)) {
+SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace,
+                       const LineTuning& tuning)
+    : devicePath_(std::move(devicePath)), settings_(Tuned(ParseOpenString(openString), tuning)) {
   // No handshake line is ever looked at, so a string that asks to wait for
   // one cannot be honoured.
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {

@@ -25,9 +25,13 @@ class LineForm;
 //
 // A path "rfc2217:HOST:PORT" or "tcp:HOST:PORT" names a port served over the
 // network instead (see net/network_line.h); a malformed one is "Bad file name".
+//
+// `tuning` is what the machine's wiring of the port changes in the open
+// string's settings (the stop bits, a pause after each character).
 class SerialPort {
  public:
-  SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait);
+  SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait,
+             const LineTuning& tuning = {});
   ~SerialPort();
   SerialPort(SerialPort&&) noexcept;
   SerialPort& operator=(SerialPort&&) noexcept;

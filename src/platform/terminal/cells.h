@@ -10,6 +10,16 @@ namespace platform {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
+// A byte of a text that begins no character of UTF-8 (one typed or saved in
+// an 8-bit locale, or a stray piece of a character) is held in a cell as the
+// code point kRawByte + byte, in a range no character takes: the back end
+// shows it as the locale's character for that byte, where the locale is not
+// UTF-8 and has one.
+inline constexpr char32_t kRawByte = 0xdc00;
+constexpr bool IsRawByte(char32_t ch) {
+  return ch >= kRawByte + 0x80 && ch <= kRawByte + 0xff;
+}
+
 // Box-drawing characters are stored as Unicode code points; the back end
 // substitutes the terminal's line-drawing set where Unicode is not available.
 struct Cell {

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "platform/terminal/glyph_map.h"
+#include "platform/terminal/too_small_notice.h"
 
 namespace platform {
-namespace {
-
-constexpr const char* kTooSmallNotice = "Please enlarge the terminal to 80 x 25";
-
-}  // namespace
 
 bool CursesDrawing::tooSmall() const {
   return LINES < kScreenRows || COLS < kScreenColumns;
@@ -24,7 +22,7 @@ void CursesDrawing::present(const CellBuffer& cells, const Cursor& cursor) {
 }
 
 void CursesDrawing::drawCell(int row, int col, const Cell& cell) {
-  Glyph g = glyphFor(cell.ch, session_.utf8);
+  Glyph g = glyphFor(cell.ch, session_.charset);
   ColourMap::Style s = session_.colours.style(cell);
   attr_t attrs = (s.bold ? A_BOLD : 0) | (s.blink ? A_BLINK : 0) | (s.reverse ? A_REVERSE : 0) |
                  (s.underline ? A_UNDERLINE : 0);
@@ -72,7 +70,9 @@ void CursesDrawing::draw() {
 void CursesDrawing::showNotice() {
   werase(stdscr);
   wattr_set(stdscr, A_NORMAL, session_.colours.style(Cell{}).pair, nullptr);
-  mvwaddnstr(stdscr, 0, 0, kTooSmallNotice, COLS);
+  const std::vector<std::string> notice = TooSmallNotice(COLS, LINES);
+  for (int row = 0; row < int(notice.size()); ++row)
+    mvwaddnstr(stdscr, row, 0, notice[size_t(row)].c_str(), COLS);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   leaveok(stdscr, TRUE);
   curs_set(0);

@@ -38,7 +38,25 @@ bool colourRefused() {
   return noColour != nullptr && noColour[0] != '\0';
 }
 
+// A terminal window that may take a request for its size: not the Linux
+// console or a dumb terminal, and not tmux or screen, whose panes and
+// windows take their size from the terminal around them.
+bool windowTakesSizeRequests(const char* term) {
+  const std::string name = term != nullptr ? term : "";
+  auto set = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+  };
+  auto startsWith = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  return !name.empty() && !startsWith("linux") && name != "dumb" && !startsWith("screen") &&
+         !startsWith("tmux") && !set("TMUX") && !set("STY");
+}
+
 }  // namespace
+
+std::string WindowSizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
 
 void writeRaw(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -55,9 +73,11 @@ void CursesSession::open() {
   // (a decimal comma would change how the program reads and writes them).
   std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  charset = Charset::OfLocale();
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
   ownInput = !linuxConsole;
+  takesSizeRequests = windowTakesSizeRequests(term);
   fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   terminal_restore::saveModes(fd);
 

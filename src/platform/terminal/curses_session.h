@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_map.h"
 
 namespace platform {
 
@@ -23,8 +24,10 @@ struct CursesSession {
   int fd = STDOUT_FILENO;
   int inFd = STDIN_FILENO;
   bool utf8 = false;
+  Charset charset = Charset::Utf8();  // what the locale's encoding can show
   bool linuxConsole = false;
-  bool ownInput = false;  // bytes read and decoded here (everywhere but the console)
+  bool ownInput = false;           // bytes read and decoded here (everywhere but the console)
+  bool takesSizeRequests = false;  // xterm's window operations may reach the window
   ColourMap colours{0, 0};
 
   // Throws Failure ("Device unavailable") when the terminal cannot be used.
@@ -39,5 +42,8 @@ struct CursesSession {
 
 // Writes the bytes straight to the terminal, giving up quietly on a failure.
 void writeRaw(int fd, const std::string& bytes);
+
+// xterm's window operation that asks for a size in cells.
+std::string WindowSizeRequest(int rows, int columns);
 
 }  // namespace platform

@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/terminal/glyph_map.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "platform/terminal/cells.h"
+
 namespace platform {
 namespace {
 
@@ -30,10 +37,40 @@ bool unprintable(char32_t ch) {
 
 }  // namespace
 
-Glyph glyphFor(char32_t ch, bool utf8) {
+Charset Charset::EightBit(const std::array<char32_t, 128>& upper) {
+  Charset c(false);
+  c.upper_ = upper;
+  return c;
+}
+
+Charset Charset::OfLocale() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return Utf8();
+  std::array<char32_t, 128> upper{};
+  for (int byte = 0x80; byte <= 0xff; ++byte) {
+    const wint_t wc = btowc(byte);
+    if (wc != WEOF) upper[std::size_t(byte - 0x80)] = char32_t(wc);
+  }
+  return EightBit(upper);
+}
+
+char32_t Charset::ofByte(unsigned char byte) const {
+  if (byte < 0x80) return byte;
+  return utf8_ ? 0 : upper_[byte - 0x80];
+}
+
+bool Charset::has(char32_t ch) const {
+  if (utf8_ || ch < 0x80) return true;
+  for (char32_t c : upper_)
+    if (c == ch) return true;
+  return false;
+}
+
+Glyph glyphFor(char32_t ch, const Charset& charset) {
   if (ch == 0) return {Glyph::Kind::Text, U' ', 0};  // an unset cell is blank
-  if (unprintable(ch)) return {Glyph::Kind::Text, U'?', 0};
-  if (ch < 0x80 || utf8) return {Glyph::Kind::Text, ch, 0};
+  // A byte that is no character of UTF-8 may be one of the locale's.
+  if (IsRawByte(ch)) ch = charset.ofByte(static_cast<unsigned char>(ch - kRawByte));
+  if (ch == 0 || unprintable(ch)) return {Glyph::Kind::Text, U'?', 0};
+  if (charset.has(ch)) return {Glyph::Kind::Text, ch, 0};
   for (const LineGlyph& g : kLineGlyphs)
     if (g.ch == ch) return {Glyph::Kind::Line, ch, g.acs};
   return {Glyph::Kind::Text, U'?', 0};

@@ -18,6 +18,7 @@
 #include "platform/terminal/curses_input.h"
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/resize_signal.h"
+#include "platform/terminal/terminal_restore.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,7 @@ struct NcursesTerminal::Impl {
   std::optional<InputEvent> nextEvent();
   void takeResize();
   void dropTypedAhead();
+  void askToFitScreen();
 };
 
 void NcursesTerminal::Impl::open() {
@@ -95,8 +97,15 @@ void NcursesTerminal::Impl::dropTypedAhead() {
   pendingEvents.swap(kept);
 }
 
+void NcursesTerminal::Impl::askToFitScreen() {
+  if (!session.takesSizeRequests || !drawing.tooSmall()) return;
+  terminal_restore::prepareSizeBack(WindowSizeRequest(LINES, COLS), kScreenRows, kScreenColumns);
+  writeRaw(session.fd, WindowSizeRequest(kScreenRows, kScreenColumns));
+}
+
 NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
   impl_->open();
+  impl_->askToFitScreen();
 }
 
 NcursesTerminal::~NcursesTerminal() {

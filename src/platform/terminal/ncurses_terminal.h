@@ -5,6 +5,12 @@
 // mouse reports alike), so that nothing is held in a queue of fixed size; on
 // the console curses reads it, for the mouse of gpm.
 //
+// A terminal window found smaller than 80 x 25 at start is asked once to
+// make itself that size (xterm's window operation CSI 8 ; 25 ; 80 t, which
+// the VTE terminals take), and at the end for the size it had, while it still
+// has the size asked for; never on the Linux console or TERM=dumb, nor
+// inside tmux or screen, whose size is the terminal's around them.
+//
 // Only one may exist per process (curses and the signal handlers are
 // process-wide). It takes the terminal over in raw mode on the alternate
 // screen, and gives it back as found on restore(), on destruction, at exit and

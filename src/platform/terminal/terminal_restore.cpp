@@ -2,6 +2,7 @@
 #include "platform/terminal/terminal_restore.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ bool gHaveModes = false;
 struct termios gShellModes;
 Bytes gLeave{};
 Bytes gReenter{};
+Bytes gSizeBack{};
+int gAskedRows = 0;
+int gAskedColumns = 0;
 volatile sig_atomic_t gArmed = 0;
 bool gAtExitRegistered = false;
 bool gInstalled[NSIG] = {};
@@ -45,6 +49,22 @@ void writeAll(const Bytes& b) {
     if (n <= 0) return;  // the terminal is gone (hang-up): nothing more to do
     done += std::size_t(n);
   }
+}
+
+// The size the terminal had before the request, while it has the size asked for.
+void askForSizeBack() {
+  struct winsize ws;
+  if (gSizeBack.size == 0 || ioctl(gFd, TIOCGWINSZ, &ws) != 0) return;
+  if (ws.ws_row == gAskedRows && ws.ws_col == gAskedColumns) writeAll(gSizeBack);
+  gSizeBack.size = 0;
+}
+
+// What every restore does but the size: a stop keeps the size it asked
+// for, as the screen comes back after it.
+void leaveScreen() {
+  if (gFd < 0) return;
+  writeAll(gLeave);
+  if (gHaveModes) tcsetattr(gFd, TCSADRAIN, &gShellModes);
 }
 
 void onFatalSignal(int sig) {
@@ -70,7 +90,7 @@ void onStop(int) {
   int savedErrno = errno;
   struct termios ours;
   bool haveOurs = gFd >= 0 && tcgetattr(gFd, &ours) == 0;
-  if (gArmed) restoreNow();
+  if (gArmed) leaveScreen();
   raise(SIGTSTP);  // the default action now: we stop here until SIGCONT
   install(SIGTSTP, onStop);
   if (gArmed) {
@@ -127,10 +147,16 @@ void arm() {
   }
 }
 
+void prepareSizeBack(std::string_view request, int askedRows, int askedColumns) {
+  copyInto(gSizeBack, request);
+  gAskedRows = askedRows;
+  gAskedColumns = askedColumns;
+}
+
 void restoreNow() {
   if (gFd < 0) return;
-  writeAll(gLeave);
-  if (gHaveModes) tcsetattr(gFd, TCSADRAIN, &gShellModes);
+  askForSizeBack();
+  leaveScreen();
 }
 
 void disarm() {

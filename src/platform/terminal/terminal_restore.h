@@ -20,6 +20,12 @@ void saveModes(int fd);
 // after a stop. Each is cut at a few hundred bytes.
 void prepare(std::string_view leave, std::string_view reenter);
 
+// After a request for `askedRows` x `askedColumns`: the bytes that ask for
+// the size the terminal had before, written at the end only while the
+// terminal still has the size asked for (a tabbed terminal may have changed
+// it since).
+void prepareSizeBack(std::string_view request, int askedRows, int askedColumns);
+
 // Restores on SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE and SIGILL, then
 // dies of the same signal so the parent sees the usual status; restores at
 // exit; and on SIGTSTP restores, stops, and on SIGCONT takes the screen up
@@ -29,7 +35,8 @@ void prepare(std::string_view leave, std::string_view reenter);
 // last resort when that flow is held up.
 void arm();
 
-// Writes the leave bytes and sets the saved modes. Async-signal-safe.
+// Asks for the size back (see prepareSizeBack), writes the leave bytes and
+// sets the saved modes. Async-signal-safe.
 void restoreNow();
 
 // After an orderly restore: the handlers go back to their defaults (those of

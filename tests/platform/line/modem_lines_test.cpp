@@ -180,6 +180,48 @@ TEST_F(ModemLines, RtsGoesDownFirstAndIsNeverRaisedDtrIsUpForEveryBlock) {
   EXPECT_EQ(bytes, 12);
 }
 
+// The writes of each command between its open and its close: the block in
+// one write, or with a pause after each byte, a byte a write; RTS stays down
+// and DTR up through all of them.
+TEST_F(ModemLines, APauseAfterEachByteMakesAWriteOfEachByteOnTheSameOpen) {
+  const struct {
+    platform::LineTuning tuning;
+    std::vector<int> writes;  // the byte count of each write of one command
+  } cases[] = {
+      {{}, {6}},
+      {{.stopBits = 2}, {6}},
+      {{.byteGapMs = 1}, {1, 1, 1, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tuning.byteGapMs);
+    {
+      std::lock_guard<std::mutex> hold(eventsLock);
+      events.clear();
+    }
+    cat::CatLink link(line_.slavePath(), platform::WirePace::Wait, c.tuning);
+    float frequency = 14.25f;
+    link.SendCatCommand(frequency, cat::kSetFrequency);
+    link.SendCatCommand(frequency, cat::kDialLockToggle);
+    ASSERT_EQ(line_.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
+                                     0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
+    std::vector<std::vector<int>> commands(1);
+    int lines = 0;
+    for (const LineEvent& e : taken()) {
+      if (e.kind == LineEvent::Clear) lines &= ~e.bits;
+      if (e.kind == LineEvent::Raise) lines |= e.bits;
+      if (e.kind == LineEvent::Write) {
+        commands.back().push_back(e.bits);
+        EXPECT_EQ(lines & (TIOCM_RTS | TIOCM_DTR), TIOCM_DTR) << "RTS up or DTR down";
+      }
+      if (e.kind == LineEvent::Close) {
+        commands.emplace_back();
+        lines = 0;
+      }
+    }
+    EXPECT_EQ(commands, (std::vector<std::vector<int>>{c.writes, c.writes, {}}));
+  }
+}
+
 // Data size, parity and stop bits as each open string asks, in the settings
 // the program gives the UART (a pseudo-terminal would keep 8 bits and no
 // parity whatever it is given): no flow control and the modem lines ignored

@@ -181,15 +181,21 @@ void AgreeComPort(Peer& peer, const Bytes& before = {}) {
           "FF FA 2C 68 01 FF F0  FF FA 2C 69 01 FF F0"));
 }
 
-// The telnet form of everything the port sends while it sets the line.
-const Bytes kLineSettings =
-    Hex("FF FA 2C 01 00 00 12 C0 FF F0"  // 4800 bit/s
-        "FF FA 2C 02 08 FF F0"           // 8 data bits
-        "FF FA 2C 03 01 FF F0"           // no parity
-        "FF FA 2C 04 01 FF F0"           // 1 stop bit
-        "FF FA 2C 05 01 FF F0"           // no flow control
-        "FF FA 2C 05 0C FF F0"           // RTS off
-        "FF FA 2C 05 09 FF F0");         // DTR off
+// The telnet form of everything the port sends while it sets the line, with
+// the stop bits in hex ("01" or "02").
+Bytes LineSettings(const std::string& stopBits) {
+  return Hex(
+      "FF FA 2C 01 00 00 12 C0 FF F0"  // 4800 bit/s
+      "FF FA 2C 02 08 FF F0"           // 8 data bits
+      "FF FA 2C 03 01 FF F0"           // no parity
+      "FF FA 2C 04 " +
+      stopBits +
+      " FF F0"                  // the stop bits
+      "FF FA 2C 05 01 FF F0"    // no flow control
+      "FF FA 2C 05 0C FF F0"    // RTS off
+      "FF FA 2C 05 09 FF F0");  // DTR off
+}
+const Bytes kLineSettings = LineSettings("01");
 const Bytes kDtrOn = Hex("FF FA 2C 05 08 FF F0");
 const Bytes kDtrOff = Hex("FF FA 2C 05 09 FF F0");
 
@@ -200,8 +206,9 @@ std::string Endpoint(const char* protocol, const Listener& far, const char* host
   return std::string(protocol) + ":" + host + ":" + far.port();
 }
 
-// The failure message of what `act` does, or "" when it succeeded.
-TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
+// What the far end of an rfc2217 line hears of two sends through a port
+// tuned so: a block, then a data byte equal to IAC, which goes doubled.
+Bytes Rfc2217Session(const platform::LineTuning& tuning) {
   Listener far;
   auto seen = std::async(std::launch::async, [&] {
     Peer peer(far.accept());
@@ -209,15 +216,101 @@ TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
     return peer.readToEnd();
   });
   {
-    platform::SerialPort port(Endpoint("rfc2217", far), kOpenString);
+    platform::SerialPort port(Endpoint("rfc2217", far), kOpenString, platform::WirePace::Wait,
+                              tuning);
     port.send(kBlock);
-    port.send(Hex("99 FF 0D"));  // a data byte equal to IAC goes doubled
+    port.send(Hex("99 FF 0D"));
   }
-  const Bytes stream = seen.get();
+  return seen.get();
+}
+
+TEST(NetworkLine, Rfc2217SetsTheLineAndRaisesDtrOnlyAroundEachBlock) {
+  const Bytes stream = Rfc2217Session({});
   EXPECT_TRUE(Contains(stream, Hex("FF FB 2C"))) << "no WILL COM-PORT-OPTION: " << HexText(stream);
   const Bytes expected =
       Join({kLineSettings, kDtrOn, kBlock, kDtrOff, kDtrOn, Hex("99 FF FF 0D"), kDtrOff});
   EXPECT_EQ(HexText(WithoutNegotiation(stream)), HexText(expected));
+}
+
+// The wiring's two stop bits are asked of the far end's line, its answer
+// waited for as every setting's is; a pause after each byte changes nothing
+// of what the connection carries.
+TEST(NetworkLine, Rfc2217AsksTheFarEndForTheWiringsStopBits) {
+  EXPECT_EQ(HexText(WithoutNegotiation(Rfc2217Session({.stopBits = 2, .byteGapMs = 5}))),
+            HexText(Join({LineSettings("02"), kDtrOn, kBlock, kDtrOff, kDtrOn, Hex("99 FF FF 0D"),
+                          kDtrOff})));
+}
+
+TEST(NetworkLine, AFarEndThatNeverAnswersTheStopBitsIsAnUnavailableDevice) {
+  Listener far;
+  std::promise<void> done;
+  auto served = std::async(std::launch::async, [&] {
+    Peer peer(far.accept());
+    peer.write(Hex("FF FD 00 FF FB 00 FF FD 2C"));
+    peer.readUntilContains(Hex("FF FA 2C 04 02 FF F0"));
+    // Speed, data size, parity and the controls: all but the stop size.
+    peer.write(
+        Hex("FF FA 2C 65 00 00 12 C0 FF F0  FF FA 2C 66 08 FF F0  FF FA 2C 67 01 FF F0"
+            "FF FA 2C 69 01 FF F0"));
+    done.get_future().wait();
+  });
+  platform::SerialPort port(Endpoint("rfc2217", far), kOpenString, platform::WirePace::Wait,
+                            {.stopBits = 2});
+  EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device unavailable");
+  done.set_value();
+  served.get();
+}
+
+// Over a raw connection the pause is all the wiring can ask: each byte
+// leaves on its own, no sooner than its place in the wire time (the floor
+// only, which no load can break).
+TEST(NetworkLine, APauseFollowsEveryByteOnARawConnection) {
+  Listener far;
+  std::promise<Clock::time_point> connected;
+  auto arrivals = std::async(std::launch::async, [&] {
+    const int fd = far.accept();
+    std::vector<Clock::time_point> at;
+    const auto giveUp = Clock::now() + kPatience;
+    while (at.size() < kBlock.size() && Clock::now() < giveUp) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) != 1) continue;
+      std::uint8_t byte;
+      if (::recv(fd, &byte, 1, 0) != 1) break;
+      at.push_back(Clock::now());
+    }
+    ::close(fd);
+    return at;
+  });
+  constexpr platform::LineTuning kTuning{.byteGapMs = 25};
+  const platform::SerialSettings settings =
+      platform::Tuned(platform::ParseOpenString(kOpenString), kTuning);
+  platform::SerialPort port(Endpoint("tcp", far), kOpenString, platform::WirePace::Wait, kTuning);
+  const auto started = Clock::now();
+  port.send(kBlock);
+  const auto took = Clock::now() - started;
+  const std::vector<Clock::time_point> at = arrivals.get();
+  ASSERT_EQ(at.size(), kBlock.size());
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    EXPECT_GE(at[k] - started, platform::WireTime(settings, k)) << "byte " << k + 1;
+  }
+  EXPECT_GE(took, platform::WireTime(settings, kBlock.size()));
+}
+
+// A far end that closes while a paced block is on its way has cut the block
+// short: the command fails, even when the close comes before the last byte,
+// whose write into the closed connection would still have been taken.
+TEST(NetworkLine, AFarEndThatClosesInTheMiddleOfAPacedBlockIsAnIoError) {
+  Listener far;
+  auto served = std::async(std::launch::async, [&] {
+    Peer peer(far.accept());
+    const Bytes got = peer.readUntil([](const Bytes& bytes) { return bytes.size() >= 5; });
+    peer.close();
+    return got;
+  });
+  platform::SerialPort port(Endpoint("tcp", far), kOpenString, platform::WirePace::Wait,
+                            {.byteGapMs = 100});
+  EXPECT_EQ(FailureOf([&] { port.send(kBlock); }), "Device I/O error");
+  EXPECT_EQ(HexText(served.get()), HexText(Bytes(kBlock.begin(), kBlock.begin() + 5)));
 }
 
 // MCCPv1's start of compression (IAC SB 85 WILL, with no IAC SE of its own)

@@ -8,6 +8,7 @@
 #include "platform/line/net/net_connect.h"
 #include "platform/line/net/net_socket.h"
 #include "platform/line/net/net_telnet.h"
+#include "platform/line/wire/paced_send.h"
 #include "platform/line/wire/serial_settings.h"
 
 namespace platform {
@@ -61,24 +62,15 @@ void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
     if (ended_) fail(message::kDeviceIoError);
   }
 
-  std::string out;
-  if (telnet_) {
-    telnet_->sendComPort(DtrRequest(true));
-    telnet_->sendData(bytes);
-    out = telnet_->takeOutgoing();
-  } else {
-    out.assign(bytes.begin(), bytes.end());
-  }
-  // From the first byte on, a failure may leave any part of the block with
-  // the far end.
+  // DTR goes up with the first piece of the block. From then on, a failure
+  // may leave any part of the block with the far end.
+  if (telnet_) telnet_->sendComPort(DtrRequest(true));
   blockBegun_ = true;
-  const auto started = dialer_.now();
-  put(out, message::kDeviceIoError, dialer_.now() + kPatience);
-  if (pace_ == WirePace::Wait) {
-    wireWait(started + WireTime(settings_, bytes.size()));
-  } else {
-    takeIncoming(dialer_.now() + kPatience);
-  }
+  SendPaced(settings_, pace_, bytes,
+            {.put = [this](std::span<const std::uint8_t> piece) { putData(piece); },
+             .now = [this] { return dialer_.now(); },
+             .waitUntil = [this](Clock::time_point until) { wireWait(until); }});
+  if (pace_ == WirePace::Skip) takeIncoming(dialer_.now() + kPatience);
 
   if (ended_) {
     // Found closed after the block went out: it may have arrived, so it is
@@ -172,6 +164,20 @@ void NetworkLine::keepWords(const std::string& text) {
 void NetworkLine::wireWait(Clock::time_point until) {
   while (!ended_ && socket_->waitReadable(until)) takeIncoming(dialer_.now() + kPatience);
   dialer_.sleepUntil(until);
+}
+
+// One piece of a block. A connection the far end closed in the middle of a
+// block has cut it short: the radio did not get it whole.
+void NetworkLine::putData(std::span<const std::uint8_t> piece) {
+  if (ended_) fail(message::kDeviceIoError);
+  std::string out;
+  if (telnet_) {
+    telnet_->sendData(piece);
+    out = telnet_->takeOutgoing();
+  } else {
+    out.assign(piece.begin(), piece.end());
+  }
+  put(out, message::kDeviceIoError, dialer_.now() + kPatience);
 }
 
 void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time_point deadline) {

@@ -59,6 +59,7 @@ class NetworkLine : public LineForm {
   void takeIncoming(Clock::time_point deadline);
   void keepWords(const std::string& text);
   void wireWait(Clock::time_point until);
+  void putData(std::span<const std::uint8_t> piece);
   void put(const std::string& bytes, const char* failure, Clock::time_point deadline);
   [[noreturn]] void fail(const char* otherwise) const;
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The open string of a serial port: "COMn:speed,parity,data,stop[,option...]".
+// The open string of a serial port: "COMn:speed,parity,data,stop[,option...]";
+// the tuning the machine puts in it, and the time characters take on the wire.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -121,9 +122,21 @@ SerialSettings ParseOpenString(std::string_view openString) {
   return s;
 }
 
+SerialSettings Tuned(SerialSettings settings, const LineTuning& tuning) {
+  if (tuning.stopBits) {
+    if (*tuning.stopBits != 1 && *tuning.stopBits != 2) BadName();
+    settings.stopBits = *tuning.stopBits;
+  }
+  if (tuning.byteGapMs < 0 || tuning.byteGapMs > kMaxByteGapMs) BadName();
+  settings.byteGapMs = tuning.byteGapMs;
+  return settings;
+}
+
 std::chrono::nanoseconds WireTime(const SerialSettings& settings, std::size_t byteCount) {
-  const long long bits = static_cast<long long>(byteCount) * settings.bitsPerCharacter();
-  return std::chrono::nanoseconds(bits * 1'000'000'000LL / settings.baud);
+  const long long count = static_cast<long long>(byteCount);
+  const long long bits = count * settings.bitsPerCharacter();
+  return std::chrono::nanoseconds(bits * 1'000'000'000LL / settings.baud) +
+         count * std::chrono::milliseconds(settings.byteGapMs);
 }
 
 }  // namespace platform
