@@ -102,28 +102,40 @@ TEST(PulledDevice, BetweenCommandsIsUnavailableUntilItIsPluggedBackIn) {
 
 // A device that takes the first bytes of a block and then fails (a plain
 // file that reaches its size limit, as a full disk does): the failure says
-// that part of the block went.
+// that part of the block went, whether the block goes as one piece or a
+// byte at a time, with a pause after each.
 TEST(PartOfABlock, TakenBeforeTheDeviceFailsIsToldApart) {
-  harness::TempDir dir("serial-part");
-  const std::string path = (dir / "com2").string();
-  std::ofstream(path, std::ios::binary) << std::string(100, 'x');
-  platform::SerialPort port(path, cat::kCom2OpenString, platform::WirePace::Skip);
-  const Bytes block = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
-  std::optional<platform::DeviceFailure> failure;
-  {
-    testing_support::FileSizeLimit limit(103);
-    try {
-      port.send(block);
-    } catch (const platform::DeviceFailure& f) {
-      failure = f;
+  const struct {
+    const char* name;
+    platform::WirePace pace;
+    platform::LineTuning tuning;
+  } cases[] = {
+      {"one piece", platform::WirePace::Skip, {}},
+      {"a byte at a time", platform::WirePace::Wait, {.byteGapMs = 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::TempDir dir("serial-part");
+    const std::string path = (dir / "com2").string();
+    std::ofstream(path, std::ios::binary) << std::string(100, 'x');
+    platform::SerialPort port(path, cat::kCom2OpenString, c.pace, c.tuning);
+    const Bytes block = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+    std::optional<platform::DeviceFailure> failure;
+    {
+      testing_support::FileSizeLimit limit(103);
+      try {
+        port.send(block);
+      } catch (const platform::DeviceFailure& f) {
+        failure = f;
+      }
     }
+    ASSERT_TRUE(failure) << "the send went through";
+    EXPECT_STREQ(failure->what(), "Device I/O error");
+    EXPECT_EQ(failure->bytesOut(), platform::BytesOut::Part);
+    std::ifstream in(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(content, std::string(100, 'x') + std::string("\x00\x50\x42", 3));
   }
-  ASSERT_TRUE(failure) << "the send went through";
-  EXPECT_STREQ(failure->what(), "Device I/O error");
-  EXPECT_EQ(failure->bytesOut(), platform::BytesOut::Part);
-  std::ifstream in(path, std::ios::binary);
-  const std::string content{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(content, std::string(100, 'x') + std::string("\x00\x50\x42", 3));
 }
 
 TEST(NoSerialLine, ACharacterDeviceThatIsNoTerminalIsUnavailable) {
