@@ -9,14 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "hamlib_rigctl.h"
 #include "hex_text.h"
-#include "program_path.h"
 #include "rigctld_fixture.h"
 #include "set_frequency_block.h"
 
@@ -36,15 +35,7 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
-    std::string command = harness::ProgramPath("rigctl") +
-                          " -m 2 -r 127.0.0.1:" + std::to_string(port_) + " -C cache_timeout=0 " +
-                          commands + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    return out;
+    return testing_support::Rigctl(port_, commands);
   }
   // Nothing on the line for a while; what came instead, when something did.
   ::testing::AssertionResult lineQuiet() {
