@@ -78,8 +78,14 @@ class TmuxSession {
   // its output lines.
   std::vector<std::string> command(const std::vector<std::string>& args) { return tmux(args); }
 
+  // Every method above throws std::runtime_error, naming the command and
+  // what tmux said, when tmux refuses a command: a test then fails at once
+  // with the reason instead of waiting out its timeout.
+
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
+  // The same, refused or not, for the session's end, when the server may be gone.
+  harness::Outcome run(std::vector<std::string> args);
   std::string socket_;
   harness::TempDir dir_{"tmux"};
   harness::TempDir config_{"tmux-config"};  // XDG_CONFIG_HOME, with an empty device map
