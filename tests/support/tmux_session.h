@@ -23,6 +23,10 @@ std::string joinRows(const std::vector<std::string>& rows);
 // names in its panes), in a UTF-8 locale: the tmux command's words follow.
 std::vector<std::string> TmuxClient(const std::string& socketPath);
 
+// Whatever runs a tmux command (the constructor, sending, reading the screen,
+// the cursor, command) throws std::runtime_error naming the command and what
+// tmux said when tmux refuses it: a test then fails at once with the reason
+// instead of waiting out its timeout.
 class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh) in a new session with these extra
@@ -77,10 +81,6 @@ class TmuxSession {
   // Any tmux command on this session's server (resize-window, pipe-pane, ...);
   // its output lines.
   std::vector<std::string> command(const std::vector<std::string>& args) { return tmux(args); }
-
-  // Every method above throws std::runtime_error, naming the command and
-  // what tmux said, when tmux refuses a command: a test then fails at once
-  // with the reason instead of waiting out its timeout.
 
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
