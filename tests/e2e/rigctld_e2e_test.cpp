@@ -71,6 +71,7 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
       {"7074055", {0x06, 0x74, 0x70, 0x00, 0x0A, 0x0D}, "7074060\n", "7.07406"},
       {"14250051", {0x05, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250050\n", "14.25005"},
       {"29999994", {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}, "29999990\n", "29.99999"},
+      {"499995", {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}, "500000\n", ".5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
@@ -79,8 +80,9 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
     EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
   }
   EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
+  EXPECT_NE(rigctl("F 499994.9").find("Invalid parameter"), std::string::npos);
   EXPECT_TRUE(lineQuiet());
-  EXPECT_EQ(rigctl("f"), "29999990\n");
+  EXPECT_EQ(rigctl("f"), "500000\n");
 }
 
 TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
