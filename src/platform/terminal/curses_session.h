@@ -25,6 +25,7 @@ struct CursesSession {
   bool utf8 = false;
   bool linuxConsole = false;
   bool ownInput = false;  // bytes read and decoded here (everywhere but the console)
+  bool titled = false;    // the window title names the focus (window_title.h)
   ColourMap colours{0, 0};
 
   // Throws Failure ("Device unavailable") when the terminal cannot be used.

@@ -27,6 +27,7 @@ struct termios gShellModes;
 Bytes gLeave{};
 Bytes gReenter{};
 volatile sig_atomic_t gArmed = 0;
+volatile sig_atomic_t gResumed = 0;
 bool gAtExitRegistered = false;
 bool gInstalled[NSIG] = {};
 
@@ -76,6 +77,7 @@ void onStop(int) {
   if (gArmed) {
     if (haveOurs) tcsetattr(gFd, TCSADRAIN, &ours);
     writeAll(gReenter);
+    gResumed = 1;
     // The screen was the shell's meanwhile: a resize makes the back end redraw it all.
     kill(getpid(), SIGWINCH);
   }
@@ -131,6 +133,12 @@ void restoreNow() {
   if (gFd < 0) return;
   writeAll(gLeave);
   if (gHaveModes) tcsetattr(gFd, TCSADRAIN, &gShellModes);
+}
+
+bool takeResumed() {
+  if (!gResumed) return false;
+  gResumed = 0;
+  return true;
 }
 
 void disarm() {
