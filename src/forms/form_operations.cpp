@@ -132,6 +132,9 @@ void WindowLayerImpl::clearAway() {
   screenShown = false;
   console.cells().fill(platform::Cell{});
   console.setCursor({});
+  // Whatever takes the screen names itself; the forms, back, are named anew.
+  console.setTitle({});
+  announced = {};
 }
 
 void WindowLayerImpl::setMaximised(FormState& form, bool maximised) {

@@ -4,6 +4,7 @@
 #include "forms/control_drawing.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
+#include "platform/terminal/window_title.h"
 
 namespace forms {
 
@@ -39,6 +40,12 @@ void MessageBox::draw(Canvas& canvas) const {
 
 platform::Cursor MessageBox::cursor() const {
   return buttonCursor(okRect(), U"OK");
+}
+
+std::u32string MessageBox::spoken() const {
+  std::u32string message;
+  for (const std::u32string& line : lines_) message += line + U" ";
+  return platform::JoinWords({message, U"OK button"});
 }
 
 void MessageBox::key(const platform::KeyEvent& key) {

@@ -16,6 +16,8 @@ class MessageBox : public Modal {
   Rect rect() const override { return rect_; }
   void draw(Canvas& canvas) const override;
   platform::Cursor cursor() const override;  // on its button, which has the focus
+  // The message, then "OK button".
+  std::u32string spoken() const override;
   void key(const platform::KeyEvent& key) override;
   void mouse(const platform::MouseEvent& event) override;
   bool finished() const override { return done_; }

@@ -17,6 +17,7 @@ struct ModalEntry {
 void WindowLayerImpl::runModal(Modal& box) {
   menu.close();
   press = {};
+  ++boxesOpened;
   {
     ModalEntry entry(modals, box);
     render();

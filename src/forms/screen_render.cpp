@@ -60,6 +60,12 @@ void WindowLayerImpl::compose() {
     cursor = box->cursor();
   }
   console.setCursor(cursor);
+  // The title names the focus once for each move, a window's caption first
+  // when it has just come up.
+  if (FocusPlace now = focusPlace(*this); now != announced) {
+    console.setTitle(focusWords(*this, now.form != announced.form));
+    announced = now;
+  }
 }
 
 }  // namespace forms

@@ -285,6 +285,7 @@ TEST_F(Dialog, MessageBoxShowsItsTextAndClosesWithOk) {
   ASSERT_NE(ok, std::string::npos);
   // The focus is on OK: the hidden cursor on its O.
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{false, row + 3, int(ok)}));
+  EXPECT_EQ(driver.terminal().title(), "Device unavailable, OK button");
 
   for (const char* key : {"\r", "\x1b"}) {
     log.clear();
