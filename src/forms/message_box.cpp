@@ -32,14 +32,19 @@ Rect MessageBox::okRect() const {
 
 void MessageBox::draw(Canvas& canvas) const {
   drawDialogFrame(canvas, rect_, U"");
+  const Rect text = messageRect();
   for (size_t i = 0; i < lines_.size(); ++i)
-    canvas.text(rect_.top + 2 + int(i), rect_.left + 3, lines_[i], style::kDialogFore,
-                style::kDialogBack);
+    canvas.text(text.top + int(i), text.left, lines_[i], style::kDialogFore, style::kDialogBack);
   drawButton(canvas, okRect(), U"OK", style::kDialogFore, style::kDialogBack, true);
 }
 
+Rect MessageBox::messageRect() const {
+  return {rect_.top + 2, rect_.left + 3, int(lines_.size()), rect_.width - 6};
+}
+
 platform::Cursor MessageBox::cursor() const {
-  return buttonCursor(okRect(), U"OK");
+  const Rect text = messageRect();
+  return {false, text.top, text.left};
 }
 
 std::u32string MessageBox::spoken() const {

@@ -53,7 +53,7 @@ void WindowLayerImpl::compose() {
   platform::Cursor cursor;
   if (FormState* form = active()) {
     drawDropDown(screen, *form, menu);
-    cursor = menu.active() ? menuCursor(*form, menu) : focusCursor(*form);
+    cursor = menu.active() ? menuCursor(*form, menu) : focusCursor(*form, cells);
   }
   for (Modal* box : modals) {
     box->draw(screen);

@@ -43,8 +43,9 @@ using testing_support::TmuxSession;
 
 // A Tab stop: the control, where the cursor stands on it (0-based), shown or
 // hidden, and the title that names it. On a button the cursor is on the
-// caption's first character, hidden; on a picture box on its first interior
-// cell and in the note pad at the insertion point, shown. A window's first title starts with
+// caption's first character, hidden; on a picture box on the first cell of
+// its interior that holds text (its first cell when none does) and in the
+// note pad at the insertion point, shown. A window's first title starts with
 // its caption.
 struct Stop {
   const char* control;
@@ -55,7 +56,7 @@ struct Stop {
 
 // From the start (the focus on the big panel) round to it again.
 constexpr Stop kMainStops[] = {
-    {"Picture1 (the panel)", 3, 2, true,
+    {"Picture1 (the panel), on the display's text", 4, 42, true,
      "ZANTH's YAESU QUORVEX CONTROLLER FOR DOS. S/W VERSION 1.1.A(COM2), Main panel"},
     {"RETURN TO DOS", 22, 5, false, "RETURN TO DOS, button"},
     {"Picture2 (the frequency display)", 4, 42, true, "Frequency display, 14.25 MHz"},
@@ -85,11 +86,11 @@ constexpr Stop kMainStops[] = {
     {"Band Scan Window", 18, 50, false, "Band Scan Window, button"},
     {"Memory Window", 20, 51, false, "Memory Window, button"},
     {"the note pad", 8, 4, true, "Note Pad, edit"},
-    {"Picture1 (the panel) again", 3, 2, true, "Main panel"},
+    {"Picture1 (the panel) again", 4, 42, true, "Main panel"},
 };
 
 constexpr Stop kMemoryStops[] = {
-    {"Picture1 (the panel)", 2, 2, true, "Memory, Memory list"},
+    {"Picture1 (the panel), on Make New Memory File", 3, 4, true, "Memory, Memory list"},
     {"Make New Memory File", 3, 4, false, "Make New Memory File, button"},
     {"Return to main window", 3, 28, false, "Return to main window, button"},
     {"Load File To Memories", 3, 55, false, "Load File To Memories, button"},
@@ -120,7 +121,7 @@ constexpr Stop kMemoryStops[] = {
     {"Memory 25", 18, 55, false, "Memory 25, 0 MHz, button"},
     {"Memory 26", 20, 55, false, "Memory 26, 0 MHz, button"},
     {"Memory 27", 22, 55, false, "Memory 27, 0 MHz, button"},
-    {"Picture1 (the panel) again", 2, 2, true, "Memory list"},
+    {"Picture1 (the panel) again", 3, 4, true, "Memory list"},
 };
 
 // A frameless button: a cell of it and, on the same row, a cell of the panel beside it.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is given, in a real terminal: the pane's title names
 // what comes up (the menu entries, the input box and a message box, the
-// memories, the text screens) in the words the tables below give, and the
+// memories, the help panel, the text screens) in the words the tables below
+// give, the cursor stands on the text a reader must say (a message, the help
+// panel's text), each help topic has "CLOSE HELP" one Tab away, and the
 // user's own title comes back at every end.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -156,7 +158,8 @@ TEST_F(ScreenReaderInTerminal, MenusBoxesAndMemoriesAreNamedAsTheyComeUp) {
        "Main panel"},
       {"Ctrl+C: the memory window", Keys({"C-c"}), "Memory, Memory list"},
       {"Load File To Memories", Click(3, 65), kOpen},
-      {"a file that is not there: the message", Reply("NOSUCH"), "File not found, OK button"},
+      {"a file that is not there: the message, the cursor on its first character", Reply("NOSUCH"),
+       "File not found, OK button", Cursor{.row = 10, .col = 33, .visible = false}},
       {"the space bar closes it: the focus on the button again", Keys({"Space"}),
        "Load File To Memories, button"},
       {"the bank loaded",
@@ -178,6 +181,73 @@ TEST_F(ScreenReaderInTerminal, MenusBoxesAndMemoriesAreNamedAsTheyComeUp) {
     if (step.cursor) expectCursor(*step.cursor, step.what);
   }
 }
+
+// One of the six topics, the words that name the panel showing it, and how
+// the menu reaches it: by Alt and its letter, then the arrows; by the mouse,
+// on the title and then the item.
+struct Topic {
+  const char* title;
+  std::vector<std::string> keys;
+  std::vector<std::pair<int, int>> clicks;
+};
+
+const Topic kTopics[] = {
+    {"Help, Freq. via Keyboard, This function will let you enter a frequency to the FT757 "
+     "directly. You can click anyware in",
+     {"M-h", "Enter"},
+     {{1, 15}, {3, 20}}},
+    {"Help, Stepped Freq. Control, This function will let you step up or down in 7 different "
+     "step formats",
+     {"M-h", "Down", "Enter"},
+     {{1, 15}, {4, 20}}},
+    {"Help, Memory control, Before you can use this function you will have to make up at least 1 "
+     "file from the 'create memory",
+     {"M-h", "Down", "Down", "Enter"},
+     {{1, 15}, {5, 20}}},
+    {"Help, Toggle Switches, The grey switches at the bottom right of the main screen are TOGGLE "
+     "switches, these are :- Split",
+     {"M-h", "Down", "Down", "Down", "Enter"},
+     {{1, 15}, {6, 20}}},
+    {"Help, General, This Program is designed to run on com 1 only! & will only run if you have "
+     "an FT757 via an interface",
+     {"M-h", "Up", "Enter"},
+     {{1, 15}, {7, 20}}},
+    {"Help, About, This program was put together by a ham who could find no software to suit his "
+     "own rig, and so it was made",
+     {"M-a"},
+     {{1, 21}}},
+};
+
+class HelpTopics : public ScreenReaderInTerminal, public ::testing::WithParamInterface<bool> {};
+
+// Shown, each topic has the focus on the panel and the cursor on its first
+// word (row 1 of the panel's interior, after the blank each line begins
+// with); "CLOSE HELP" is one Tab away, and closes the panel.
+TEST_P(HelpTopics, EachTopicHasThePanelFocusedAndCloseHelpOneTabAway) {
+  const bool byMouse = GetParam();
+  startAndWait();
+  for (const Topic& topic : kTopics) {
+    const std::string what = std::string(byMouse ? "clicked: " : "keys: ") + topic.title;
+    if (byMouse) {
+      for (auto [row, col] : topic.clicks) tmux_->click(row, col);
+    } else {
+      tmux_->sendKeys(topic.keys);
+    }
+    expectTitle(topic.title, what);
+    expectCursor({.row = 4, .col = 3, .visible = true}, what);
+    tmux_->sendKeys({"Tab"});
+    expectTitle("CLOSE HELP, button", what + ", then Tab");
+    expectCursor({.row = 21, .col = 35, .visible = false}, what + ", then Tab");
+    tmux_->sendKeys({"Enter"});
+    expectTitle("Main panel", what + ", then CLOSE HELP");
+    ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HelpTopics, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ByMouse" : "ByKeyboard");
+                         });
 
 TEST_F(ScreenReaderInTerminal, TheTextScreensAreNamedWithWhatTheyAsk) {
   startAndWait();
