@@ -2,7 +2,6 @@
 #include "smeter/signal_meter.h"
 
 #include "cat/ft757_controls.h"
-
 #include "smeter/smeter.h"
 
 namespace smeter {
