@@ -284,7 +284,8 @@ TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
 
 TEST(RigctldStart, HelpAndBadOptions) {
   const std::string help = harness::runCapture({FT757_BINARY, "--help"});
-  EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [[ADDR:]PORT]]\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [[ADDR:]PORT]] [--mode MODE[,HZ]]\n", 0), 0u)
+      << help;
   PtyLine line;
   TmuxSession bad(std::string(FT757_BINARY) + " --rigctld nowhere:1", {{"COM2", line.slavePath()}});
   EXPECT_EQ(bad.waitExit(), 2);
