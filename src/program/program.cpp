@@ -103,11 +103,12 @@ void ReportOnStandardError(const std::string& message) {
 }
 
 Program::Program(platform::Terminal& terminal, Devices devices,
-                 std::unique_ptr<platform::TcpListener> rigListener)
+                 std::unique_ptr<platform::TcpListener> rigListener,
+                 std::optional<rigctl::DeclaredMode> mode)
     : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {
   if (rigListener) {
-    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(parts_->services, parts_->mainWindow,
-                                                            std::move(rigListener));
+    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(
+        parts_->services, parts_->mainWindow, std::move(rigListener), std::move(mode));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/line/serial.h"
 #include "platform/listener/tcp_listener.h"
 #include "platform/terminal/terminal.h"
+#include "rigctl/declared_mode.h"
 
 namespace shell {
 class Ft757;
@@ -41,9 +42,11 @@ struct Devices {
 
 class Program {
  public:
-  // With a listener, the rig daemon's protocol is served on it.
+  // With a listener, the rig daemon's protocol is served on it, reporting
+  // `mode` as the radio's when the operator declared one.
   Program(platform::Terminal& terminal, Devices devices,
-          std::unique_ptr<platform::TcpListener> rigListener = nullptr);
+          std::unique_ptr<platform::TcpListener> rigListener = nullptr,
+          std::optional<rigctl::DeclaredMode> mode = std::nullopt);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
