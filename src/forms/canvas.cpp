@@ -9,7 +9,7 @@ Canvas::Canvas(platform::CellBuffer& cells, Rect clip)
 
 void Canvas::put(int row, int col, char32_t ch, platform::Colour fg, platform::Colour bg) {
   if (!contains(clip_, row, col)) return;
-  cells_.at(row, col) = platform::Cell{ch, std::uint8_t(fg), std::uint8_t(bg), false};
+  cells_.at(row, col) = platform::Cell{ch, fg, bg, false};
 }
 
 void Canvas::fill(const Rect& r, platform::Colour fg, platform::Colour bg, char32_t ch) {

@@ -32,13 +32,12 @@ const platform::Cell& Control::contentAt(int row, int col) const {
 }
 
 void Control::clearContent() {
-  content_.assign(
-      size_t(innerRows() * innerCols()),
-      platform::Cell{U' ', std::uint8_t(layout_.fore), std::uint8_t(layout_.back), false});
+  content_.assign(size_t(innerRows() * innerCols()),
+                  platform::Cell{U' ', layout_.fore, layout_.back, false});
 }
 
 void Control::blank(const Rect& area) {
-  const platform::Cell blank{U' ', std::uint8_t(layout_.fore), std::uint8_t(layout_.back), false};
+  const platform::Cell blank{U' ', layout_.fore, layout_.back, false};
   for (int row = area.top; row < area.top + area.height; ++row)
     for (int col = area.left; col < area.left + area.width; ++col)
       content_[size_t(row * innerCols() + col)] = blank;
@@ -53,8 +52,7 @@ void Control::print(const std::u32string& text) {
   const int rows = innerRows(), cols = innerCols();
   for (char32_t ch : text) {
     if (currentY_ >= 0 && currentY_ < rows && currentX_ >= 0 && currentX_ < cols) {
-      content_[size_t(currentY_ * cols + currentX_)] = {ch, std::uint8_t(layout_.fore),
-                                                        std::uint8_t(layout_.back), false};
+      content_[size_t(currentY_ * cols + currentX_)] = {ch, layout_.fore, layout_.back, false};
     }
     ++currentX_;
   }

@@ -46,7 +46,7 @@ void drawPicture(Canvas& canvas, const FormState& form, int index) {
   for (int row = 0; row < c.innerRows(); ++row) {
     for (int col = 0; col < c.innerCols(); ++col) {
       const platform::Cell& cell = c.contentAt(row, col);
-      canvas.put(in.top + row, in.left + col, cell.ch, Colour(cell.fg), Colour(cell.bg));
+      canvas.put(in.top + row, in.left + col, cell.ch, cell.fg, cell.bg);
     }
   }
 }

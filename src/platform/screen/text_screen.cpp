@@ -38,7 +38,7 @@ void TextScreen::requireTextScreen() const {
 }
 
 Cell TextScreen::blank() const {
-  return Cell{U' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
+  return Cell{U' ', Colour(fg_ & 15), Colour(bg_ & 7), false};
 }
 
 void TextScreen::clear() {
