@@ -37,8 +37,8 @@ struct Program::Parts {
   Parts(platform::Terminal& terminal, const Devices& devices)
       : console(terminal),
         ui(console),
-        screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
+        screen(console, speaker, [this] { return ui.formsShowing(); }),
         gamePort(devices.gamePort),
         link(devices.com2, devices.pace, devices.com2Line),
         services{ui, screen, speaker, gamePort, link, console.sources()},
@@ -50,8 +50,8 @@ struct Program::Parts {
 
   platform::Console console;
   forms::WindowLayer ui;
-  platform::TextScreen screen;
   platform::Speaker speaker;
+  platform::TextScreen screen;
   platform::GamePort gamePort;
   cat::CatLink link;
   shell::Services services;

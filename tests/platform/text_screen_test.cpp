@@ -11,6 +11,7 @@
 
 #include "expect_failure.h"
 #include "platform/failures/failure.h"
+#include "platform/screen/speaker.h"
 #include "scripted_terminal.h"
 
 namespace {
@@ -73,7 +74,8 @@ class TextScreenTest : public ::testing::Test {
   WatchedTerminal term;
   Console console{term};
   bool formsShowing = false;  // as the window layer would say
-  TextScreen screen{console, [this] { return formsShowing; }};
+  platform::Speaker speaker{console};
+  TextScreen screen{console, speaker, [this] { return formsShowing; }};
 };
 
 // ---- print rules ----

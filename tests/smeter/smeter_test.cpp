@@ -12,6 +12,7 @@
 
 #include "platform/game_port/game_port.h"
 #include "platform/screen/console.h"
+#include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
 #include "platform/terminal/keys.h"
 #include "scripted_terminal.h"
@@ -88,7 +89,8 @@ class SmeterTest : public ::testing::Test {
   StickFifo fifo_;
   PassWatchingTerminal terminal_;
   platform::Console console_{terminal_};
-  platform::TextScreen screen_{console_};
+  platform::Speaker speaker_{console_};
+  platform::TextScreen screen_{console_, speaker_};
   platform::GamePort port_;
 };
 
