@@ -22,10 +22,4 @@ struct ToggleButton {
 std::span<const StepButton> StepButtons();
 std::span<const ToggleButton> ToggleButtons();
 
-// One press: the sum in single precision, rounded once; no grid, no limit here
-// (the send clamps).
-inline float Stepped(float frequency, float step) {
-  return frequency + step;
-}
-
 }  // namespace cat

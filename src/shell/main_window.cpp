@@ -97,7 +97,7 @@ void Ft757::bindEvents() {
     float step = b.step;
     form_.on(b.control, Event::Click, [this, step] {
       UserCommand([this, step] {
-        current() = cat::Stepped(current(), step);
+        current() += step;  // rounded once in single precision; the send clamps
         SendMainCommand(cat::kSetFrequency);
       });
     });

@@ -28,9 +28,9 @@ int DigitValue(char c, int base) {
 }
 
 // A text read one upper-cased character at a time; '\0' past its end.
-class Cursor {
+class TextReader {
  public:
-  explicit Cursor(std::string_view text) : text_(text) {}
+  explicit TextReader(std::string_view text) : text_(text) {}
   char peek() const { return pos_ < text_.size() ? Upper(text_[pos_]) : '\0'; }
   bool atEnd() const { return pos_ >= text_.size(); }
   void next() { ++pos_; }
@@ -55,7 +55,7 @@ class Cursor {
 };
 
 // "H1F" or "O17" after the "&", with nothing skipped.
-void ScanBased(Cursor& in, Numeral& n) {
+void ScanBased(TextReader& in, Numeral& n) {
   n.based = true;
   const char kind = in.peek();
   const int base = kind == 'H' ? 16 : kind == 'O' ? 8 : 0;
@@ -68,7 +68,7 @@ void ScanBased(Cursor& in, Numeral& n) {
 }
 
 template <class Policy>
-void ScanDecimal(Cursor& in, Numeral& n) {
+void ScanDecimal(TextReader& in, Numeral& n) {
   auto skip = [&] {
     if constexpr (!Policy::inside.empty()) in.skip(Policy::inside);
   };
@@ -124,7 +124,7 @@ void ScanDecimal(Cursor& in, Numeral& n) {
 template <class Policy>
 Numeral ScanNumeral(std::string_view text) {
   Numeral n;
-  Cursor in(text);
+  TextReader in(text);
   in.skip(Policy::before);
   if (in.peek() == '&') {
     in.next();
