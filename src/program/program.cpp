@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "cat/cat_command.h"
 #include "forms/window_layer.h"
@@ -15,6 +16,7 @@
 #include "platform/failures/failure.h"
 #include "platform/game_port/game_port.h"
 #include "platform/line/device_map.h"
+#include "platform/line/port_lock.h"
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
@@ -124,6 +126,7 @@ std::vector<std::string> Program::notesAtEnd() const {
     notes.push_back("ft757: the game port (GAMEPORT is " + port.path() +
                     ") could not be read: " + std::strerror(error));
   }
+  if (std::string note = platform::PortLockNote(); !note.empty()) notes.push_back(std::move(note));
   return notes;
 }
 
