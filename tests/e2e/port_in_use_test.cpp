@@ -214,7 +214,7 @@ TEST_F(PortInUse, AProgramHoldingTheDeviceOpenWithoutALockIsSeen) {
 // How a session ends, and with what exit code.
 struct Ending {
   const char* name;
-  int signal;  // sent from outside; 0 for the exit, -1 for a failure at start
+  int signal;  // sent from outside (SIGSEGV as a crash); 0 for the exit, -1 for a failure at start
   int code;
 };
 void PrintTo(const Ending& e, std::ostream* os) {
@@ -249,6 +249,8 @@ TEST_P(LockAtTheEnd, IsGone) {
 INSTANTIATE_TEST_SUITE_P(Ends, LockAtTheEnd,
                          testing::Values(Ending{"Exit", 0, 0}, Ending{"Hangup", SIGHUP, 129},
                                          Ending{"Term", SIGTERM, 143}, Ending{"Int", SIGINT, 130},
+                                         Ending{"Quit", SIGQUIT, 131}, Ending{"Usr1", SIGUSR1, 138},
+                                         Ending{"Crash", SIGSEGV, 139},
                                          Ending{"FailureAtStart", -1, 255}),
                          [](const testing::TestParamInfo<Ending>& info) {
                            return std::string(info.param.name);
