@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,20 @@ class LockWatch {
   int watch_;
   std::string seen_;
 };
+
+// Whether the process holds the character device at `path` open, by any of
+// its names.
+bool HoldsDevice(pid_t pid, const std::string& path) {
+  struct stat device {};
+  if (::stat(path.c_str(), &device) != 0) return false;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device.st_rdev)
+      return true;
+  }
+  return false;
+}
 
 // The radio's line, the program's directory, and its lock file.
 class PortInUse : public testing::Test {
@@ -206,8 +221,20 @@ TEST_F(PortInUse, AProgramHoldingTheDeviceOpenWithoutALockIsSeen) {
       << joinRows(rigctld.screen());
 
   auto program = start(tty);
-  expectRefused(*program, tty, "process " + std::to_string(daemon) + ", rigctld",
-                "end the program that has the port");
+  // The terminal device is held by other programs of this machine too (any
+  // that opened its controlling terminal by that name), and one of them may
+  // be found before rigctld: the process named must be one that holds it.
+  EXPECT_EQ(program->waitExit(), 255) << joinRows(program->tmux().screen());
+  const std::string said = "ft757: Device unavailable (COM2 is " + tty + ", in use by process ";
+  ASSERT_TRUE(ShowsText(program->tmux(), said)) << joinRows(program->tmux().screen());
+  const std::string text = testing_support::ScreenText(program->tmux());
+  const pid_t named = std::atoi(text.c_str() + text.find(said) + said.size());
+  EXPECT_TRUE(named == daemon || HoldsDevice(named, tty))
+      << "process " << named << " does not hold " << tty << "\n"
+      << text;
+  EXPECT_TRUE(ShowsText(program->tmux(), "ft757: end the program that has the port"))
+      << joinRows(program->tmux().screen());
+  EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
   EXPECT_FALSE(fs::exists(harness::LockFileOf(tty)));
 }
 
