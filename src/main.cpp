@@ -11,12 +11,14 @@
 #include "platform/failures/printable_text.h"
 #include "platform/line/device_map.h"
 #include "platform/signals/end_signals.h"
+#include "platform/signals/process_settings.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_check.h"
 #include "program/command_line.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
+  platform::applyProcessSettings();
   // In this order, so that nothing that fails leaves the radio's dial lock
   // toggled: the options, the device map (and the mode it may declare), the
   // terminal, the listener, then the program.

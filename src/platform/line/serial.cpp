@@ -2,9 +2,6 @@
 // The serial port: its settings, and the form its line takes.
 #include "platform/line/serial.h"
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <string>
 #include <utility>
 
@@ -31,11 +28,6 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   } catch (const Failure& failure) {
     throw DeviceFailure(failure.what(), deviceName(), devicePath_);
   }
-  // A reader that goes away must give "Device I/O error", not kill the program.
-  std::signal(SIGPIPE, SIG_IGN);
-  // Wire waits end when the wire time does, not up to the default 50 us
-  // later: over a band scan of thousands of blocks that slack adds up.
-  ::prctl(PR_SET_TIMERSLACK, 1UL);
 }
 
 SerialPort::~SerialPort() = default;

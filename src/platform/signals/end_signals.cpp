@@ -16,8 +16,9 @@ namespace platform::end_signals {
 namespace {
 
 // Those with a name; the real-time signals come after them. Not here: the
-// signals of a crash (terminal_restore.h), SIGPIPE (ignored by the line: a
-// reader gone is a failed write) and SIGXFSZ (ignored: a failed write).
+// signals of a crash (terminal_restore.h), SIGPIPE (ignored from the start,
+// process_settings.h: a reader gone is a failed write) and SIGXFSZ (ignored:
+// a failed write).
 constexpr int kNamedEndSignals[] = {
     SIGHUP,    SIGINT,  SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGIO,   SIGTRAP,
