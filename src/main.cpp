@@ -15,6 +15,7 @@
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_check.h"
 #include "program/command_line.h"
+#include "program/failure_report.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener),
                            std::get<std::optional<rigctl::DeclaredMode>>(mode));
     const int code = ft757.run();
-    for (const std::string& note : ft757.notesAtEnd()) program::ReportOnStandardError(note);
+    for (const std::string& note : ft757.notesAtEnd()) program::reportOnStandardError(note);
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:
     // the program dies of it, as the parent expects.
     if (const int signal = platform::end_signals::noted()) platform::end_signals::dieOf(signal);
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   } catch (const platform::Failure& failure) {
     // The terminal could not be taken over, or COM2 names no port the program
     // can take (the terminal is given back by now): no screen to show it on.
-    program::ReportOnStandardError(program::ShellReport(failure));
+    program::reportOnStandardError(program::failureReport(failure));
     return program::kFailureExitCode;
   }
 }

@@ -83,13 +83,4 @@ class Program {
   std::unique_ptr<Parts> parts_;
 };
 
-// Writes a message on its own line of the standard error, for when there is
-// no text screen (left) to show it on.
-void ReportOnStandardError(const std::string& message);
-
-// What a failure leaves on the shell's terminal: for a device, its message
-// with the device's name and what to do, then its note, if it has one;
-// otherwise the message alone.
-std::string ShellReport(const platform::Failure& failure);
-
 }  // namespace program

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/line/device_advice.h"
+#include "program/failure_report.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -16,8 +16,12 @@
 #include "platform/line/device_map.h"
 #include "platform/line/net/net_endpoint.h"
 
-namespace platform {
+namespace program {
 namespace {
+
+using platform::DeviceFailure;
+using platform::PrintableText;
+namespace message = platform::message;
 
 const char* NonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
@@ -27,7 +31,7 @@ const char* NonEmptyVariable(const char* name) {
 // The user's own device map file, as a user would write it (~ for the home
 // directory); empty when there is none to be had.
 std::string UserFileAsWritten() {
-  const std::vector<std::string> files = DeviceMapFiles();
+  const std::vector<std::string> files = platform::DeviceMapFiles();
   if (files.size() < 2) return "";
   const std::string& file = files.front();
   const char* home = NonEmptyVariable("HOME");
@@ -135,20 +139,28 @@ std::string LocalAdvice(const DeviceFailure& failure, const std::string& setIt) 
 
 }  // namespace
 
-std::string DeviceFailureReport(const DeviceFailure& failure) {
+std::string failureReport(const platform::Failure& failure) {
+  const auto* device = dynamic_cast<const DeviceFailure*>(&failure);
+  if (!device) return failure.what();
+  std::string report = deviceFailureReport(*device);
+  if (!device->note().empty()) report += "\nft757: " + device->note();
+  return report;
+}
+
+std::string deviceFailureReport(const DeviceFailure& failure) {
   const std::string device = PrintableText(failure.device());
   const std::string file = PrintableText(UserFileAsWritten());
   const std::string saved = file.empty() ? "" : ", or that line in " + file;
   std::string advice;
-  switch (NetworkNameOf(failure.mappedTo())) {
-    case NetworkName::WellFormed:
+  switch (platform::NetworkNameOf(failure.mappedTo())) {
+    case platform::NetworkName::WellFormed:
       advice = "check that the port is served there (ser2net), or set " + device + " to another (" +
                device + "=rfc2217://HOST:PORT" + saved + ")";
       break;
-    case NetworkName::Malformed:
-      advice = "write " + device + " as a device path, " + kNetworkForms;
+    case platform::NetworkName::Malformed:
+      advice = "write " + device + " as a device path, " + platform::kNetworkForms;
       break;
-    case NetworkName::None:
+    case platform::NetworkName::None:
       advice = LocalAdvice(failure, "set " + device + " to the radio's serial port (" + device +
                                         "=/dev/serial/by-id/..." + saved + ")");
       break;
@@ -159,4 +171,10 @@ std::string DeviceFailureReport(const DeviceFailure& failure) {
   return first + ")\n" + Wrapped("ft757: ", advice + "; see man ft757");
 }
 
-}  // namespace platform
+void reportOnStandardError(const std::string& message) {
+  std::string line = message + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;  // nowhere left to report a failed report
+}
+
+}  // namespace program
