@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/failures/failure.h"
+#include "platform/failures/printable_text.h"
 #include "platform/line/device_map.h"
 #include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (!platform::TerminalCanShowScreen(STDOUT_FILENO)) {
     std::fprintf(stderr, "ft757: this terminal (TERM=%s) cannot show the screen\n",
-                 platform::TerminalName().c_str());
+                 platform::PrintableText(platform::TerminalName()).c_str());
     return 1;
   }
   std::unique_ptr<platform::TcpListener> listener;

@@ -66,7 +66,8 @@ class Program {
   std::optional<int> runUntilIdle();
 
   // What the shell's terminal is told once the program has ended, a line
-  // each: a game port that could not be read, and why.
+  // each: a game port that could not be read, and why; a serial port that
+  // went without its lock file, and why.
   std::vector<std::string> notesAtEnd() const;
 
   shell::Ft757& mainWindow();

@@ -261,11 +261,18 @@ TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep
     previous = hz;
   }
 
+  // Space pauses the sweep and S leaves it, each read between two blocks
+  // whenever the program comes to it: until the main window's block, the
+  // line carries the sweep, going on from where it was.
   tmux_->sendKeys({"Space"});
-  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency"));
-  line_.readAll(std::chrono::milliseconds(100));
   tmux_->sendKeys({"S"});
-  EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  const Bytes back = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+  for (Bytes block = line_.read(6); block != back; block = line_.read(6)) {
+    ASSERT_EQ(block.size(), 6u) << "the band scan was not left";
+    const long hz = BlockHz(block.data());
+    ASSERT_TRUE(hz - previous == 1000 || hz - previous == 1010) << hz << " after " << previous;
+    previous = hz;
+  }
   EXPECT_EQ(rigctl("f"), "14250000\n");
   EXPECT_EQ(rigctl("F 7050000"), "");  // back on the main window, sets go out again
   EXPECT_EQ(line_.read(6), SetBlock(7050000));

@@ -61,9 +61,9 @@ done
 
 # Every message the program can leave on the terminal: the standard ones
 # (failure.h), the start's own (main.cpp, up to what it fills in), the notes
-# at the end (program.cpp's, and the exit's when its toggle failed); read from
-# the sources, so that a new one cannot go undocumented. Unhyphenated and
-# unjustified, so that none is broken.
+# at the end (program.cpp's, a failure's own, and that a port went without
+# its lock); read from the sources, so that a new one cannot go undocumented.
+# Unhyphenated and unjustified, so that none is broken.
 troubleshooting=$(man --nh --nj -l "$BUILD_DIR/man/ft757.1" 2>/dev/null |
   awk '/^[A-Z]/ { on = ($0 == "TROUBLESHOOTING"); next } on' | tr -s ' \n' '  ')
 [ -n "$troubleshooting" ] || fail "no TROUBLESHOOTING section"
@@ -71,7 +71,8 @@ messages=$(tr '\n' ' ' <"$SOURCE_DIR/src/platform/failures/failure.h" |
   grep -oE 'const char\* k[A-Za-z]+ += +"[^"]+"' | sed -E 's/.*"([^"]+)"/\1/'
   grep -ohE '"ft757: [^"%\\]+' "$SOURCE_DIR/src/main.cpp" "$SOURCE_DIR/src/program/program.cpp" |
     sed 's/^"//'
-  grep -ohE 'withNote\("[^"]+"' "$SOURCE_DIR/src/shell/main_window.cpp" | sed -E 's/.*"(.+)"/\1/')
+  grep -rhoE 'withNote\("[^"]+' "$SOURCE_DIR/src" | sed 's/^withNote("//'
+  grep -oE '" was not locked[^":]*' "$SOURCE_DIR/src/platform/line/port_lock.cpp" | sed 's/^" //')
 [ "$(wc -l <<<"$messages")" -ge 20 ] || fail "the messages were not found in the sources"
 while IFS= read -r message; do
   grep -qF -- "$message" <<<"$troubleshooting" || fail "TROUBLESHOOTING does not list \"$message\""

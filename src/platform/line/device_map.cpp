@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -22,7 +21,6 @@ constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far more than any device map needs; a file beyond it is no device map.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
-constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
 
 // A line setting's value: a whole number within bounds, and where it goes.
 struct Number {
@@ -75,16 +73,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// Nothing for a network name, true for a well-formed one; throws none.
-std::optional<bool> WellFormedNetworkName(std::string_view value) {
-  try {
-    if (!ParseNetEndpoint(value)) return std::nullopt;
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
-}
-
 // A line setting's value, when it is one: digits alone, within the bounds.
 std::optional<int> NumberOf(const Number& number, std::string_view value) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
@@ -132,8 +120,13 @@ std::string ValueFault(const Entry& entry, std::string_view value) {
     return name + ": a comment goes on a line of its own";
   if (entry.line) return "";
   if (entry.network) {
-    if (std::optional<bool> good = WellFormedNetworkName(value)) {
-      return *good ? "" : name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
+    switch (NetworkNameOf(value)) {
+      case NetworkName::WellFormed:
+        return "";
+      case NetworkName::Malformed:
+        return name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
+      case NetworkName::None:
+        break;
     }
   }
   if (value.front() != '/') {
@@ -174,47 +167,6 @@ std::string FileText(const std::string& file) {
 const char* NonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
   return (value && *value) ? value : nullptr;
-}
-
-// The user's own device map file, as a user would write it (~ for the home
-// directory); empty when there is none to be had.
-std::string UserFileAsWritten() {
-  const std::vector<std::string> files = DeviceMapFiles();
-  if (files.size() < 2) return "";
-  const std::string& file = files.front();
-  const char* home = NonEmptyVariable("HOME");
-  const std::string prefix = home ? std::string(home) + "/" : "";
-  if (!prefix.empty() && prefix != "/" && file.rfind(prefix, 0) == 0)
-    return "~/" + file.substr(prefix.size());
-  return file;
-}
-
-// The text after `lead`, broken between words into lines that fit a terminal
-// of 80 columns, each after the first indented as far as the lead.
-std::string Wrapped(const std::string& lead, std::string_view text) {
-  constexpr std::size_t kWidth = 79;
-  std::string out = lead;
-  std::size_t column = lead.size();
-  bool lineStarted = false;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(' '), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (lineStarted && column + 1 + word.size() > kWidth) {
-      out += '\n';
-      out.append(lead.size(), ' ');
-      column = lead.size();
-      lineStarted = false;
-    }
-    if (lineStarted) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-    lineStarted = true;
-  }
-  return out;
 }
 
 }  // namespace
@@ -269,7 +221,13 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
   DeviceMap map;
   for (const std::string& file : files) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) continue;  // not there, or not to be looked at
+    if (::stat(file.c_str(), &st) != 0) {
+      // Only a file that is not there is no device map; one that cannot be
+      // reached (a loop of links, a directory closed to the user) is one
+      // that cannot be read.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      throw DeviceMapError(file + ": cannot be read (" + std::strerror(errno) + ")");
+    }
     if (!S_ISREG(st.st_mode)) throw DeviceMapError(file + ": not a plain file");
     ReadDeviceMapText(FileText(file), file, map);
     map.file = file;
@@ -286,25 +244,6 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
     Put(entry, value, map);
   }
   return map;
-}
-
-std::string DeviceFailureReport(const DeviceFailure& failure) {
-  const std::string& device = failure.device();
-  const std::string file = UserFileAsWritten();
-  const std::string saved = file.empty() ? "" : ", or that line in " + file;
-  std::string advice;
-  const std::optional<bool> network = WellFormedNetworkName(failure.mappedTo());
-  if (!network) {
-    advice = "set " + device + " to the radio's serial port (" + device + "=/dev/ttyUSB0" + saved +
-             ") and join the dialout group";
-  } else if (*network) {
-    advice = "check that the port is served there (ser2net), or set " + device + " to another (" +
-             device + "=rfc2217://HOST:PORT" + saved + ")";
-  } else {
-    advice = "write " + device + " as a device path, " + kNetworkForms;
-  }
-  return "ft757: " + std::string(failure.what()) + " (" + device + " is " + failure.mappedTo() +
-         ")\n" + Wrapped("ft757: ", advice + "; see man ft757");
 }
 
 }  // namespace platform

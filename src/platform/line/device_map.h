@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failures/failure.h"
+#include "platform/failures/printable_text.h"
 #include "platform/line/wire/serial_settings.h"
 
 namespace platform {
@@ -33,10 +33,11 @@ struct DeviceMap {
 };
 
 // A device map file that is not understood: what() is "FILE:LINE: what is
-// wrong", or "FILE: what is wrong" for the file as a whole.
+// wrong", or "FILE: what is wrong" for the file as a whole, printable
+// whatever the file's name and lines hold.
 class DeviceMapError : public std::runtime_error {
  public:
-  explicit DeviceMapError(const std::string& what) : std::runtime_error(what) {}
+  explicit DeviceMapError(const std::string& what) : std::runtime_error(PrintableText(what)) {}
 };
 
 // The files a device map is looked for in, in order: the user's own
@@ -52,14 +53,9 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
 // The device map the program runs with: the defaults, over them the first of
 // `files` that exists (the others are not read), over that each of its names
 // from the environment that is set and not empty. Throws DeviceMapError for a
-// file that cannot be read or is not understood, and for a line setting in
-// the environment out of its bounds ("NAME in the environment: what is
-// wrong").
+// file that cannot be read or is not understood, for one that cannot be
+// reached to see whether it exists, and for a line setting in the
+// environment out of its bounds ("NAME in the environment: what is wrong").
 DeviceMap ReadDeviceMap(const std::vector<std::string>& files = DeviceMapFiles());
-
-// What the shell's terminal is told when a device fails the program, with
-// no line end after it: "ft757: MESSAGE (COM2 is WHAT)", then what to do
-// about it, broken between words to fit 80 columns.
-std::string DeviceFailureReport(const DeviceFailure& failure);
 
 }  // namespace platform
