@@ -101,21 +101,16 @@ std::string Usage() {
          "\n"
          "Drives an FT-757 over its C.A.T. line (COM2) from the text screen.\n"
          "\n"
-         "  --rigctld [[ADDR:]PORT]  serve station software the rig daemon's network\n"
-         "                           protocol (the frequency), on ADDR (default\n"
-         "                           127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
+         "  --rigctld [[ADDR:]PORT]  serve station software the frequency by the rig\n"
+         "                           daemon's protocol, on 127.0.0.1:4532 by default\n"
          "  --mode MODE[,HZ]         the mode the radio's front panel is set to, for the\n"
-         "                           daemon to report (the line cannot tell it): USB,\n"
-         "                           LSB, CW, AM, FM, PKTUSB, PKTLSB or RTTY, and the\n"
-         "                           passband in Hz (by default Hamlib's for the mode)\n"
+         "                           daemon to report: USB, LSB, CW, AM, FM, PKTUSB,\n"
+         "                           PKTLSB or RTTY, and its passband in Hz\n"
          "  --help                   this text\n"
          "  --version                the program's version\n"
          "\n"
-         "COM2 and the game port are /dev/ttyS1 and /dev/input/js0, unless the first of\n"
-         "~/.config/ft757/devices ($XDG_CONFIG_HOME/ft757/devices when that is set) and\n"
-         "/etc/ft757/devices that exists says otherwise in lines COM2=... and\n"
-         "GAMEPORT=...; the COM2 and GAMEPORT variables win over both. A line MODE=...\n"
-         "there declares the mode as --mode does, which wins over it. See ft757(1).\n";
+         "Which port is COM2, the keys of every screen and what each message means:\n"
+         "see man ft757.\n";
 }
 
 std::string VersionText() {

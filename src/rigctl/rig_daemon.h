@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Station software follows the dial: the rig daemon's protocol served from
-// the program, so that a logger or a data-mode program can read and set the
-// frequency while the user keeps the screen and its buttons. A set frequency
-// tunes as an accepted typed entry does, on every screen but the band scan,
-// and becomes the main window's own; a set that the radio's line fails is
-// answered as an I/O error, with nothing shown, and the main window keeps
-// what it had. The frequency read back is that of the last set-frequency
-// block any screen sent. The mode is the one the operator declared, if any.
+// The rig daemon: the protocol's station bound to the program. A set goes to
+// the main window as a tune from outside (Ft757::TuneFromOutside), which holds
+// it while the band scan runs and gives its slots back when the line fails;
+// a read answers the link's last set frequency, whichever screen sent it; the
+// mode is the one the operator declared, if any.
 #pragma once
 
 #include <memory>

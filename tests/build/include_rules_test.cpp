@@ -2,8 +2,7 @@
 // The modules keep to their dependencies: every #include "dir/file.h" of the
 // program's sources is read against the layers table of src/layers.cmake (as
 // the build wrote it out, FT757_LAYERS_TABLE), and a violation is reported
-// with its file and line. The table in README.md's Development section must
-// say what that one table says.
+// with its file and line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -102,63 +101,6 @@ std::vector<std::string> Violations(const Table& table, const fs::path& root) {
   return found;
 }
 
-// The README's table of layers, "| Folder | What it is | May use |": the
-// folders of a row in backquotes (`platform/files/`, `main.cpp`, several in
-// one row), what they may use written out, comma-separated, "—" for nothing.
-Table ReadmeTable(std::istream& in) {
-  auto trimmed = [](std::string s) {
-    const auto first = s.find_first_not_of(" `");
-    if (first == std::string::npos) return std::string();
-    s = s.substr(first, s.find_last_not_of(" `/") - first + 1);
-    return s;
-  };
-  Table table;
-  std::string line;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    const std::string row = trimmed(line);
-    if (!inside) {
-      inside = row.starts_with("| Folder | What it is | May use |");
-      continue;
-    }
-    if (!row.starts_with("|")) break;
-    if (row.starts_with("|---")) continue;
-    std::vector<std::string> cells;
-    std::istringstream split(row.substr(1));
-    for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
-    if (cells.size() < 3) continue;
-    std::set<std::string> uses;
-    std::istringstream names(cells.back());
-    for (std::string name; std::getline(names, name, ',');)
-      if (trimmed(name) != "—") uses.insert(trimmed(name));
-    std::istringstream folders(cells.front());
-    for (std::string folder; folders >> folder;) table[trimmed(folder)] = uses;
-  }
-  return table;
-}
-
-std::string Words(const std::set<std::string>& words) {
-  std::string all;
-  for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
-  return "{" + all + "}";
-}
-
-// One line per row the two tables do not agree on.
-std::vector<std::string> Differences(const Table& layers, const Table& readme) {
-  std::vector<std::string> found;
-  for (const auto& [row, uses] : layers) {
-    const auto written = readme.find(row);
-    if (written == readme.end())
-      found.push_back(row + ": not in README.md");
-    else if (written->second != uses)
-      found.push_back(row + ": may use " + Words(uses) + ", README.md says " +
-                      Words(written->second));
-  }
-  for (const auto& [row, uses] : readme)
-    if (!layers.count(row)) found.push_back(row + ": in README.md, not in src/layers.cmake");
-  return found;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& l : lines) all += l + "\n";
@@ -169,13 +111,6 @@ TEST(IncludeRules, TheProgramsSourcesKeepToTheirDependencies) {
   ASSERT_TRUE(LayersTable().count("platform/failures")) << "no table in " FT757_LAYERS_TABLE;
   const auto violations = Violations(LayersTable(), FT757_SOURCE_DIR);
   EXPECT_TRUE(violations.empty()) << Joined(violations);
-}
-
-TEST(IncludeRules, TheReadmesTableSaysWhatTheLayersTableSays) {
-  std::ifstream readme(FT757_README);
-  ASSERT_TRUE(readme) << FT757_README;
-  const auto differences = Differences(LayersTable(), ReadmeTable(readme));
-  EXPECT_TRUE(differences.empty()) << Joined(differences);
 }
 
 // The checks themselves, on a small table and tree of their own.
@@ -240,39 +175,6 @@ TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
                 "smeter/meter.cpp:2: smeter includes scan/...",
             }));
   fs::remove_all(root);
-}
-
-// A README row that names other uses, a row it leaves out and one the table
-// does not have are each told; rows of several folders and "—" are read.
-TEST(IncludeRules, ReportsEachRowWhereTheReadmeDiffersFromTheTable) {
-  std::istringstream readme(
-      "Text before the table.\n"
-      "  | Folder | What it is | May use |\n"
-      "  |---|---|---|\n"
-      "  | `platform/failures/` | failures | — |\n"
-      "  | `platform/signals/` | signals | platform/failures |\n"
-      "  | `platform/terminal/` | the terminal | platform/signals |\n"
-      "  | `platform/screen/` | the screen | platform/terminal, platform/signals, "
-      "platform/failures |\n"
-      "  | `platform/line/wire/` | wire | platform/failures |\n"
-      "  | `platform/line/net/` | net | platform/line/wire, platform/failures |\n"
-      "  | `platform/line/` | line | platform/line/net, platform/line/wire, platform/signals, "
-      "platform/failures |\n"
-      "  | `forms/` | forms | platform |\n"
-      "  | `cat/` | cat | forms, platform |\n"
-      "  | `shell/` | shell | cat, forms, platform |\n"
-      "  | `smeter/` `scan/` `help/` | modules | shell, cat, forms, platform |\n"
-      "  | `main.cpp` | main | program, platform |\n"
-      "\n"
-      "  | Folder | What it is | May use |\n"
-      "  | `later/` | a second table, not read | — |\n");
-  EXPECT_EQ(Differences(SmallTable(), ReadmeTable(readme)),
-            (std::vector<std::string>{
-                "platform/terminal: may use {platform/failures platform/signals}, README.md says "
-                "{platform/signals}",
-                "program: not in README.md",
-                "help: in README.md, not in src/layers.cmake",
-            }));
 }
 
 }  // namespace

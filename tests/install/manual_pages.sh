@@ -3,9 +3,10 @@
 # Both manual pages render without a warning, and each describes every option
 # its program's --help lists. ft757(1) has the synopsis --help has, a KEYS
 # section for every screen and every Ctrl key of the menus, the device map's
-# files, a TROUBLESHOOTING section for every message it can end with, and names
-# the documentation's directory (not a file in it, whose name compression may
-# change) under the prefix the build was configured for.
+# files, a TROUBLESHOOTING section for every message the program can leave on
+# the terminal, and names the documentation's directory (not a file in it,
+# whose name compression may change) under the prefix the build was
+# configured for. --help sends its reader to the page.
 set -euo pipefail
 export LC_ALL=C.UTF-8 MANWIDTH=80
 status=0
@@ -55,21 +56,21 @@ done
 
 for file in '~/.config/ft757/devices' '/etc/ft757/devices'; do
   grep -qF -- "$file" <<<"$(section FILES)" || fail "FILES does not name $file"
-  "$FT757" --help | grep -qF -- "$file" || fail "--help does not name $file"
 done
+"$FT757" --help | grep -qF -- 'see man ft757.' || fail "--help does not send its reader to man ft757"
 
-# Every message the program can end with on the terminal: the standard ones
+# Every message the program can leave on the terminal: the standard ones
 # (failure.h), the start's own (main.cpp, up to what it fills in), the notes
 # at the end (program.cpp's, a failure's own, and that a port went without
-# its lock); read from the sources, so that a new one cannot go
-# undocumented. Unhyphenated, so that none is broken.
-troubleshooting=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$BUILD_DIR/man/ft757.1" 2>/dev/null |
+# its lock); read from the sources, so that a new one cannot go undocumented.
+# Unhyphenated and unjustified, so that none is broken.
+troubleshooting=$(man --nh --nj -l "$BUILD_DIR/man/ft757.1" 2>/dev/null |
   awk '/^[A-Z]/ { on = ($0 == "TROUBLESHOOTING"); next } on' | tr -s ' \n' '  ')
 [ -n "$troubleshooting" ] || fail "no TROUBLESHOOTING section"
 messages=$(tr '\n' ' ' <"$SOURCE_DIR/src/platform/failures/failure.h" |
   grep -oE 'const char\* k[A-Za-z]+ += +"[^"]+"' | sed -E 's/.*"([^"]+)"/\1/'
   grep -ohE '"ft757: [^"%\\]+' "$SOURCE_DIR/src/main.cpp" "$SOURCE_DIR/src/program/program.cpp" |
-    sed 's/^"ft757: //'
+    sed 's/^"//'
   grep -rhoE 'withNote\("[^"]+' "$SOURCE_DIR/src" | sed 's/^withNote("//'
   grep -oE '" was not locked[^":]*' "$SOURCE_DIR/src/platform/line/port_lock.cpp" | sed 's/^" //')
 [ "$(wc -l <<<"$messages")" -ge 20 ] || fail "the messages were not found in the sources"

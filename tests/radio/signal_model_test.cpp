@@ -10,7 +10,7 @@
 
 namespace {
 
-// The stations as the README and --help list them, and the fade away from
+// The stations as --help lists them, and the fade away from
 // one: full within 300 Hz, the floor (150) from 1.5 kHz, straight between.
 TEST(SignalModel, StationsReadTheirStrengthAndFadeIntoTheFloor) {
   const struct {

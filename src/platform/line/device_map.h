@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where this machine's devices stand in for the PC's: COM2 and the game port.
-// Set up by the platform alone, as a DOS machine's port wiring would be: the
-// environment (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS) over a saved
-// device map file over the defaults. The program's own modules never read any
-// of it.
+// The device map: which of this machine's devices stand in for the PC's COM2
+// and game port, with the line's settings, read from the environment and a
+// saved file over the defaults (the file's form is the manual's, ft757(1)).
+// Only main and program/ read it, never the program's own modules.
 #pragma once
 
 #include <stdexcept>
@@ -46,14 +45,9 @@ class DeviceMapError : public std::runtime_error {
 // variable is not an absolute path), then the machine's /etc/ft757/devices.
 std::vector<std::string> DeviceMapFiles();
 
-// One device map file's text: lines NAME=VALUE (COM2, GAMEPORT,
-// COM2_STOP_BITS, COM2_BYTE_GAP_MS, MODE), comment lines starting with #,
-// blank lines. Blanks around a name and a value are dropped; a value is taken
-// as it stands (no quotes, no ~ or $ expansion) and must be an absolute path,
-// or for COM2 a network port; COM2_STOP_BITS is 1 or 2, COM2_BYTE_GAP_MS a
-// whole number of milliseconds from 0 to 100 (MODE's is the program's to
-// check). Sets what the text names; throws
-// DeviceMapError at the first line not understood.
+// Reads one device map file's text into `map`, setting what its lines name
+// and leaving the rest; MODE's value is kept as written, for the program to
+// check. Throws DeviceMapError at the first line not understood.
 void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map);
 
 // The device map the program runs with: the defaults, over them the first of
