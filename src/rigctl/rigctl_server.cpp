@@ -22,7 +22,7 @@ class Server::Listening : public platform::InputSource {
 class Server::Client : public platform::InputSource {
  public:
   Client(Server& server, std::unique_ptr<platform::ByteStream> socket)
-      : server_(server), socket_(std::move(socket)) {}
+      : server_(server), socket_(std::move(socket)), heard_(server.now_()) {}
 
   int fd() const override { return socket_->fd(); }
   // Once it has asked to quit, nothing more is read: its answers go out,
@@ -31,6 +31,8 @@ class Server::Client : public platform::InputSource {
     return short((quitting_ ? 0 : POLLIN) | (pending_.empty() ? 0 : POLLOUT));
   }
   bool dead() const { return dead_; }
+  // When it last sent anything (or connected).
+  Clock::time_point heard() const { return heard_; }
 
   void serve(short revents) override {
     if (dead_) return;
@@ -53,6 +55,7 @@ class Server::Client : public platform::InputSource {
     std::optional<std::string> got = socket_->receive(4096);
     if (!got) return;
     if (got->empty()) return close();  // gone, mid-line or not
+    heard_ = server_.now_();
     input_ += *got;
     std::size_t start = 0;
     for (std::size_t end; (end = input_.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -83,14 +86,16 @@ class Server::Client : public platform::InputSource {
   Server& server_;
   std::unique_ptr<platform::ByteStream> socket_;
   std::string input_, pending_;
+  Clock::time_point heard_;
   bool quitting_ = false, dead_ = false;
 };
 
 Server::Server(platform::InputSources& sources, std::unique_ptr<platform::TcpListener> listener,
-               Station& station)
+               Station& station, std::function<Clock::time_point()> now)
     : sources_(sources),
       listener_(std::move(listener)),
       station_(station),
+      now_(std::move(now)),
       listening_(listener_ ? std::make_unique<Listening>(*this) : nullptr) {
   if (listening_) sources_.addSource(*listening_);
 }
@@ -110,9 +115,20 @@ void Server::accept() {
   }
 }
 
-void Server::adopt(std::unique_ptr<platform::ByteStream> client) {
+bool Server::place() {
   reap();
-  if (int(clients_.size()) >= kMaxClients) return;  // refused: closed at once
+  if (int(clients_.size()) < kMaxClients) return true;
+  auto silent =
+      std::min_element(clients_.begin(), clients_.end(),
+                       [](const auto& a, const auto& b) { return a->heard() < b->heard(); });
+  if (now_() - (*silent)->heard() < kIdleLimit) return false;
+  (*silent)->close();
+  clients_.erase(silent);
+  return true;
+}
+
+void Server::adopt(std::unique_ptr<platform::ByteStream> client) {
+  if (!place()) return;  // refused: closed at once
   clients_.push_back(std::make_unique<Client>(*this, std::move(client)));
   sources_.addSource(*clients_.back());
 }
