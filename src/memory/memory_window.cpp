@@ -6,6 +6,7 @@
 
 #include "cat/cat_command.h"
 #include "cat/ft757_controls.h"
+#include "cat/line_failure.h"
 #include "memory/memory_controls.h"
 #include "memory/memory_dialogues.h"
 #include "memory/memory_layout.h"
@@ -41,10 +42,14 @@ void MemoryWindow::returnToMain() {
   ui_.show(main_.form());
 }
 
+// Should COM2 fail the recall, the memory keeps the value it had before the
+// send's clamp, and MemIndex and MemOpcode theirs.
 void MemoryWindow::recall(int memory) {
-  mem_.opcode = cat::kSetFrequency;
-  mem_.index = float(memory);
-  commandStep();
+  cat::UserCommand(ui_, mem_, [this, memory] {
+    mem_.opcode = cat::kSetFrequency;
+    mem_.index = float(memory);
+    commandStep();
+  });
 }
 
 void MemoryWindow::commandStep() {

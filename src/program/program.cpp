@@ -89,9 +89,11 @@ int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform:
 }  // namespace
 
 std::string ShellReport(const platform::Failure& failure) {
-  if (const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure))
-    return platform::DeviceFailureReport(*device);
-  return failure.what();
+  const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure);
+  if (!device) return failure.what();
+  std::string report = platform::DeviceFailureReport(*device);
+  if (!device->note().empty()) report += "\nft757: " + device->note();
+  return report;
 }
 
 void ReportOnStandardError(const std::string& message) {

@@ -84,7 +84,8 @@ class Program {
 void ReportOnStandardError(const std::string& message);
 
 // What a failure leaves on the shell's terminal: for a device, its message
-// with the device's name and what to do; otherwise the message alone.
+// with the device's name and what to do, then its note, if it has one;
+// otherwise the message alone.
 std::string ShellReport(const platform::Failure& failure);
 
 }  // namespace program

@@ -18,7 +18,15 @@ std::optional<long> RigDaemon::frequencyHz() {
 Station::SetResult RigDaemon::setFrequencyHz(long hz) {
   // Requests are served only while the program waits for input, so the set
   // never lands in the middle of another command.
-  return main_.TuneFromOutside(MegahertzOf(hz)) ? SetResult::Done : SetResult::Rejected;
+  switch (main_.TuneFromOutside(MegahertzOf(hz))) {
+    case shell::Ft757::OutsideTune::Done:
+      return SetResult::Done;
+    case shell::Ft757::OutsideTune::Held:
+      return SetResult::Rejected;
+    case shell::Ft757::OutsideTune::LineFailed:
+      break;
+  }
+  return SetResult::LineFailed;
 }
 
 }  // namespace rigctl

@@ -3,8 +3,10 @@
 // the program, so that a logger or a data-mode program can read and set the
 // frequency while the user keeps the screen and its buttons. A set frequency
 // tunes as an accepted typed entry does, on every screen but the band scan,
-// and becomes the main window's own; the frequency read back is that of the
-// last set-frequency block any screen sent.
+// and becomes the main window's own; a set that the radio's line fails is
+// answered as an I/O error, with nothing shown, and the main window keeps
+// what it had. The frequency read back is that of the last set-frequency
+// block any screen sent.
 #pragma once
 
 #include <memory>

@@ -48,7 +48,15 @@ int SetFrequency(const Request& r, Station& station) {
   if (end == text.c_str() || *end != '\0' || errno == ERANGE) return kInvalid;
   std::optional<long> rounded = RoundedSetHz(hz);
   if (!rounded) return kInvalid;
-  return station.setFrequencyHz(*rounded) == Station::SetResult::Done ? kOk : kRejected;
+  switch (station.setFrequencyHz(*rounded)) {
+    case Station::SetResult::Done:
+      return kOk;
+    case Station::SetResult::Rejected:
+      return kRejected;
+    case Station::SetResult::LineFailed:
+      break;
+  }
+  return kIoError;
 }
 
 // A fixed value that the radio's state does not change.

@@ -16,11 +16,13 @@ namespace rigctl {
 class Station {
  public:
   virtual ~Station() = default;
-  enum class SetResult { Done, Rejected };
+  enum class SetResult { Done, Rejected, LineFailed };
   // The frequency in Hz of the last set-frequency block sent to the radio.
   virtual std::optional<long> frequencyHz() = 0;
   // Tunes the radio to `hz`, a multiple of 10 inside the radio's range, as a
-  // typed entry would; Rejected while a screen of its own drives the radio.
+  // typed entry would; Rejected while a screen of its own drives the radio,
+  // LineFailed when the radio's line failed the command (the program goes
+  // on, and tells the user nothing of it).
   virtual SetResult setFrequencyHz(long hz) = 0;
 };
 
@@ -33,6 +35,7 @@ std::optional<long> RoundedSetHz(double hz);
 // Hamlib's return codes as the protocol carries them.
 inline constexpr int kOk = 0;
 inline constexpr int kInvalid = -1;
+inline constexpr int kIoError = -6;
 inline constexpr int kRejected = -9;
 inline constexpr int kNotAvailable = -11;
 

@@ -9,14 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "hamlib_rigctl.h"
 #include "hex_text.h"
-#include "program_path.h"
 #include "rigctld_fixture.h"
 #include "set_frequency_block.h"
 
@@ -36,15 +35,7 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
-    std::string command = harness::ProgramPath("rigctl") +
-                          " -m 2 -r 127.0.0.1:" + std::to_string(port_) + " -C cache_timeout=0 " +
-                          commands + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    return out;
+    return testing_support::Rigctl(port_, commands);
   }
   // Nothing on the line for a while; what came instead, when something did.
   ::testing::AssertionResult lineQuiet() {
@@ -80,6 +71,7 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
       {"7074055", {0x06, 0x74, 0x70, 0x00, 0x0A, 0x0D}, "7074060\n", "7.07406"},
       {"14250051", {0x05, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250050\n", "14.25005"},
       {"29999994", {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}, "29999990\n", "29.99999"},
+      {"499995", {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}, "500000\n", ".5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
@@ -88,8 +80,9 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
     EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
   }
   EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
+  EXPECT_NE(rigctl("F 499994.9").find("Invalid parameter"), std::string::npos);
   EXPECT_TRUE(lineQuiet());
-  EXPECT_EQ(rigctl("f"), "29999990\n");
+  EXPECT_EQ(rigctl("f"), "500000\n");
 }
 
 TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {

@@ -244,6 +244,12 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     EXPECT_EQ(map.com2, "/dev/ttyUSB0");
     EXPECT_EQ(map.gamePort, "/tmp/meter");
   }
+  {
+    Environment empty({{"COM2", "/dev/ttyUSB2"}, {"GAMEPORT", ""}});
+    DeviceMap map = ReadDeviceMap(files_);
+    EXPECT_EQ(map.com2, "/dev/ttyUSB2");
+    EXPECT_EQ(map.gamePort, "/dev/input/js1");
+  }
   // A file that is not understood ends the start even when the environment
   // would cover all it says.
   Put(user_, "COM2=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n");
@@ -357,6 +363,10 @@ TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
       {"/cfg", std::nullopt, {"/cfg/ft757/devices", "/etc/ft757/devices"}},
       {std::nullopt, std::nullopt, {"/etc/ft757/devices"}},
       {std::nullopt, "op", {"/etc/ft757/devices"}},
+      // An empty HOME is no home: no file of the user's under / or here.
+      {std::nullopt, "", {"/etc/ft757/devices"}},
+      {"", "", {"/etc/ft757/devices"}},
+      {"/cfg", "", {"/cfg/ft757/devices", "/etc/ft757/devices"}},
   };
   for (const auto& c : cases) {
     Environment environment({{"XDG_CONFIG_HOME", c.config}, {"HOME", c.home}});
@@ -398,13 +408,25 @@ TEST(DeviceFailureReport, NamesTheDeviceAndSaysWhatToDo) {
   for (const auto& c : cases) {
     EXPECT_EQ(DeviceFailureReport(DeviceFailure(c.message, "COM2", c.mappedTo)), c.expected);
   }
-  // Without a home there is no file of the user's to name; a word longer
-  // than a line stands on its own.
-  Environment homeless(Environment::Values{{"HOME", std::nullopt}});
-  EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
-            "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-            "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
-            "       dialout group; see man ft757");
+  // Without a home, or with an empty one, there is no file of the user's to
+  // name; a word longer than a line stands on its own.
+  for (const std::optional<std::string>& home :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    Environment homeless(Environment::Values{{"HOME", home}});
+    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
+              "       dialout group; see man ft757")
+        << (home ? "HOME empty" : "HOME unset");
+  }
+  // With an empty HOME the user's own file is named in full, never with a ~.
+  {
+    Environment emptyHome({{"HOME", ""}, {"XDG_CONFIG_HOME", "/cfg"}});
+    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
+              "       /cfg/ft757/devices) and join the dialout group; see man ft757");
+  }
   const std::string deep = "/" + std::string(90, 'd');
   Environment deepHome(Environment::Values{{"XDG_CONFIG_HOME", deep}});
   EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),

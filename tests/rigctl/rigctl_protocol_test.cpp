@@ -159,11 +159,25 @@ TEST(SetFrequency, IsRoundedToTheNearestStepTheSameOnEveryBand) {
   }
 }
 
-TEST(SetFrequency, ABusyProgramRejectsIt) {
-  RecordingStation station;
-  station.result = Station::SetResult::Rejected;
-  EXPECT_EQ(Respond("F 14074000", station).text, "RPRT -9\n");
-  EXPECT_EQ(Respond("+F 14074000", station).text, "set_freq: 14074000\nRPRT -9\n");
+// A busy program rejects the set; a line that fails it is Hamlib's I/O
+// error. Either way the frequency read back is the one before.
+TEST(SetFrequency, ABusyProgramRejectsItAndAFailedLineIsAnIoError) {
+  const struct {
+    Station::SetResult result;
+    const char* answer;
+    const char* extended;
+  } cases[] = {
+      {Station::SetResult::Rejected, "RPRT -9\n", "set_freq: 14074000\nRPRT -9\n"},
+      {Station::SetResult::LineFailed, "RPRT -6\n", "set_freq: 14074000\nRPRT -6\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    RecordingStation station;
+    station.result = c.result;
+    EXPECT_EQ(Respond("F 14074000", station).text, c.answer);
+    EXPECT_EQ(Respond("+F 14074000", station).text, c.extended);
+    EXPECT_EQ(Respond("F 14074000 f", station).text, std::string(c.answer) + "14250000\n");
+  }
 }
 
 TEST(GetFrequency, BeforeAnyBlockIsNotAvailable) {
