@@ -39,16 +39,8 @@ std::string GetFrequency(const Request& r, Station& station) {
   return Extended(r, "", {"Frequency: " + std::to_string(*hz)}, kOk);
 }
 
-int SetFrequency(const Request& r, Station& station) {
-  if (r.args.empty()) return kInvalid;
-  const std::string& text = r.args[0];
-  char* end = nullptr;
-  errno = 0;
-  double hz = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return kInvalid;
-  std::optional<long> rounded = RoundedSetHz(hz);
-  if (!rounded) return kInvalid;
-  switch (station.setFrequencyHz(*rounded)) {
+int Code(Station::SetResult result) {
+  switch (result) {
     case Station::SetResult::Done:
       return kOk;
     case Station::SetResult::Rejected:
@@ -59,6 +51,11 @@ int SetFrequency(const Request& r, Station& station) {
   return kIoError;
 }
 
+std::string SetAnswerOf(const Request& r, int code) {
+  std::string echo = r.args.empty() ? "" : " " + r.args[0];
+  return r.extended ? Extended(r, echo, {}, code) : Report(code);
+}
+
 // A fixed value that the radio's state does not change.
 std::string Fixed(const Request& r, const std::string& shortForm, const std::string& label,
                   const std::string& value) {
@@ -66,13 +63,16 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
   return Extended(r, "", {label + ": " + value}, kOk);
 }
 
-std::string AnswerOne(const Request& r, Station& station) {
+}  // namespace
+
+std::string AnswerNow(const Request& r, Station& station) {
   const std::string& c = r.command;
+  if (c.empty()) return Report(kInvalid);  // kUnreadable
+  if (Quits(r)) return Report(kOk);
   if (c == "get_freq") return GetFrequency(r, station);
   if (c == "set_freq") {
-    int code = SetFrequency(r, station);
-    std::string echo = r.args.empty() ? "" : " " + r.args[0];
-    return r.extended ? Extended(r, echo, {}, code) : Report(code);
+    if (std::optional<long> hz = SetHz(r)) return SetAnswer(r, station.setFrequencyHz(*hz));
+    return SetAnswerOf(r, kInvalid);
   }
   // No command carries a VFO.
   if (c == "chk_vfo") return r.extended ? "ChkVFO: 0\n" : "0\n";
@@ -86,7 +86,28 @@ std::string AnswerOne(const Request& r, Station& station) {
   return r.extended ? Extended(r, echo, {}, kNotAvailable) : Report(kNotAvailable);
 }
 
-}  // namespace
+std::vector<Request> Commands(std::string_view line) {
+  if (Junk(line)) return {kUnreadable};
+  return CutLine(line);
+}
+
+bool Quits(const Request& r) {
+  return r.command == "quit";
+}
+
+std::optional<long> SetHz(const Request& r) {
+  if (r.command != "set_freq" || r.args.empty()) return std::nullopt;
+  const std::string& text = r.args[0];
+  char* end = nullptr;
+  errno = 0;
+  double hz = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
+  return RoundedSetHz(hz);
+}
+
+std::string SetAnswer(const Request& r, Station::SetResult result) {
+  return SetAnswerOf(r, Code(result));
+}
 
 std::optional<long> RoundedSetHz(double hz) {
   if (!std::isfinite(hz)) return std::nullopt;
@@ -98,16 +119,14 @@ std::optional<long> RoundedSetHz(double hz) {
 }
 
 Answer Respond(std::string_view line, Station& station) {
-  if (Junk(line)) return {Report(kInvalid), false, 1};
   Answer answer;
-  for (const Request& r : CutLine(line)) {
+  for (const Request& r : Commands(line)) {
     ++answer.commands;
-    if (r.command == "quit") {
-      answer.text += Report(kOk);
+    answer.text += AnswerNow(r, station);
+    if (Quits(r)) {
       answer.close = true;
       break;
     }
-    answer.text += AnswerOne(r, station);
   }
   return answer;
 }

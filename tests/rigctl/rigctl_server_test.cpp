@@ -10,38 +10,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "served_peers.h"
+
 namespace {
+
+using testing_support::Peer;
+using testing_support::Sources;
 
 class FixedStation : public rigctl::Station {
  public:
   std::optional<long> frequencyHz() override { return 14250000; }
   SetResult setFrequencyHz(long) override { return SetResult::Done; }
-};
-
-// The program's one wait, for the server's sources alone.
-class Sources : public platform::InputSources {
- public:
-  void addSource(platform::InputSource& s) override { sources_.push_back(&s); }
-  void removeSource(platform::InputSource& s) override { std::erase(sources_, &s); }
-  bool empty() const { return sources_.empty(); }
-  // Serves every source that is ready within `ms`; whether any was.
-  bool serve(int ms) {
-    std::vector<pollfd> fds;
-    for (platform::InputSource* s : sources_) fds.push_back({s->fd(), s->events(), 0});
-    if (::poll(fds.data(), fds.size(), ms) <= 0) return false;
-    const std::vector<platform::InputSource*> ready = sources_;
-    for (std::size_t i = 0; i < fds.size(); ++i)
-      if (fds[i].revents) ready[i]->serve(fds[i].revents);
-    return true;
-  }
-
- private:
-  std::vector<platform::InputSource*> sources_;
 };
 
 TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
@@ -87,29 +72,6 @@ TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
   EXPECT_TRUE(sources.empty());
   ::close(client);
 }
-
-// One end of a socket pair served by the server, the other the test's.
-struct Peer {
-  Peer() {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0) {
-      ::fcntl(pair[1], F_SETFL, ::fcntl(pair[1], F_GETFL) | O_NONBLOCK);
-      mine = pair[0];
-      served = std::make_unique<platform::StreamSocket>(pair[1]);
-    }
-  }
-  ~Peer() { ::close(mine); }
-  // Whether the server has closed its end (what is left to read is read).
-  bool closed() const {
-    char buffer[64];
-    ssize_t n;
-    while ((n = ::recv(mine, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
-    }
-    return n == 0;
-  }
-  int mine = -1;
-  std::unique_ptr<platform::StreamSocket> served;
-};
 
 class Places : public ::testing::Test {
  protected:
