@@ -451,8 +451,10 @@ void FloodOfSets() {
              std::to_string(sets) + ", " + std::to_string(answers) + ", " + std::to_string(blocks) +
                  bench::Format(" (%.1f a second)", blocks / seconds),
              "stated", true);
-  bench::Row("the same: the program's CPU", bench::Format("%.0f %% of a core", cpuPct), "stated",
-             true);
+  bench::Row("the same: the program's CPU and peak resident memory",
+             bench::Format("%.0f %% of a core", cpuPct) +
+                 bench::Format(", %.2f MB", s.program.peakKb() / 1024.0),
+             "stated", true);
   bench::Row("the same: blocks sent after the flooder closes", std::to_string(after), "at most 1",
              after <= 1);
 }
