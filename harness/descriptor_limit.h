@@ -44,7 +44,8 @@ class DescriptorLimit {
     low_.rlim_cur = rlim_t(number);
     hold();
   }
-  ~DescriptorLimit() { release(); }
+  // (Gone with the process, the limit needs no giving back.)
+  ~DescriptorLimit() { ::prlimit(pid_, RLIMIT_NOFILE, &saved_, nullptr); }
   DescriptorLimit(const DescriptorLimit&) = delete;
   DescriptorLimit& operator=(const DescriptorLimit&) = delete;
 
