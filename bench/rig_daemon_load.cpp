@@ -473,14 +473,19 @@ double CpuWhilePolled(const Station& s, const std::vector<int>& clients,
   return (s.program.cpuMs() - before) / (Ms(Clock::now() - started) * 10) * 1000;
 }
 
-// Out of descriptors (a limit of the program's own, three more than it holds
-// at rest, so three clients), with three clients served and a fourth that cannot be taken: the
+// Out of descriptors (a limit of the program's own, no more than it holds
+// with three clients), with three clients served and a fourth that cannot be taken: the
 // program's CPU, against the same clients without the fourth.
 void OutOfDescriptors() {
   Station s;
-  harness::DescriptorLimit limit(s.program.pid(), 3);
   std::vector<int> served;
   for (int i = 0; i < 3; ++i) served.push_back(ConnectLoopback(s.port));
+  // Once the three are answered, the program has dropped the probe that
+  // found it listening, and holds nothing more for a while.
+  for (int fd : served)
+    if (AskLine(fd, "f\n") != std::to_string(kStartHz))
+      throw std::runtime_error("a client was not served");
+  harness::DescriptorLimit limit(s.program.pid());
   double alone = 0, waiting = 0;
   constexpr int kTurns = 3;
   for (int turn = 0; turn < kTurns; ++turn) {

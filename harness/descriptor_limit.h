@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A descriptor limit for a running program of a test's or a benchmark's own
-// (prlimit), so that it runs out of descriptors where the test wants it to,
+// (prlimit), so that it runs out of descriptors when the test wants it to,
 // and the limit given back afterwards.
 #pragma once
 
@@ -27,19 +27,17 @@ inline std::set<int> OpenDescriptors(pid_t pid) {
   return open;
 }
 
-// Holds the process to `more` descriptors beyond those it has open now, and
-// gives its limit back when it goes. The limit bounds the numbers a new
-// descriptor may take (the lowest free one), not how many are open: it lies
-// just above the `more`-th free number.
+// Holds the process to the descriptors it has open now, and gives its limit
+// back when it goes. The limit bounds the numbers a new descriptor may take
+// (the lowest free one), not how many are open: it is the lowest free number.
 class DescriptorLimit {
  public:
-  DescriptorLimit(pid_t pid, int more) : pid_(pid) {
+  explicit DescriptorLimit(pid_t pid) : pid_(pid) {
     if (::prlimit(pid_, RLIMIT_NOFILE, nullptr, &saved_) != 0)
       throw std::runtime_error("cannot read the descriptor limit");
     const std::set<int> open = OpenDescriptors(pid_);
     int number = 0;
-    for (int free = 0; free < more; ++number)
-      if (!open.contains(number)) ++free;
+    while (open.contains(number)) ++number;
     low_ = saved_;
     low_.rlim_cur = rlim_t(number);
     hold();

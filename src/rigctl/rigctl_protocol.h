@@ -72,7 +72,8 @@ bool Quits(const Request& r);
 // For a set of the frequency that the station is to do, the Hz (rounded);
 // none for any other command and for a set answered "invalid" at once.
 std::optional<long> SetHz(const Request& r);
-// The answer to such a set once the station has done it.
+// The answer to such a set once the station has done it: in the short form
+// the code alone, the same for every set.
 std::string SetAnswer(const Request& r, Station::SetResult result);
 // A command's answer now (a set: done by the station at once).
 std::string AnswerNow(const Request& r, Station& station);

@@ -65,7 +65,10 @@ class Server::Client : public platform::InputSource {
   // they are answered, and what waited behind them.
   void settle(Station::SetResult result) {
     if (dead_ || held_.empty()) return;
-    for (const Request& r : held_) pending_ += SetAnswer(r, result);
+    for (const Held& h : held_) {
+      const std::string answer = SetAnswer(h.set, result);
+      for (std::size_t i = 0; i < h.times; ++i) pending_ += answer;
+    }
     held_.clear();
     take();
     flush();
@@ -110,7 +113,7 @@ class Server::Client : public platform::InputSource {
       }
       Request& r = queued_.front();
       if (std::optional<long> hz = SetHz(r)) {
-        held_.push_back(std::move(r));
+        hold(std::move(r));
         queued_.pop_front();
         server_.ask(*hz);
         continue;
@@ -126,6 +129,14 @@ class Server::Client : public platform::InputSource {
       }
       queued_.pop_front();
     }
+  }
+  // A flood's short answers are all alike: a run of them is kept once.
+  void hold(Request&& set) {
+    if (!set.extended && !held_.empty() && !held_.back().set.extended) {
+      ++held_.back().times;
+      return;
+    }
+    held_.push_back({std::move(set), 1});
   }
   // Takes the commands of the next whole line; whether there was one.
   bool nextLine() {
@@ -166,7 +177,11 @@ class Server::Client : public platform::InputSource {
   std::string input_, pending_;
   std::size_t at_ = 0;          // where the lines not yet taken begin in input_
   std::deque<Request> queued_;  // the rest of a line, waiting behind held_
-  std::vector<Request> held_;   // sets waiting for the next block
+  struct Held {
+    Request set;
+    std::size_t times;
+  };
+  std::vector<Held> held_;  // sets waiting for the next block
   Clock::time_point heard_;
   bool finishing_ = false, dead_ = false;
 };

@@ -106,10 +106,10 @@ TEST_F(RigctldClients, OutOfDescriptorsTheServedGoOnAndTheNextWaitsWithoutASpin)
     if (comm >> name && name == "ft757") program = p;
   }
   ASSERT_GT(program, 0);
-  harness::DescriptorLimit limit(program, 2);
   Client a(port_), b(port_);
   ASSERT_EQ(a.ask("f\n", 9), "14250000\n");
   ASSERT_EQ(b.ask("f\n", 9), "14250000\n");
+  harness::DescriptorLimit limit(program);  // none beyond those it holds now
   Client waiting(port_);
   ASSERT_TRUE(waiting.connected());  // the kernel takes it
   ASSERT_TRUE(waiting.send("f\n"));
