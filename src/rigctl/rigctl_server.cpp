@@ -171,17 +171,18 @@ class Server::Client : public platform::InputSource {
   }
 
   static constexpr std::size_t kPiece = 4096;
+  // A set waiting for the block, or a run of short-form ones, whose answers are alike.
+  struct Held {
+    Request set;
+    std::size_t times;
+  };
 
   Server& server_;
   std::unique_ptr<platform::ByteStream> socket_;
   std::string input_, pending_;
   std::size_t at_ = 0;          // where the lines not yet taken begin in input_
   std::deque<Request> queued_;  // the rest of a line, waiting behind held_
-  struct Held {
-    Request set;
-    std::size_t times;
-  };
-  std::vector<Held> held_;  // sets waiting for the next block
+  std::vector<Held> held_;      // sets waiting for the next block
   Clock::time_point heard_;
   bool finishing_ = false, dead_ = false;
 };
