@@ -199,4 +199,11 @@ Outcome runToEnd(const std::vector<std::string>& argv) {
   return outcome;
 }
 
+pid_t EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 }  // namespace harness

@@ -70,4 +70,7 @@ std::string runCapture(const std::vector<std::string>& argv);
 // not for a program that leaves a process of its own holding them (a server).
 Outcome runToEnd(const std::vector<std::string>& argv);
 
+// A process id that no process has any more: a child's, ended and reaped.
+pid_t EndedProcessId();
+
 }  // namespace harness

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/failures/failure.h"
+#include "platform/failures/printable_text.h"
 #include "platform/line/device_map.h"
 #include "platform/signals/end_signals.h"
 #include "platform/terminal/ncurses_terminal.h"
@@ -17,8 +18,8 @@
 
 int main(int argc, char** argv) {
   // In this order, so that nothing that fails leaves the radio's dial lock
-  // toggled: the options, the device map, the terminal, the listener, then
-  // the program.
+  // toggled: the options, the device map (and the mode it may declare), the
+  // terminal, the listener, then the program.
   auto parsed = program::ParseCommandLine(argc, argv);
   if (auto* error = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::Usage().c_str());
@@ -40,13 +41,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ft757: %s\n", e.what());
     return 2;
   }
+  auto mode = program::DeclaredModeOf(options, devices);
+  if (auto* error = std::get_if<std::string>(&mode)) {
+    std::fprintf(stderr, "ft757: %s\n", error->c_str());
+    return 2;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("ft757: standard input and output must be a terminal\n", stderr);
     return 1;
   }
   if (!platform::TerminalCanShowScreen(STDOUT_FILENO)) {
     std::fprintf(stderr, "ft757: this terminal (TERM=%s) cannot show the screen\n",
-                 platform::TerminalName().c_str());
+                 platform::PrintableText(platform::TerminalName()).c_str());
     return 1;
   }
   std::unique_ptr<platform::TcpListener> listener;
@@ -62,7 +68,8 @@ int main(int argc, char** argv) {
   }
   try {
     platform::NcursesTerminal terminal;
-    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener));
+    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener),
+                           std::get<std::optional<rigctl::DeclaredMode>>(mode));
     const int code = ft757.run();
     for (const std::string& note : ft757.notesAtEnd()) program::ReportOnStandardError(note);
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:

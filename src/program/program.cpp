@@ -7,14 +7,18 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "cat/cat_command.h"
 #include "forms/window_layer.h"
 #include "help/help_topics.h"
 #include "memory/memory_window.h"
 #include "platform/failures/failure.h"
+#include "platform/failures/printable_text.h"
 #include "platform/game_port/game_port.h"
+#include "platform/line/device_advice.h"
 #include "platform/line/device_map.h"
+#include "platform/line/port_lock.h"
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
@@ -103,11 +107,12 @@ void ReportOnStandardError(const std::string& message) {
 }
 
 Program::Program(platform::Terminal& terminal, Devices devices,
-                 std::unique_ptr<platform::TcpListener> rigListener)
+                 std::unique_ptr<platform::TcpListener> rigListener,
+                 std::optional<rigctl::DeclaredMode> mode)
     : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {
   if (rigListener) {
-    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(parts_->services, parts_->mainWindow,
-                                                            std::move(rigListener));
+    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(
+        parts_->services, parts_->mainWindow, std::move(rigListener), std::move(mode));
   }
 }
 
@@ -120,9 +125,10 @@ std::vector<std::string> Program::notesAtEnd() const {
   // Most machines have no joystick: the default device missing is no news.
   const bool noJoystick = error == ENOENT && port.path() == platform::DeviceMap{}.gamePort;
   if (error != 0 && !noJoystick) {
-    notes.push_back("ft757: the game port (GAMEPORT is " + port.path() +
+    notes.push_back("ft757: the game port (GAMEPORT is " + platform::PrintableText(port.path()) +
                     ") could not be read: " + std::strerror(error));
   }
+  if (std::string note = platform::PortLockNote(); !note.empty()) notes.push_back(std::move(note));
   return notes;
 }
 

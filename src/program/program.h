@@ -15,6 +15,7 @@
 #include "platform/line/serial.h"
 #include "platform/listener/tcp_listener.h"
 #include "platform/terminal/terminal.h"
+#include "rigctl/declared_mode.h"
 
 namespace shell {
 class Ft757;
@@ -41,9 +42,11 @@ struct Devices {
 
 class Program {
  public:
-  // With a listener, the rig daemon's protocol is served on it.
+  // With a listener, the rig daemon's protocol is served on it, reporting
+  // `mode` as the radio's when the operator declared one.
   Program(platform::Terminal& terminal, Devices devices,
-          std::unique_ptr<platform::TcpListener> rigListener = nullptr);
+          std::unique_ptr<platform::TcpListener> rigListener = nullptr,
+          std::optional<rigctl::DeclaredMode> mode = std::nullopt);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -63,7 +66,8 @@ class Program {
   std::optional<int> runUntilIdle();
 
   // What the shell's terminal is told once the program has ended, a line
-  // each: a game port that could not be read, and why.
+  // each: a game port that could not be read, and why; a serial port that
+  // went without its lock file, and why.
   std::vector<std::string> notesAtEnd() const;
 
   shell::Ft757& mainWindow();

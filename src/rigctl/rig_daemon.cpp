@@ -8,8 +8,12 @@ float MegahertzOf(long hz) {
 }
 
 RigDaemon::RigDaemon(shell::Services& services, shell::Ft757& main,
-                     std::unique_ptr<platform::TcpListener> listener)
-    : services_(services), main_(main), server_(services.sources, std::move(listener), *this) {}
+                     std::unique_ptr<platform::TcpListener> listener,
+                     std::optional<DeclaredMode> mode)
+    : services_(services),
+      main_(main),
+      mode_(std::move(mode)),
+      server_(services.sources, std::move(listener), *this) {}
 
 std::optional<long> RigDaemon::frequencyHz() {
   return services_.link.lastSetFrequencyHz();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The network protocol of station software's rig daemon (request lines of one
 // or more commands, each answered in turn, in short or extended form), as far
-// as this radio can take part: the frequency can be set and read back;
-// nothing else can be asked of a radio whose line only listens. Pure: no I/O,
-// so every answer can be checked.
+// as this radio can take part: the frequency can be set and read back, and the
+// mode is the one the operator declared, if any; nothing else can be asked of
+// a radio whose line only listens. Pure: no I/O, so every answer can be
+// checked.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rigctl/declared_mode.h"
 #include "rigctl/rigctl_line.h"
 
 namespace rigctl {
@@ -27,6 +29,9 @@ class Station {
   // LineFailed when the radio's line failed the command (the program goes
   // on, and tells the user nothing of it).
   virtual SetResult setFrequencyHz(long hz) = 0;
+  // The mode the operator said the front panel is set to; none: the mode is
+  // not available, as the line cannot tell it.
+  virtual std::optional<DeclaredMode> declaredMode() { return std::nullopt; }
 };
 
 // The frequency a set asks for, rounded to the nearest step of the radio's

@@ -6,6 +6,7 @@
 #include "cat/line_failure.h"
 #include "cat/stepping.h"
 #include "platform/failures/failure.h"
+#include "platform/screen/print_item.h"
 #include "shell/ft757_layout.h"
 
 namespace shell {
@@ -111,6 +112,13 @@ void Ft757::bindEvents() {
   form_.on(ft757_form::menDIRECT, Event::Click, [this] { directEntry(); });
 
   // menLOADMEM and Text1's GotFocus have no handler: they do nothing.
+
+  // What a screen reader is told of the controls without a caption.
+  form_.describe(ft757_form::Picture1, [] { return "Main panel"; });
+  form_.describe(ft757_form::Picture2, [this] {
+    return "Frequency display, " + platform::PrintItem(current()).text + " MHz";
+  });
+  form_.describe(ft757_form::Text1, [] { return "Note Pad, edit"; });
 }
 
 }  // namespace shell

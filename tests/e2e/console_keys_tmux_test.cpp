@@ -212,9 +212,10 @@ TEST_P(ConsoleKeys, F10AndTheArrowsDriveTheMenus) {
 
 TEST_P(ConsoleKeys, TabAndShiftTabMoveTheFocusThatEnterPresses) {
   run(kFocus);
-  // "DOWN 10 Hz" three times: 14.24999, 14.24998 and 14.24997 MHz.
-  EXPECT_EQ(line_.readAll(), (Bytes{0x99, 0x49, 0x42, 0x01, 0x0A, 0x0D, 0x98, 0x49, 0x42, 0x01,
-                                    0x0A, 0x0D, 0x97, 0x49, 0x42, 0x01, 0x0A, 0x0D}));
+  // "DOWN 10 Hz" three times: 14.24999, 14.24998 and 14.24997 MHz, and nothing more.
+  EXPECT_EQ(line_.read(18), (Bytes{0x99, 0x49, 0x42, 0x01, 0x0A, 0x0D, 0x98, 0x49, 0x42, 0x01, 0x0A,
+                                   0x0D, 0x97, 0x49, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(line_.readAll().empty()) << "more than the three steps went to the radio";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ConsoleKeys, testing::Values("C", "C.UTF-8"),

@@ -22,6 +22,7 @@
 #include "faults_support.h"
 #include "loopback.h"
 #include "pty_line.h"
+#include "shell_text.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -33,24 +34,7 @@ using testing_support::joinRows;
 const std::vector<std::uint8_t> kStartUp = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,
                                             0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
 
-// The pane's rows one after the other, every run of blanks made one: a line
-// the terminal wrapped at 80 columns, or the program broke between words,
-// reads whole.
-std::string ScreenText(testing_support::TmuxSession& tmux) {
-  std::string text;
-  for (const std::string& row : tmux.screen()) {
-    for (char c : row) {
-      if (c != ' ' || text.empty() || text.back() != ' ') text += c;
-    }
-  }
-  return text;
-}
-
-bool ShowsText(testing_support::TmuxSession& tmux, const std::string& text) {
-  return tmux.waitFor([&](const std::vector<std::string>&) {
-    return ScreenText(tmux).find(text) != std::string::npos;
-  });
-}
+using testing_support::ShowsText;
 
 void Put(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -217,9 +201,10 @@ TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, FailureReport,
     testing::Values(Report{"Missing", "Device unavailable (COM2 is @COM2@)",
-                           "set COM2 to the radio's serial port (COM2=/dev/ttyUSB0", false},
+                           "no such device: is the adapter plugged in? ls /dev/serial/by-id",
+                           false},
                     Report{"Refused", "Permission denied (COM2 is @COM2@)",
-                           "set COM2 to the radio's serial port (COM2=/dev/ttyUSB0", true},
+                           "you may not open the device: ask whoever runs this machine", true},
                     Report{"NetworkUnserved", "Device unavailable (COM2 is @COM2@)",
                            "check that the port is served there (ser2net)", false},
                     Report{"RawNetworkUnserved", "Device unavailable (COM2 is @COM2@)",

@@ -6,7 +6,7 @@
 // all the same when its terminal stops taking its output, on its main window
 // and in the band scan: the toggle first, since the line does not wait for
 // the terminal, then the terminal's modes given back within the restore's
-// own limit, well before the give-up.
+// own limit, well before the give-up. Every way, the port's lock goes with it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,13 +20,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "lock_directory.h"
 #include "process_watch.h"
 #include "pty.h"
 #include "pty_line.h"
@@ -141,6 +144,11 @@ std::optional<int> waitExit(pid_t pid, std::chrono::seconds timeout = std::chron
   }
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::string readAll(int fd) {
   std::string got;
   char buf[4096];
@@ -207,12 +215,15 @@ TEST_P(TerminalGoneAway, EndsAsOnAHangUp) {
   ASSERT_EQ(line.read(12).size(), 12u);
   std::string drawn = pty.read("Frequency is", std::chrono::seconds(10));
   EXPECT_NE(drawn.find("Frequency is"), std::string::npos);
+  const std::string lock = harness::LockFileOf(line.slavePath());
+  EXPECT_EQ(FileText(lock), harness::LockText(pid));
 
   pty.closeMaster();
   EXPECT_EQ(waitExit(pid), 129) << "still running (or killed) after its terminal went away";
   // Ended as on a hang-up, and so as the exit ends it: the dial lock toggle once more.
   EXPECT_EQ(line.read(6), (std::vector<std::uint8_t>{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
   EXPECT_TRUE(line.readAll().empty());
+  EXPECT_FALSE(std::filesystem::exists(lock)) << "the port's lock was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGoneAway, testing::Values("xterm-256color", "linux"),
@@ -262,6 +273,7 @@ class StalledTerminal : public testing::Test {
     pid_ = startProgram(pty_.slave(), pty_.slave(), pty_.slave(), line_.slavePath());
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(shows("Frequency is"));
+    ASSERT_EQ(FileText(lock_), harness::LockText(pid_));
   }
   bool shows(const std::string& text) {
     return pty_.read(text, std::chrono::seconds(10)).find(text) != std::string::npos;
@@ -285,10 +297,12 @@ class StalledTerminal : public testing::Test {
     ASSERT_GE(after.size(), kDialLockToggle.size());
     EXPECT_EQ(Bytes(after.end() - 6, after.end()), kDialLockToggle) << "the toggle came not last";
     EXPECT_EQ(Modes(pty_.slave()), modesBefore_) << "the terminal's modes were not given back";
+    EXPECT_FALSE(std::filesystem::exists(lock_)) << "the port's lock was left";
   }
 
   PtyLine line_;
   TestPty pty_;
+  std::string lock_ = harness::LockFileOf(line_.slavePath());
   std::string modesBefore_;
   pid_t pid_ = -1;
 };

@@ -47,6 +47,9 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   EXPECT_TRUE(tmux.waitForText("                Press SPACE BAR To return to the Main menu."));
 
   tmux.sendText(" ");
+  // The pause shows only in the window's title: the screen keeps its rows.
+  // Once it is there the blocks sent before it are all on the line.
+  ASSERT_TRUE(tmux.waitForTitle("Band Scan, paused")) << tmux.title();
   const Bytes untilPaused = line.readAll();
   EXPECT_EQ(untilPaused.size() % 6, 0u);
   EXPECT_TRUE(line.readAll().empty()) << "a paused scan sends nothing";

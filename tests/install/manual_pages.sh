@@ -3,8 +3,9 @@
 # Both manual pages render without a warning, and each describes every option
 # its program's --help lists. ft757(1) has the synopsis --help has, a KEYS
 # section for every screen and every Ctrl key of the menus, the device map's
-# files, and names the documentation's directory (not a file in it, whose
-# name compression may change) under the prefix the build was configured for.
+# files, a TROUBLESHOOTING section for every message it can end with, and names
+# the documentation's directory (not a file in it, whose name compression may
+# change) under the prefix the build was configured for.
 set -euo pipefail
 export LC_ALL=C.UTF-8 MANWIDTH=80
 status=0
@@ -56,6 +57,25 @@ for file in '~/.config/ft757/devices' '/etc/ft757/devices'; do
   grep -qF -- "$file" <<<"$(section FILES)" || fail "FILES does not name $file"
   "$FT757" --help | grep -qF -- "$file" || fail "--help does not name $file"
 done
+
+# Every message the program can end with on the terminal: the standard ones
+# (failure.h), the start's own (main.cpp, up to what it fills in), the notes
+# at the end (program.cpp's, a failure's own, and that a port went without
+# its lock); read from the sources, so that a new one cannot go
+# undocumented. Unhyphenated, so that none is broken.
+troubleshooting=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$BUILD_DIR/man/ft757.1" 2>/dev/null |
+  awk '/^[A-Z]/ { on = ($0 == "TROUBLESHOOTING"); next } on' | tr -s ' \n' '  ')
+[ -n "$troubleshooting" ] || fail "no TROUBLESHOOTING section"
+messages=$(tr '\n' ' ' <"$SOURCE_DIR/src/platform/failures/failure.h" |
+  grep -oE 'const char\* k[A-Za-z]+ += +"[^"]+"' | sed -E 's/.*"([^"]+)"/\1/'
+  grep -ohE '"ft757: [^"%\\]+' "$SOURCE_DIR/src/main.cpp" "$SOURCE_DIR/src/program/program.cpp" |
+    sed 's/^"ft757: //'
+  grep -rhoE 'withNote\("[^"]+' "$SOURCE_DIR/src" | sed 's/^withNote("//'
+  grep -oE '" was not locked[^":]*' "$SOURCE_DIR/src/platform/line/port_lock.cpp" | sed 's/^" //')
+[ "$(wc -l <<<"$messages")" -ge 20 ] || fail "the messages were not found in the sources"
+while IFS= read -r message; do
+  grep -qF -- "$message" <<<"$troubleshooting" || fail "TROUBLESHOOTING does not list \"$message\""
+done <<<"$messages"
 
 see_also=$(section 'SEE ALSO' | tr -s ' \n' '  ')
 grep -qF -- " $DOC_DIR." <<<"$see_also" || fail "SEE ALSO does not name the directory $DOC_DIR"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The device map: the lines a saved device map file takes and the ones it
-// refuses (with the file and the line), which file is read, the environment
-// over the file, and what the shell is told when a device fails.
+// refuses (with the file and the line), which file is read, and the
+// environment over the file.
 #include "platform/line/device_map.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
 #include "permission_checks.h"
 #include "temp_dir.h"
 
@@ -23,33 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets (or, for nullopt, unsets) environment variables for its scope.
-class Environment {
- public:
-  using Values = std::map<std::string, std::optional<std::string>>;
-  explicit Environment(const Values& values) {
-    for (const auto& [name, value] : values) {
-      const char* before = std::getenv(name.c_str());
-      saved_[name] = before ? std::optional<std::string>(before) : std::nullopt;
-      set(name, value);
-    }
-  }
-  ~Environment() {
-    for (const auto& [name, value] : saved_) set(name, value);
-  }
-  Environment(const Environment&) = delete;
-  Environment& operator=(const Environment&) = delete;
-
- private:
-  static void set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using testing_support::Environment;
 
 // No device variable of the test run's own.
 Environment NoDeviceVariables() {
@@ -82,7 +57,10 @@ std::string Outcome(const std::string& text) {
   } catch (const DeviceMapError& e) {
     return e.what();
   }
-  return "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort + LineText(map);
+  std::string outcome = "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort + LineText(map);
+  if (!map.mode.empty())
+    outcome += " MODE=" + map.mode + " on line " + std::to_string(map.modeLine);
+  return outcome;
 }
 
 TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
@@ -119,6 +97,11 @@ TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
        "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_STOP_BITS=1 COM2_BYTE_GAP_MS=100"},
       {"COM2_BYTE_GAP_MS=0\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0"},
       {"COM2_BYTE_GAP_MS=007\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_BYTE_GAP_MS=7"},
+      // The mode on the radio's panel, as written and where: the program reads it.
+      {"MODE=USB\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 MODE=USB on line 1"},
+      {"COM2=/dev/ttyUSB0\n# the panel\n  MODE = USB,2400 \r\n",
+       "COM2=/dev/ttyUSB0 GAMEPORT=/dev/input/js0 MODE=USB,2400 on line 3"},
+      {"MODE=whatever\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 MODE=whatever on line 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -128,18 +111,21 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"COM2\n", "devices:1: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"COM2\n",
+       "devices:1: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"# ok\n\n/dev/ttyUSB0\n",
-       "devices:3: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:3: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"com2=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"com2\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"com2\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or "
+       "MODE)"},
       {"COM1=/dev/ttyS0\n",
-       "devices:1: unknown name \"COM1\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"COM1\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or "
+       "MODE)"},
       {"export COM2=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"export COM2\" (COM2, GAMEPORT, COM2_STOP_BITS or "
-       "COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"export COM2\" (COM2, GAMEPORT, COM2_STOP_BITS, "
+       "COM2_BYTE_GAP_MS or MODE)"},
       {"=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"COM2=\n", "devices:1: COM2 has no value"},
       {"GAMEPORT=  \n", "devices:1: GAMEPORT has no value"},
       // What a shell would have expanded or taken away is refused, not guessed at.
@@ -163,6 +149,11 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
       {"COM2=rfc2217://shack-pi:3757?logging=debug\n",
        "devices:1: COM2: not a network port as ft757 takes it "
        "(rfc2217://HOST:PORT or socket://HOST:PORT)"},
+      {"MODE=\n", "devices:1: MODE has no value"},
+      {"MODE='USB'\n", "devices:1: MODE: write the value without quotes"},
+      {"MODE=USB # the panel\n", "devices:1: MODE: a comment goes on a line of its own"},
+      {"MODE=$MODE\n", "devices:1: MODE: $ is not expanded here: write the value itself"},
+      {"MODE=USB\nMODE=LSB\n", "devices:2: MODE is set twice (first on line 1)"},
       // Twice is once too many to know which was meant.
       {"COM2=/dev/ttyS0\nGAMEPORT=/dev/input/js0\nCOM2=/dev/ttyS1\n",
        "devices:3: COM2 is set twice (first on line 1)"},
@@ -193,7 +184,7 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
        "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
       {"com2_stop_bits=2\n",
        "devices:1: unknown name \"com2_stop_bits\" "
-       "(COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "(COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -250,6 +241,13 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     EXPECT_EQ(map.com2, "/dev/ttyUSB2");
     EXPECT_EQ(map.gamePort, "/dev/input/js1");
   }
+  {
+    // MODE is the file's alone: a variable of that name is anybody's.
+    Environment mode(Environment::Values{{"MODE", "LSB"}});
+    EXPECT_EQ(ReadDeviceMap(files_).mode, "");
+    Put(user_, "MODE=USB\n");
+    EXPECT_EQ(ReadDeviceMap(files_).mode, "USB");
+  }
   // A file that is not understood ends the start even when the environment
   // would cover all it says.
   Put(user_, "COM2=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n");
@@ -258,9 +256,9 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     ReadDeviceMap(files_);
     ADD_FAILURE() << "the bad line was taken";
   } catch (const DeviceMapError& e) {
-    EXPECT_EQ(
-        e.what(),
-        user_.string() + ":2: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)");
+    EXPECT_EQ(e.what(),
+              user_.string() +
+                  ":2: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)");
   }
 }
 
@@ -348,6 +346,45 @@ TEST_F(DeviceMapFilesTest, AFileThatCannotBeReadEndsTheStart) {
 
   Put(user_, std::string(64 * 1024, '#') + "\n");
   EXPECT_EQ(refusal(), user_.string() + ": longer than 64 KiB, no device map");
+  fs::remove(user_);
+
+  // A file that cannot be reached to see whether it is there is no less a
+  // file that cannot be read: the machine's is not taken in its place.
+  fs::create_symlink(user_.filename(), user_);
+  EXPECT_EQ(refusal(), user_.string() + ": cannot be read (Too many levels of symbolic links)");
+  fs::remove(user_);
+  Put(user_, "COM2=/dev/ttyUSB0\n");
+  fs::permissions(user_.parent_path(), fs::perms::owner_read | fs::perms::owner_write);
+  {
+    testing_support::PermissionChecks asAUser;
+    EXPECT_EQ(refusal(), user_.string() + ": cannot be read (Permission denied)");
+  }
+  fs::permissions(user_.parent_path(), fs::perms::owner_all);
+}
+
+TEST_F(DeviceMapFilesTest, AFileThatIsNotThereIsNone) {
+  // Neither a missing file nor one under a plain file where its directory
+  // would be: the next file is the one read.
+  Put(machine_, "COM2=/dev/ttyUSB1\n");
+  EXPECT_EQ(ReadDeviceMap(files_).com2, "/dev/ttyUSB1");
+  Put(user_.parent_path(), "not a directory");
+  DeviceMap map = ReadDeviceMap(files_);
+  EXPECT_EQ(map.com2, "/dev/ttyUSB1");
+  EXPECT_EQ(map.file, machine_.string());
+}
+
+TEST(DeviceMapError, IsPrintableWhateverTheFileHolds) {
+  // The refusal quotes the line's name and the file's own name, either of
+  // which may hold a terminal's escapes.
+  DeviceMap map;
+  try {
+    ReadDeviceMapText("\x1b]0;owned\x07=1\n", "/home/op/\x1b[31mdevices", map);
+    ADD_FAILURE() << "the line was taken";
+  } catch (const DeviceMapError& e) {
+    EXPECT_STREQ(e.what(),
+                 "/home/op/?[31mdevices:1: unknown name \"?]0;owned?\" (COM2, GAMEPORT, "
+                 "COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)");
+  }
 }
 
 TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
@@ -373,69 +410,6 @@ TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
     EXPECT_EQ(DeviceMapFiles(), c.expected)
         << c.config.value_or("(unset)") << " " << c.home.value_or("(unset)");
   }
-}
-
-TEST(DeviceFailureReport, NamesTheDeviceAndSaysWhatToDo) {
-  Environment environment({{"XDG_CONFIG_HOME", std::nullopt}, {"HOME", "/home/op"}});
-  const struct {
-    const char* message;
-    const char* mappedTo;
-    const char* expected;
-  } cases[] = {
-      {"Device unavailable", "/dev/ttyS1",
-       "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-       "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
-       "       ~/.config/ft757/devices) and join the dialout group; see man ft757"},
-      {"Permission denied", "/dev/ttyUSB0",
-       "ft757: Permission denied (COM2 is /dev/ttyUSB0)\n"
-       "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
-       "       ~/.config/ft757/devices) and join the dialout group; see man ft757"},
-      {"Device unavailable: Port already in use", "rfc2217:shack-pi:3757",
-       "ft757: Device unavailable: Port already in use (COM2 is rfc2217:shack-pi:3757)\n"
-       "ft757: check that the port is served there (ser2net), or set COM2 to another\n"
-       "       (COM2=rfc2217://HOST:PORT, or that line in ~/.config/ft757/devices); see\n"
-       "       man ft757"},
-      {"Device I/O error", "socket://[::1]:3757",
-       "ft757: Device I/O error (COM2 is socket://[::1]:3757)\n"
-       "ft757: check that the port is served there (ser2net), or set COM2 to another\n"
-       "       (COM2=rfc2217://HOST:PORT, or that line in ~/.config/ft757/devices); see\n"
-       "       man ft757"},
-      {"Bad file name", "rfc2217:shack-pi",
-       "ft757: Bad file name (COM2 is rfc2217:shack-pi)\n"
-       "ft757: write COM2 as a device path, rfc2217://HOST:PORT or socket://HOST:PORT;\n"
-       "       see man ft757"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DeviceFailureReport(DeviceFailure(c.message, "COM2", c.mappedTo)), c.expected);
-  }
-  // Without a home, or with an empty one, there is no file of the user's to
-  // name; a word longer than a line stands on its own.
-  for (const std::optional<std::string>& home :
-       {std::optional<std::string>(), std::optional<std::string>("")}) {
-    Environment homeless(Environment::Values{{"HOME", home}});
-    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
-              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
-              "       dialout group; see man ft757")
-        << (home ? "HOME empty" : "HOME unset");
-  }
-  // With an empty HOME the user's own file is named in full, never with a ~.
-  {
-    Environment emptyHome({{"HOME", ""}, {"XDG_CONFIG_HOME", "/cfg"}});
-    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
-              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
-              "       /cfg/ft757/devices) and join the dialout group; see man ft757");
-  }
-  const std::string deep = "/" + std::string(90, 'd');
-  Environment deepHome(Environment::Values{{"XDG_CONFIG_HOME", deep}});
-  EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
-            "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-            "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
-            "       " +
-                deep +
-                "/ft757/devices)\n"
-                "       and join the dialout group; see man ft757");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ class ScriptedFarEnd {
     std::lock_guard lock(mutex_);
     return acceptedAt_;
   }
-  // Whether a ResetAfterSession far end has answered every line setting.
+  // Whether a ResetAfterSession far end has been asked every line setting
+  // and answers them (true before the answers are sent).
   bool sessionUp() const { return sessionUp_; }
 
   // Resets the session's connection and stops listening: the port refuses
@@ -121,8 +122,12 @@ class ScriptedFarEnd {
         break;
       case Script::ResetAfterSession:
         put(fd, offers);
-        if (readUntil(fd, stopSizeAsked, got)) put(fd, baudAnswer + dataSizeAnswer + restAnswers);
-        sessionUp_ = true;
+        if (readUntil(fd, stopSizeAsked, got)) {
+          // Up before the answers go: the line they set may look first, and
+          // this thread need not run again before it does.
+          sessionUp_ = true;
+          put(fd, baudAnswer + dataSizeAnswer + restAnswers);
+        }
         serveUntilReset(fd);
         return;
     }

@@ -24,6 +24,7 @@ namespace {
 // The devices' numbers on Linux (Documentation/admin-guide/devices.txt).
 constexpr unsigned kMemoryMajor = 1;
 constexpr unsigned kNullMinor = 3, kZeroMinor = 5, kFullMinor = 7;
+constexpr unsigned kTtyMajor = 5, kTtyMinor = 0;
 
 // Root's nodes, in a directory of the temporary directory that, outside this
 // process's mount namespace, stays empty.
@@ -44,7 +45,8 @@ class PrivateNodes {
       if (::mount("ft757-devices", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NOEXEC,
                   "mode=0755,size=64k") != 0)
         Fail("mount a tmpfs");
-      devices_ = {node("null", kNullMinor), node("zero", kZeroMinor), node("full", kFullMinor)};
+      devices_ = {node("null", kMemoryMajor, kNullMinor), node("zero", kMemoryMajor, kZeroMinor),
+                  node("full", kMemoryMajor, kFullMinor), node("tty", kTtyMajor, kTtyMinor)};
     } catch (...) {
       remove();
       throw;
@@ -68,10 +70,9 @@ class PrivateNodes {
     ::rmdir(dir_.c_str());
   }
 
-  std::string node(const char* name, unsigned minor) {
+  std::string node(const char* name, unsigned major, unsigned minor) {
     const std::string path = dir_ + "/" + name;
-    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(kMemoryMajor, minor)) != 0)
-      Fail("mknod " + path);
+    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(major, minor)) != 0) Fail("mknod " + path);
     if (::chmod(path.c_str(), 0666) != 0) Fail("chmod " + path);  // past the umask
     return path;
   }
@@ -85,7 +86,7 @@ class PrivateNodes {
 
 const Devices& TestDevices() {
   if (::geteuid() != 0) {
-    static const Devices system{"/dev/null", "/dev/zero", "/dev/full"};
+    static const Devices system{"/dev/null", "/dev/zero", "/dev/full", "/dev/tty"};
     return system;
   }
   static const PrivateNodes nodes;

@@ -244,6 +244,15 @@ TmuxSession::Cursor TmuxSession::cursor() {
   return c;
 }
 
+std::string TmuxSession::title() {
+  auto lines = tmux({"display", "-p", "-t", "0", "#{pane_title}"});
+  return lines.empty() ? "" : lines[0];
+}
+
+bool TmuxSession::waitForTitle(const std::string& title, std::chrono::milliseconds timeout) {
+  return waitFor([&](const std::vector<std::string>&) { return this->title() == title; }, timeout);
+}
+
 bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
                           std::chrono::milliseconds timeout) {
   auto until = std::chrono::steady_clock::now() + timeout;

@@ -63,6 +63,10 @@ class TmuxSession {
     friend bool operator==(const Cursor&, const Cursor&) = default;
   };
   Cursor cursor();
+  // The pane's title, as the program in it last set it (OSC 2).
+  std::string title();
+  bool waitForTitle(const std::string& title,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Waits until `done` holds for the screen, or the timeout passes.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,

@@ -42,8 +42,9 @@ enum class BytesOut { None, Part };
 // A failure of one of the PC's devices. Its message is the standard one
 // alone, as the program's own screens show it; the device ("COM2") and what
 // the device map made of it ("/dev/ttyS1", "rfc2217:shack-pi:3757") travel
-// with it for the line left on the shell's terminal, and so does a note of
-// what the failure left undone, once one is added.
+// with it for the line left on the shell's terminal, and so do, once added,
+// a note of what the failure left undone and, for a device another program
+// holds, who that is ("process 1234, rigctld").
 class DeviceFailure : public Failure {
  public:
   DeviceFailure(const std::string& message, std::string device, std::string mappedTo,
@@ -56,6 +57,8 @@ class DeviceFailure : public Failure {
   const std::string& mappedTo() const { return mappedTo_; }
   BytesOut bytesOut() const { return bytesOut_; }
   const std::string& note() const { return note_; }
+  // Empty unless the device is in use by another program.
+  const std::string& holder() const { return holder_; }
 
   // The same failure with a note ("the radio's dial may still be locked").
   DeviceFailure withNote(std::string note) const {
@@ -63,12 +66,19 @@ class DeviceFailure : public Failure {
     noted.note_ = std::move(note);
     return noted;
   }
+  // The same failure, of a device that `holder` has.
+  DeviceFailure withHolder(std::string holder) const {
+    DeviceFailure held = *this;
+    held.holder_ = std::move(holder);
+    return held;
+  }
 
  private:
   std::string device_;
   std::string mappedTo_;
   BytesOut bytesOut_;
   std::string note_;
+  std::string holder_;
 };
 
 // What was being done when errno was set: decides between near messages

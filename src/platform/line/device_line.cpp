@@ -24,9 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Another program's command takes a few wire times at most; a lock held
-// longer than this belongs to something that will not let go.
-constexpr auto kLockPatience = std::chrono::seconds(1);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // Once the program is to end, how long a block may take to get onto a line
 // that holds it up: a hundred times its wire time and more.
@@ -199,7 +196,7 @@ void Drain(int fd) {
 }  // namespace
 
 DeviceLine::DeviceLine(std::string path, const SerialSettings& settings, WirePace pace)
-    : path_(std::move(path)), settings_(settings), pace_(pace) {}
+    : path_(std::move(path)), settings_(settings), pace_(pace), claim_(path_) {}
 
 void DeviceLine::send(std::span<const std::uint8_t> bytes) {
   Descriptor device(OpenDevice(path_));

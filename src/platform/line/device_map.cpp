@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -22,7 +21,6 @@ constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far more than any device map needs; a file beyond it is no device map.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
-constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
 
 // A line setting's value: a whole number within bounds, and where it goes.
 struct Number {
@@ -41,11 +39,14 @@ static_assert(kMaxByteGapMs == 100, "the words of COM2_BYTE_GAP_MS's bounds");
 
 struct Entry {
   std::string_view name;
-  std::string DeviceMap::*value;  // a path; none for a number
+  std::string DeviceMap::*value;  // a path (or MODE's text); none for a number
   bool network;                   // whether a port served over the network will do
   Number number = {};             // for a line setting
+  // For a value that names no device: where the line it was read from is
+  // kept, for the program that checks it.
+  int DeviceMap::*line = nullptr;
 };
-constexpr std::array<Entry, 4> kEntries = {{
+constexpr std::array<Entry, 5> kEntries = {{
     {"COM2", &DeviceMap::com2, true},
     {"GAMEPORT", &DeviceMap::gamePort, false},
     {"COM2_STOP_BITS", nullptr, false, {1, 2, "1 or 2", PutStopBits}},
@@ -53,6 +54,7 @@ constexpr std::array<Entry, 4> kEntries = {{
      nullptr,
      false,
      {0, kMaxByteGapMs, "a whole number of milliseconds from 0 to 100", PutByteGap}},
+    {"MODE", &DeviceMap::mode, false, {}, &DeviceMap::modeLine},
 }};
 
 // Every name a device map takes, for a line that gives none of them.
@@ -69,16 +71,6 @@ std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// Nothing for a network name, true for a well-formed one; throws none.
-std::optional<bool> WellFormedNetworkName(std::string_view value) {
-  try {
-    if (!ParseNetEndpoint(value)) return std::nullopt;
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
 }
 
 // A line setting's value, when it is one: digits alone, within the bounds.
@@ -126,9 +118,15 @@ std::string ValueFault(const Entry& entry, std::string_view value) {
     return name + ": $ is not expanded here: write the value itself";
   if (value.find(" #") != std::string_view::npos || value.find("\t#") != std::string_view::npos)
     return name + ": a comment goes on a line of its own";
+  if (entry.line) return "";
   if (entry.network) {
-    if (std::optional<bool> good = WellFormedNetworkName(value)) {
-      return *good ? "" : name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
+    switch (NetworkNameOf(value)) {
+      case NetworkName::WellFormed:
+        return "";
+      case NetworkName::Malformed:
+        return name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
+      case NetworkName::None:
+        break;
     }
   }
   if (value.front() != '/') {
@@ -169,47 +167,6 @@ std::string FileText(const std::string& file) {
 const char* NonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
   return (value && *value) ? value : nullptr;
-}
-
-// The user's own device map file, as a user would write it (~ for the home
-// directory); empty when there is none to be had.
-std::string UserFileAsWritten() {
-  const std::vector<std::string> files = DeviceMapFiles();
-  if (files.size() < 2) return "";
-  const std::string& file = files.front();
-  const char* home = NonEmptyVariable("HOME");
-  const std::string prefix = home ? std::string(home) + "/" : "";
-  if (!prefix.empty() && prefix != "/" && file.rfind(prefix, 0) == 0)
-    return "~/" + file.substr(prefix.size());
-  return file;
-}
-
-// The text after `lead`, broken between words into lines that fit a terminal
-// of 80 columns, each after the first indented as far as the lead.
-std::string Wrapped(const std::string& lead, std::string_view text) {
-  constexpr std::size_t kWidth = 79;
-  std::string out = lead;
-  std::size_t column = lead.size();
-  bool lineStarted = false;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(' '), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (lineStarted && column + 1 + word.size() > kWidth) {
-      out += '\n';
-      out.append(lead.size(), ' ');
-      column = lead.size();
-      lineStarted = false;
-    }
-    if (lineStarted) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-    lineStarted = true;
-  }
-  return out;
 }
 
 }  // namespace
@@ -256,6 +213,7 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
     if (std::string fault = ValueFault(entry, value); !fault.empty()) Refuse(file, number, fault);
     setOn[which] = number;
     Put(entry, value, map);
+    if (entry.line) map.*entry.line = number;
   }
 }
 
@@ -263,7 +221,13 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
   DeviceMap map;
   for (const std::string& file : files) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) continue;  // not there, or not to be looked at
+    if (::stat(file.c_str(), &st) != 0) {
+      // Only a file that is not there is no device map; one that cannot be
+      // reached (a loop of links, a directory closed to the user) is one
+      // that cannot be read.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      throw DeviceMapError(file + ": cannot be read (" + std::strerror(errno) + ")");
+    }
     if (!S_ISREG(st.st_mode)) throw DeviceMapError(file + ": not a plain file");
     ReadDeviceMapText(FileText(file), file, map);
     map.file = file;
@@ -280,25 +244,6 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
     Put(entry, value, map);
   }
   return map;
-}
-
-std::string DeviceFailureReport(const DeviceFailure& failure) {
-  const std::string& device = failure.device();
-  const std::string file = UserFileAsWritten();
-  const std::string saved = file.empty() ? "" : ", or that line in " + file;
-  std::string advice;
-  const std::optional<bool> network = WellFormedNetworkName(failure.mappedTo());
-  if (!network) {
-    advice = "set " + device + " to the radio's serial port (" + device + "=/dev/ttyUSB0" + saved +
-             ") and join the dialout group";
-  } else if (*network) {
-    advice = "check that the port is served there (ser2net), or set " + device + " to another (" +
-             device + "=rfc2217://HOST:PORT" + saved + ")";
-  } else {
-    advice = "write " + device + " as a device path, " + kNetworkForms;
-  }
-  return "ft757: " + std::string(failure.what()) + " (" + device + " is " + failure.mappedTo() +
-         ")\n" + Wrapped("ft757: ", advice + "; see man ft757");
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/failures/failure.h"
 #include "platform/line/line_forms.h"
+#include "platform/line/port_holders.h"
 #include "platform/line/wire/line_form.h"
 #include "platform/signals/end_signals.h"
 
@@ -25,6 +26,8 @@ SerialPort::SerialPort(std::string devicePath, std::string_view openString, Wire
   }
   try {
     form_ = ChooseLineForm(devicePath_, settings_, pace);
+  } catch (const PortInUse& inUse) {
+    throw DeviceFailure(inUse.what(), deviceName(), devicePath_).withHolder(inUse.holder());
   } catch (const Failure& failure) {
     throw DeviceFailure(failure.what(), deviceName(), devicePath_);
   }

@@ -18,7 +18,8 @@ class LineForm;
 
 // One serial port, output only. On a device nothing stays open between
 // sends: each send opens it, locks it, sets the line, writes, drains and
-// closes. The device may be a serial tty, a pseudo-terminal, a FIFO, or an
+// closes; a terminal device is claimed for the whole session against other
+// programs (port_claim.h). The device may be a serial tty, a pseudo-terminal, a FIFO, or an
 // existing regular file (bytes appended raw, no line settings). A missing
 // path is an unavailable device, never a new file; so is any other
 // character device.
@@ -30,6 +31,8 @@ class LineForm;
 // string's settings (the stop bits, a pause after each character).
 class SerialPort {
  public:
+  // A device another program has fails at once: "Device unavailable", the
+  // DeviceFailure naming who holds it.
   SerialPort(std::string devicePath, std::string_view openString, WirePace pace = WirePace::Wait,
              const LineTuning& tuning = {});
   ~SerialPort();

@@ -151,16 +151,18 @@ constexpr int kCommands = 1000;
 constexpr int kInstances = 2;
 
 // One program's commands, in a process of its own, once the gate opens. The
-// wire's pace is skipped: it is not what this is about, and it would take
+// port is the one the test took for the session: two programs of this kind
+// never share a port, but two that take no lock file (or one that takes none
+// beside this) do, and only the commands' flock keeps their blocks whole.
+// The wire's pace is skipped: it is not what this is about, and it would take
 // 25 seconds.
-pid_t StartInstance(const std::string& path, int instance, const int gate[2]) {
+pid_t StartInstance(cat::CatLink& link, int instance, const int gate[2]) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::close(gate[1]);
   char go;
   if (::read(gate[0], &go, 1) < 0) ::_exit(3);  // the end of the gate's pipe
   try {
-    cat::CatLink link(path, platform::WirePace::Skip);
     for (int i = 0; i < kCommands; ++i) {
       float frequency = float((instance * 100000 + i) / 100000.0);
       link.SendCatCommand(frequency, cat::kSetFrequency);
@@ -179,11 +181,11 @@ int TensOfHertz(const std::uint8_t* block) {
 
 TEST(SharedLine, TwoProgramsSendingAThousandCommandsEachNeverMixTheirBlocks) {
   harness::PtyLine line;
+  cat::CatLink link(line.slavePath(), platform::WirePace::Skip);
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> instances;
-  for (int k = 1; k <= kInstances; ++k)
-    instances.push_back(StartInstance(line.slavePath(), k, gate));
+  for (int k = 1; k <= kInstances; ++k) instances.push_back(StartInstance(link, k, gate));
   ::close(gate[0]);
   ::close(gate[1]);  // both start at once
 

@@ -67,4 +67,12 @@ std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name) {
   return endpoint;
 }
 
+NetworkName NetworkNameOf(std::string_view name) {
+  try {
+    return ParseNetEndpoint(name) ? NetworkName::WellFormed : NetworkName::None;
+  } catch (const Failure&) {
+    return NetworkName::Malformed;
+  }
+}
+
 }  // namespace platform

@@ -28,4 +28,12 @@ struct NetEndpoint {
 // with a prefix but no usable host and port fails with "Bad file name".
 std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name);
 
+// The forms as a message tells them.
+inline constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
+
+// A name as ParseNetEndpoint sees it: none (a device path), a port served
+// over the network, or a prefix without a usable host and port. Throws none.
+enum class NetworkName { None, WellFormed, Malformed };
+NetworkName NetworkNameOf(std::string_view name);
+
 }  // namespace platform

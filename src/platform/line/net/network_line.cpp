@@ -134,18 +134,36 @@ bool NetworkLine::waitFor(const std::function<bool()>& done, Clock::time_point d
 // screen past the 2 s a connect may take.
 void NetworkLine::takeIncoming(Clock::time_point deadline) {
   if (ended_) return;
+  hear();
+  if (!telnet_) return;
+  // Negotiation answers go back at once; one that cannot go shows the end.
+  const std::string answers = telnet_->takeOutgoing();
+  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, deadline)) {
+    takeRest(deadline);
+    ended_ = true;
+  }
+}
+
+// One read, taken in: true when bytes came.
+bool NetworkLine::hear() {
   std::string got;
   ended_ = socket_->readAvailable(got) == NetStream::Read::Ended;
   if (!telnet_) {
     keepWords(got);
-    return;
+  } else {
+    telnet_->receive({reinterpret_cast<const std::uint8_t*>(got.data()), got.size()});
+    keepWords(telnet_->takeText());
   }
-  telnet_->receive({reinterpret_cast<const std::uint8_t*>(got.data()), got.size()});
-  keepWords(telnet_->takeText());
-  // Negotiation answers go back at once; one that cannot go shows the end.
-  const std::string answers = telnet_->takeOutgoing();
-  if (!ended_ && !answers.empty() && !socket_->writeAll(answers, deadline)) {
-    ended_ = true;
+  return !got.empty();
+}
+
+// A write refused by a reset still leaves readable what came before it:
+// ser2net writes its words and closes with our bytes unread, which resets
+// the connection, and those words may arrive just after our last read.
+// Read until the end, or until nothing more comes or `deadline` passes (a
+// write refused for want of room leaves the far end free to go on sending).
+void NetworkLine::takeRest(Clock::time_point deadline) {
+  while (!ended_ && hear() && dialer_.now() < deadline) {
   }
 }
 
@@ -182,7 +200,7 @@ void NetworkLine::putData(std::span<const std::uint8_t> piece) {
 
 void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time_point deadline) {
   if (bytes.empty() || socket_->writeAll(bytes, deadline)) return;
-  takeIncoming(deadline);
+  takeRest(deadline);
   fail(failure);
 }
 

@@ -57,6 +57,8 @@ class NetworkLine : public LineForm {
   void setLine(const char* failure, Clock::time_point deadline);
   bool waitFor(const std::function<bool()>& done, Clock::time_point deadline);
   void takeIncoming(Clock::time_point deadline);
+  bool hear();
+  void takeRest(Clock::time_point deadline);
   void keepWords(const std::string& text);
   void wireWait(Clock::time_point until);
   void putData(std::span<const std::uint8_t> piece);
