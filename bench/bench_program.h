@@ -71,6 +71,7 @@ class Program {
   }
   ~Program() { process_.kill(SIGTERM); }
   int terminal() const { return terminal_.master(); }
+  pid_t pid() const { return process_.pid(); }
   Clock::time_point started() const { return started_; }
   void send(const std::string& bytes) const {
     if (::write(terminal(), bytes.data(), bytes.size()) != ssize_t(bytes.size()))

@@ -3,7 +3,10 @@
 // --rigctld on loopback): eight clients asking f as fast as they can while
 // the main window takes a click every 100 ms; a hundred thousand connect,
 // request and drop cycles; a client that sends a byte a second and one that
-// never reads beside clients that poll. Prints rows of the benchmark table.
+// never reads beside clients that poll; a client that floods sets while the
+// user presses keys and clicks and another client asks f; the program out of
+// descriptors with a connection it cannot take. Prints rows of the benchmark
+// table.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,14 +17,20 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_program.h"
+#include "descriptor_limit.h"
 #include "loopback.h"
 #include "main_window.h"
 #include "report.h"
@@ -228,6 +237,282 @@ void SlowClients() {
       all.wrong == 0 && all.answers > 0 && all.slowestMs < 50);
 }
 
+// Every set-frequency block the line carries, as it comes, with the time it
+// came; the program's frames are read away meanwhile, so that it never waits
+// on its terminal.
+class Watch {
+ public:
+  Watch(int line, int terminal) : line_(line), terminal_(terminal), reader_([this] { read(); }) {}
+  ~Watch() {
+    stop_ = true;
+    reader_.join();
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  // When the first block after `from` whose frequency `mine` takes came.
+  std::optional<Clock::time_point> firstAfter(Clock::time_point from,
+                                              const std::function<bool(long)>& mine) {
+    std::unique_lock lock(m_);
+    std::optional<Clock::time_point> found;
+    cv_.wait_until(lock, from + std::chrono::seconds(2), [&] {
+      for (auto it = blocks_.rbegin(); it != blocks_.rend() && it->at > from; ++it)
+        if (mine(it->hz)) found = it->at;
+      return found.has_value();
+    });
+    return found;
+  }
+  // Waits until the line has been quiet for `quiet`; the blocks that came
+  // after `from`.
+  long blocksAfter(Clock::time_point from, std::chrono::milliseconds quiet) {
+    for (;;) {
+      std::this_thread::sleep_for(quiet);
+      std::lock_guard lock(m_);
+      if (blocks_.empty() || Clock::now() - blocks_.back().at >= quiet)
+        return long(std::count_if(blocks_.begin(), blocks_.end(),
+                                  [&](const Block& b) { return b.at > from; }));
+    }
+  }
+  long blocks() {
+    std::lock_guard lock(m_);
+    return long(blocks_.size());
+  }
+
+ private:
+  struct Block {
+    Clock::time_point at;
+    long hz;
+  };
+  void read() {
+    std::string bytes;
+    while (!stop_) {
+      pollfd p[2] = {{line_, POLLIN, 0}, {terminal_, POLLIN, 0}};
+      if (::poll(p, 2, 10) <= 0) continue;
+      char buffer[65536];
+      if (p[1].revents) (void)::read(terminal_, buffer, sizeof buffer);
+      if (!p[0].revents) continue;
+      const ssize_t n = ::read(line_, buffer, sizeof buffer);
+      const auto at = Clock::now();
+      if (n <= 0) continue;
+      bytes.append(buffer, std::size_t(n));
+      std::lock_guard lock(m_);
+      for (; bytes.size() >= 6; bytes.erase(0, 6)) {
+        long hz = 0;  // four BCD pairs of 10 Hz, the least significant first
+        for (int i = 3; i >= 0; --i) {
+          const auto b = std::uint8_t(bytes[std::size_t(i)]);
+          hz = hz * 100 + (b >> 4) * 10 + (b & 15);
+        }
+        blocks_.push_back({at, hz * 10});
+      }
+      cv_.notify_all();
+    }
+  }
+
+  const int line_, terminal_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<Block> blocks_;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+// One client sending lines of 100 sets (multiples of 10 kHz) as fast as the
+// daemon takes them, and reading its answers.
+class Flooder {
+ public:
+  explicit Flooder(int port) : fd_(ConnectLoopback(port, std::chrono::seconds(2))) {
+    if (fd_ < 0) throw std::runtime_error("cannot reach the rig daemon");
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    for (int k = 0; k < 100; ++k) lines_ += "F " + std::to_string(7'000'000 + 10'000 * k) + "\n";
+    writer_ = std::thread([this] { write(); });
+    reader_ = std::thread([this] { read(); });
+  }
+  ~Flooder() { close(); }
+  // Stops and closes; the time of the close.
+  Clock::time_point close() {
+    if (fd_ < 0) return closed_;
+    stop_ = true;
+    writer_.join();
+    reader_.join();
+    closed_ = Clock::now();
+    ::close(fd_);
+    fd_ = -1;
+    return closed_;
+  }
+  long sets() const { return sets_; }
+  long answers() const { return answers_; }
+
+ private:
+  void write() {
+    std::size_t at = 0;
+    while (!stop_) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      const ssize_t n = ::send(fd_, lines_.data() + at, lines_.size() - at, MSG_NOSIGNAL);
+      if (n < 0 && errno != EAGAIN) break;
+      if (n <= 0) continue;
+      for (std::size_t i = at; i < at + std::size_t(n); ++i) sets_ += lines_[i] == '\n';
+      at = (at + std::size_t(n)) % lines_.size();
+    }
+  }
+  void read() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      answers_ += std::count(buffer, buffer + n, '\n');
+    }
+  }
+
+  int fd_;
+  std::string lines_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> sets_{0}, answers_{0};
+  Clock::time_point closed_{};
+  std::thread writer_, reader_;
+};
+
+// Presses (a key, then a click, each `n` times) during a flood of sets, each
+// to its own block: the flood's frequencies are multiples of 10 kHz, and a
+// press steps 1 kHz away from one.
+void FloodOfSets() {
+  Station s;
+  Watch line(s.com2.master(), s.program.terminal());
+  const auto flooding = Clock::now();
+  Flooder flood(s.port);
+  const auto isFlood = [](long hz) { return hz % 10'000 == 0; };
+  const auto isPress = [](long hz) { return hz % 10'000 != 0; };
+  if (!line.firstAfter(flooding, isFlood)) throw std::runtime_error("the flood sent no block");
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> slowestUs{0}, reads{0};
+  std::thread reader([&] {
+    const int fd = ConnectLoopback(s.port, std::chrono::seconds(2));
+    while (fd >= 0 && !stop) {
+      const auto at = Clock::now();
+      if (AskLine(fd, "f\n").empty()) break;
+      const long us = long(Ms(Clock::now() - at) * 1000);
+      slowestUs = std::max<long>(slowestUs, us);
+      ++reads;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+
+  constexpr int kPresses = 200;
+  const long blocksBefore = line.blocks();
+  const double cpuBefore = s.program.cpuMs();
+  const auto started = Clock::now();
+  const auto press = [&](const std::function<void()>& act, std::vector<double>& times) {
+    for (int i = 0; i < kPresses; ++i) {
+      const auto at = Clock::now();
+      act();
+      const std::optional<Clock::time_point> block = line.firstAfter(at, isPress);
+      if (!block) throw std::runtime_error("a press sent no block during the flood");
+      times.push_back(Ms(*block - at));
+      std::this_thread::sleep_until(at + std::chrono::milliseconds(50));
+    }
+  };
+  std::vector<double> keys, clicks;
+  s.program.send("\t\t\t\t\t");  // the focus onto "DOWN 1 KHz"
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  press([&] { s.program.send("\r"); }, keys);
+  press([&] { s.program.click(kUp1KhzRow, kUp1KhzCol); }, clicks);
+  const double seconds = Ms(Clock::now() - started) / 1000;
+  const double cpuPct = (s.program.cpuMs() - cpuBefore) / (seconds * 10);
+  const long blocks = line.blocks() - blocksBefore;
+  stop = true;
+  reader.join();
+  const long sets = flood.sets(), answers = flood.answers();
+  const auto closed = flood.close();
+  const long after = line.blocksAfter(closed, std::chrono::milliseconds(500));
+
+  const auto slowest = [](const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+  };
+  const double keyMedian = bench::Median(keys), keySlowest = slowest(keys);
+  const double clickMedian = bench::Median(clicks), clickSlowest = slowest(clicks);
+  const double fSlowest = double(slowestUs) / 1000;
+  bench::Row(
+      "rig daemon, one client flooding sets (lines of 100) and reading its answers: a key "
+      "to its block (median, slowest of 200)",
+      bench::Format("%.2f ms", keyMedian) + bench::Format(", %.2f ms", keySlowest),
+      "under 16 ms, under 30 ms", keyMedian < 16 && keySlowest < 30);
+  bench::Row("the same: a click to its block (median, slowest of 200)",
+             bench::Format("%.2f ms", clickMedian) + bench::Format(", %.2f ms", clickSlowest),
+             "under 16 ms, under 30 ms", clickMedian < 16 && clickSlowest < 30);
+  bench::Row("the same: another client asking f every 10 ms, the slowest answer (" +
+                 std::to_string(reads) + " answers)",
+             bench::Format("%.2f ms", fSlowest), "under 30 ms", reads > 0 && fSlowest < 30);
+  bench::Row("the same: sets sent, answered, and blocks on the line over " +
+                 bench::Format("%.0f s", seconds) + ", the presses' included",
+             std::to_string(sets) + ", " + std::to_string(answers) + ", " + std::to_string(blocks) +
+                 bench::Format(" (%.1f a second)", blocks / seconds),
+             "stated", true);
+  bench::Row("the same: the program's CPU and peak resident memory",
+             bench::Format("%.0f %% of a core", cpuPct) +
+                 bench::Format(", %.2f MB", s.program.peakKb() / 1024.0),
+             "stated", true);
+  bench::Row("the same: blocks sent after the flooder closes", std::to_string(after), "at most 1",
+             after <= 1);
+}
+
+// The program's CPU over `span` while `clients` ask f ten times a second.
+double CpuWhilePolled(const Station& s, const std::vector<int>& clients,
+                      std::chrono::seconds span) {
+  const double before = s.program.cpuMs();
+  const auto started = Clock::now();
+  while (Clock::now() - started < span) {
+    for (int fd : clients)
+      if (AskLine(fd, "f\n") != std::to_string(kStartHz))
+        throw std::runtime_error("a client served was not answered");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return (s.program.cpuMs() - before) / (Ms(Clock::now() - started) * 10) * 1000;
+}
+
+// Out of descriptors (a limit of the program's own, no more than it holds
+// with three clients), with three clients served and a fourth that cannot be taken: the
+// program's CPU, against the same clients without the fourth.
+void OutOfDescriptors() {
+  Station s;
+  std::vector<int> served;
+  for (int i = 0; i < 3; ++i) served.push_back(ConnectLoopback(s.port));
+  // Once the three are answered, the program has dropped the probe that
+  // found it listening, and holds nothing more for a while.
+  for (int fd : served)
+    if (AskLine(fd, "f\n") != std::to_string(kStartHz))
+      throw std::runtime_error("a client was not served");
+  harness::DescriptorLimit limit(s.program.pid());
+  double alone = 0, waiting = 0;
+  constexpr int kTurns = 3;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    limit.hold();
+    alone += CpuWhilePolled(s, served, std::chrono::seconds(2)) / kTurns;
+    const int fourth = ConnectLoopback(s.port);
+    if (fourth < 0 || ::write(fourth, "f\n", 2) != 2)
+      throw std::runtime_error("the kernel took no fourth connection");
+    waiting += CpuWhilePolled(s, served, std::chrono::seconds(2)) / kTurns;
+    pollfd p{fourth, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 0) throw std::runtime_error("the fourth was served");
+    // With descriptors again the fourth is taken and answered.
+    limit.release();
+    if (AskLine(fourth, "") != std::to_string(kStartHz))
+      throw std::runtime_error("the fourth was not served once descriptors came back");
+    ::close(fourth);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (int fd : served) ::close(fd);
+  bench::Row(
+      "rig daemon out of descriptors, a connection waiting that it cannot take, beside "
+      "three clients asking f 10 times a second: the program's CPU",
+      bench::Format("%.2f %%", waiting) + bench::Format(" against %.2f %% of a core", alone) +
+          " without the one waiting",
+      "none but the clients' (within 0.5 %)", waiting - alone < 0.5);
+}
+
 }  // namespace
 
 int main() {
@@ -235,5 +520,7 @@ int main() {
     EightClientsAndClicks();
     Churn();
     SlowClients();
+    FloodOfSets();
+    OutOfDescriptors();
   });
 }

@@ -66,7 +66,21 @@ class Sources : public platform::InputSources {
  public:
   void addSource(platform::InputSource& s) override { sources.push_back(&s); }
   void removeSource(platform::InputSource& s) override { std::erase(sources, &s); }
+  void addWork(platform::IdleWork& w) override { work.push_back(&w); }
+  void removeWork(platform::IdleWork& w) override { std::erase(work, &w); }
+  // Does the work due, as the wait does when the user has nothing waiting;
+  // whether there was any.
+  bool runWork() {
+    bool ran = false;
+    for (platform::IdleWork* w : work) {
+      if (!w->due()) continue;
+      w->run();
+      ran = true;
+    }
+    return ran;
+  }
   std::vector<platform::InputSource*> sources;
+  std::vector<platform::IdleWork*> work;
 };
 
 // What poll(2) would report for the client now, of what the server waits for.
@@ -108,14 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::InputSource& source = *sources.sources.back();
 
   Owed owed(sent);
-  bool dropAllowed = false, overflowed = false;
-  // Serves the client while poll would report it ready, and checks any drop
-  // against the limits as they stood at that moment.
+  bool dropAllowed = false, overflowed = false, dropChecked = false;
+  // Serves the client while poll would report it ready, and the sets that
+  // wait for the line once it is not, and checks any drop against the limits
+  // as they stood at that moment.
   const auto serve = [&] {
-    for (short r; !client.closed && (r = Ready(source, client)) != 0;) {
-      source.serve(r);
+    for (;;) {
+      if (const short r = client.closed ? 0 : Ready(source, client); r != 0) {
+        source.serve(r);
+      } else if (!sources.runWork()) {
+        break;
+      }
       owed.readUpTo(client.given);
-      if (client.closed) {
+      if (client.closed && !dropChecked) {
+        dropChecked = true;
         overflowed = owed.answers().size() - client.taken.size() > rigctl::Server::kMaxPending;
         dropAllowed = owed.quit() || client.ended() ||
                       owed.unended(client.given) > rigctl::Server::kMaxLine || overflowed;

@@ -112,8 +112,11 @@ Process::~Process() {
 bool Process::running() {
   if (status_ || pid_ <= 0) return false;
   int status = 0;
-  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
-  status_ = codeOf(status);
+  const pid_t got = ::waitpid(pid_, &status, WNOHANG);
+  if (got == 0 || (got < 0 && errno == EINTR)) return true;
+  // Reaped here, or by another (ECHILD): either way it has ended, and its id
+  // may be given to another process, which must never be signalled for it.
+  status_ = got == pid_ ? codeOf(status) : -1;
   return false;
 }
 

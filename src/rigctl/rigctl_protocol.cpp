@@ -57,13 +57,8 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
-int SetFrequency(const Request& r, Station& station) {
-  if (r.args.empty()) return kInvalid;
-  const std::optional<double> hz = Number(r.args[0]);
-  if (!hz) return kInvalid;
-  std::optional<long> rounded = RoundedSetHz(*hz);
-  if (!rounded) return kInvalid;
-  switch (station.setFrequencyHz(*rounded)) {
+int Code(Station::SetResult result) {
+  switch (result) {
     case Station::SetResult::Done:
       return kOk;
     case Station::SetResult::Rejected:
@@ -100,10 +95,17 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
   return Extended(r, "", {label + ": " + value}, kOk);
 }
 
-std::string AnswerOne(const Request& r, Station& station) {
+}  // namespace
+
+std::string AnswerNow(const Request& r, Station& station) {
   const std::string& c = r.command;
+  if (c.empty()) return Report(kInvalid);  // kUnreadable
+  if (Quits(r)) return Report(kOk);
   if (c == "get_freq") return GetFrequency(r, station);
-  if (c == "set_freq") return Coded(r, SetFrequency(r, station));
+  if (c == "set_freq") {
+    if (std::optional<long> hz = SetHz(r)) return SetAnswer(r, station.setFrequencyHz(*hz));
+    return Coded(r, kInvalid);
+  }
   if (c == "get_mode") return GetMode(r, station);
   if (c == "set_mode") return Coded(r, SetMode(r, station));
   // No command carries a VFO.
@@ -116,7 +118,24 @@ std::string AnswerOne(const Request& r, Station& station) {
   return Coded(r, kNotAvailable);
 }
 
-}  // namespace
+std::vector<Request> Commands(std::string_view line) {
+  if (Junk(line)) return {kUnreadable};
+  return CutLine(line);
+}
+
+bool Quits(const Request& r) {
+  return r.command == "quit";
+}
+
+std::optional<long> SetHz(const Request& r) {
+  if (r.command != "set_freq" || r.args.empty()) return std::nullopt;
+  const std::optional<double> hz = Number(r.args[0]);
+  return hz ? RoundedSetHz(*hz) : std::nullopt;
+}
+
+std::string SetAnswer(const Request& r, Station::SetResult result) {
+  return Coded(r, Code(result));
+}
 
 std::optional<long> RoundedSetHz(double hz) {
   if (!std::isfinite(hz)) return std::nullopt;
@@ -128,16 +147,14 @@ std::optional<long> RoundedSetHz(double hz) {
 }
 
 Answer Respond(std::string_view line, Station& station) {
-  if (Junk(line)) return {Report(kInvalid), false, 1};
   Answer answer;
-  for (const Request& r : CutLine(line)) {
+  for (const Request& r : Commands(line)) {
     ++answer.commands;
-    if (r.command == "quit") {
-      answer.text += Report(kOk);
+    answer.text += AnswerNow(r, station);
+    if (Quits(r)) {
       answer.close = true;
       break;
     }
-    answer.text += AnswerOne(r, station);
   }
   return answer;
 }

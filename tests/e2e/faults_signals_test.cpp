@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,7 +212,13 @@ TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
   const pid_t pid = reach(place);
   ASSERT_GT(pid, 0);
 
-  ASSERT_EQ(::kill(pid, signal.number), 0);
+  if (::kill(pid, signal.number) != 0) {
+    // qemu's user mode keeps the highest real-time signals for itself: there
+    // the signal cannot be sent at all, which no real system refuses.
+    if (errno == EINVAL && signal.number >= SIGRTMIN)
+      GTEST_SKIP() << "this system cannot send signal " << signal.number;
+    FAIL() << "kill: " << std::strerror(errno);
+  }
   EXPECT_EQ(program_->waitExit(), 128 + signal.number);
   EXPECT_FALSE(program_->modesBefore().empty());
   EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs after the program";

@@ -241,13 +241,23 @@ std::string Modes(int fd) {
   return std::string(reinterpret_cast<const char*>(&t), sizeof t);
 }
 
-// Whether the process waits in a write to its standard output.
+// Whether the process waits in a write to its standard output. A program run
+// by qemu's user mode is qemu to the kernel, which shows the call qemu makes
+// for it, numbered as the machine's own calls are: there only the descriptor
+// tells.
 bool WritingItsTerminal(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
   std::string fd;
   in >> number >> fd;
-  return number == SYS_write && fd == "0x1" && testing_support::ProcessState(pid) == 'S';
+  std::error_code error;
+  const bool emulated =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error)
+          .filename()
+          .string()
+          .rfind("qemu-", 0) == 0;
+  return (number == SYS_write || (emulated && number >= 0)) && fd == "0x1" &&
+         testing_support::ProcessState(pid) == 'S';
 }
 
 // How many times `block` stands in `bytes`.

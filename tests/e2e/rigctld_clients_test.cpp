@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Station software's clients of ft757 --rigctld as they connect: over real
 // loopback sockets to the program in a real terminal, COM2 on a pty. How many
-// are served, lines ended with CR LF, and what `f` reads after the memory
+// are served, and who gets a place when all are taken; the program out of
+// descriptors; lines ended with CR LF; and what `f` reads after the memory
 // window has tuned the radio and the toggles have been pressed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "descriptor_limit.h"
+#include "hamlib_rigctl.h"
+#include "process_watch.h"
 #include "rigctld_client.h"
 #include "rigctld_fixture.h"
 
@@ -17,6 +23,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::Client;
+
+// Whether this build runs with the sanitizers (the program too).
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+    __has_feature(address_sanitizer);
+#else
+    false;
+#endif
 
 class RigctldClients : public testing_support::RigctldFixture {
  protected:
@@ -45,6 +61,84 @@ TEST_F(RigctldClients, EightAreServedAndANinthIsClosedUntilOneLeaves) {
   ASSERT_TRUE(eight.front()->closedByServer());
   Client next(port_);
   EXPECT_EQ(next.ask("f\n", 9), "14250000\n");
+}
+
+// Eight that connect and say nothing (a laptop asleep on the LAN) hold every
+// place for 10 s; then Hamlib's rigctl gets the place of the one silent
+// longest, and the others are still served.
+TEST_F(RigctldClients, EightSilentClientsGiveAPlaceToAStationProgramAfterTenSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto first = Clock::now();
+  std::vector<std::unique_ptr<Client>> eight;
+  for (int c = 0; c < 8; ++c) {
+    eight.push_back(std::make_unique<Client>(port_));
+    ASSERT_TRUE(eight.back()->connected());  // taken in turn: the first is silent longest
+  }
+  {
+    Client ninth(port_);
+    (void)ninth.send("f\n");
+    EXPECT_TRUE(ninth.closedByServer());
+  }
+  // Hamlib's client, started anew a few times a second until it is served.
+  std::string told;
+  while ((told = testing_support::Rigctl(port_, "f")) != "14250000\n") {
+    ASSERT_LT(Clock::now() - first, std::chrono::seconds(30)) << told;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  EXPECT_GE(Clock::now() - first, std::chrono::seconds(10));
+  EXPECT_TRUE(eight.front()->closedByServer());
+  for (std::size_t c = 1; c < eight.size(); ++c)
+    EXPECT_EQ(eight[c]->ask("f\n", 9), "14250000\n") << "client " << c + 1;
+}
+
+// Out of descriptors (a limit of the test's own on the program), a client
+// that connects waits in the kernel's queue, the program does not spin on
+// it, the clients served go on, and once one leaves the one waiting is
+// taken and answered.
+TEST_F(RigctldClients, OutOfDescriptorsTheServedGoOnAndTheNextWaitsWithoutASpin) {
+  if (kSanitized)
+    GTEST_SKIP() << "the undefined-behaviour sanitizer checks a virtual call through a pipe: "
+                    "out of descriptors it takes a sound call for a fault and ends the program";
+  pid_t program = 0;
+  for (pid_t p : testing_support::ProcessTree(tmux_->panePid())) {
+    std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
+    std::string name;
+    if (comm >> name && name == "ft757") program = p;
+  }
+  ASSERT_GT(program, 0);
+  Client a(port_), b(port_);
+  ASSERT_EQ(a.ask("f\n", 9), "14250000\n");
+  ASSERT_EQ(b.ask("f\n", 9), "14250000\n");
+  harness::DescriptorLimit limit(program);  // none beyond those it holds now
+  Client waiting(port_);
+  ASSERT_TRUE(waiting.connected());  // the kernel takes it
+  ASSERT_TRUE(waiting.send("f\n"));
+  EXPECT_EQ(waiting.stray(std::chrono::milliseconds(300)), "");
+
+  // The scheduler's count of the program's time, in ns.
+  const auto cpu = [program] {
+    std::ifstream in("/proc/" + std::to_string(program) + "/schedstat");
+    long long ns = 0;
+    in >> ns;
+    return ns;
+  };
+  const long long before = cpu();
+  const auto from = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(a.ask("f\n", 9), "14250000\n");
+    EXPECT_EQ(b.ask("f\n", 9), "14250000\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const auto wall =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from);
+  // A spin takes the whole of a core, or all the scheduler gives it.
+  EXPECT_LT(cpu() - before, wall.count() / 4)
+      << "busy for " << (cpu() - before) / 1000000 << " ms of " << wall.count() / 1000000 << " ms";
+
+  ASSERT_EQ(a.ask("q\n", 7), "RPRT 0\n");
+  EXPECT_EQ(waiting.receive(9), "14250000\n");
+  EXPECT_EQ(b.ask("f\n", 9), "14250000\n");
+  limit.release();  // the exit's toggle opens the line
 }
 
 TEST_F(RigctldClients, LinesEndedWithCrLfAreAnsweredAsThoseEndedWithLf) {

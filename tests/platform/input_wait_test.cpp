@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one wait with an input source joined: the terminal's input and the
-// source's are both served, in the order they are ready, and what a source
-// changes shows at once.
+// source's are both served, in the order they are ready, what a source
+// changes shows at once, and a source's idle work waits for the user.
 #include "platform/screen/input_wait.h"
 
 #include <fcntl.h>
@@ -49,13 +49,33 @@ class PipeSource : public platform::InputSource {
   int fds_[2] = {-1, -1};
 };
 
+// Pieces of work, as many as are left; each may make something happen.
+class Work : public platform::IdleWork {
+ public:
+  bool due() const override { return left > 0; }
+  void run() override {
+    --left;
+    ++done;
+    if (onRun) onRun();
+  }
+  int left = 0, done = 0;
+  std::function<void()> onRun;
+};
+
 class InputWaitTest : public ::testing::Test {
  protected:
-  void SetUp() override { console.sources().addSource(source); }
-  void TearDown() override { console.sources().removeSource(source); }
+  void SetUp() override {
+    console.sources().addSource(source);
+    console.sources().addWork(work);
+  }
+  void TearDown() override {
+    console.sources().removeWork(work);
+    console.sources().removeSource(source);
+  }
   ScriptedTerminal term;
   platform::Console console{term};
   PipeSource source;
+  Work work;
 };
 
 TEST_F(InputWaitTest, KeysWaitingComeFirstAndTheSourceIsServedOnceTheyAreTaken) {
@@ -86,6 +106,31 @@ TEST_F(InputWaitTest, AKeyThatComesDuringTheWaitEndsIt) {
   EXPECT_EQ(console.waitEvent(-1), InputEvent(KeyEvent::character("q")));
   EXPECT_EQ(source.served, 1);
   EXPECT_TRUE(term.scriptEmpty());
+}
+
+// Work waits while the terminal holds input, a key that comes while a piece
+// is done goes before the next, and what a piece changes is presented at
+// once, a look included.
+TEST_F(InputWaitTest, IdleWorkWaitsForEveryKeyTheTerminalHolds) {
+  work.left = 3;
+  term.key("a");
+  term.key("b");
+  EXPECT_EQ(console.waitEvent(-1), InputEvent(KeyEvent::character("a")));
+  EXPECT_EQ(console.waitEvent(0), InputEvent(KeyEvent::character("b")));
+  EXPECT_EQ(work.done, 0);
+
+  work.onRun = [this] {
+    if (work.done == 1) term.key("c");
+  };
+  EXPECT_EQ(console.waitEvent(-1), InputEvent(KeyEvent::character("c")));
+  EXPECT_EQ(work.done, 1);
+
+  work.onRun = [this] { console.cells().at(3, 4).ch = U'#'; };
+  EXPECT_EQ(console.waitEvent(0), std::nullopt);
+  EXPECT_EQ(work.done, 2);
+  EXPECT_EQ(term.shown().at(3, 4).ch, U'#');
+  EXPECT_EQ(console.waitEvent(20), std::nullopt);
+  EXPECT_EQ(work.done, 3);
 }
 
 // The scripted terminal's descriptor is readable exactly while input waits,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rig daemon's server on a real stream socket whose buffers hold less
-// than a client is owed: what it does with a client that asks a lot, quits,
-// and only then reads.
+// The rig daemon's server on real stream sockets: what it does with a
+// client that asks a lot, quits, and only then reads; and who gets a place
+// when all eight are taken, by a clock of the test's own.
 #include "rigctl/rigctl_server.h"
 
 #include <fcntl.h>
@@ -10,37 +10,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "served_peers.h"
+
 namespace {
+
+using testing_support::Peer;
+using testing_support::Sources;
 
 class FixedStation : public rigctl::Station {
  public:
   std::optional<long> frequencyHz() override { return 14250000; }
   SetResult setFrequencyHz(long) override { return SetResult::Done; }
-};
-
-// The program's one wait, for the server's sources alone.
-class Sources : public platform::InputSources {
- public:
-  void addSource(platform::InputSource& s) override { sources_.push_back(&s); }
-  void removeSource(platform::InputSource& s) override { std::erase(sources_, &s); }
-  bool empty() const { return sources_.empty(); }
-  // Serves every source that is ready within `ms`; whether any was.
-  bool serve(int ms) {
-    std::vector<pollfd> fds;
-    for (platform::InputSource* s : sources_) fds.push_back({s->fd(), s->events(), 0});
-    if (::poll(fds.data(), fds.size(), ms) <= 0) return false;
-    const std::vector<platform::InputSource*> ready = sources_;
-    for (std::size_t i = 0; i < fds.size(); ++i)
-      if (fds[i].revents) ready[i]->serve(fds[i].revents);
-    return true;
-  }
-
- private:
-  std::vector<platform::InputSource*> sources_;
 };
 
 TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
@@ -85,6 +71,79 @@ TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
   EXPECT_TRUE(got == owed);
   EXPECT_TRUE(sources.empty());
   ::close(client);
+}
+
+class Places : public ::testing::Test {
+ protected:
+  using Clock = rigctl::Server::Clock;
+  // Connects a client at the clock's time.
+  Peer& connect() {
+    peers.push_back(std::make_unique<Peer>());
+    server.adopt(std::move(peers.back()->served));
+    return *peers.back();
+  }
+  // The client asks for the frequency at the clock's time and is answered.
+  void ask(Peer& p) {
+    ASSERT_EQ(::write(p.mine, "f\n", 2), 2);
+    while (sources.serve(0)) {
+    }
+    char answer[16] = {};
+    ASSERT_EQ(::recv(p.mine, answer, sizeof answer - 1, MSG_DONTWAIT), 9);
+    EXPECT_STREQ(answer, "14250000\n");
+  }
+  void after(double seconds) {
+    now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
+  Sources sources;
+  FixedStation station;
+  Clock::time_point now{};
+  rigctl::Server server{sources, nullptr, station, [this] { return now; }};
+  std::vector<std::unique_ptr<Peer>> peers;
+};
+
+// The eight connect a second apart and each asks once more at a time of its
+// own; a ninth comes at 20 s.
+TEST_F(Places, TheClientSilentLongestGivesItsPlaceOnceItHasSaidNothingForTenSeconds) {
+  struct Case {
+    const char* what;
+    double asked[8];  // when each of the eight last asked (s; < 0: never, silent from its connect)
+    int dropped;      // which gives its place to the ninth; -1: the ninth is refused
+  };
+  const Case cases[] = {
+      {"all asked within 10 s", {11, 12, 13, 14, 15, 16, 17, 10.001}, -1},
+      {"one silent for exactly 10 s", {11, 12, 13, 14, 15, 16, 17, 10}, 7},
+      {"several silent, the longest goes", {11, 12, 13, 14, 15, 9, 17, 10}, 5},
+      {"one never asked, silent since it came", {11, 12, 13, -1, 15, 16, 17, 18}, 3},
+      {"the one who came first, never asked", {-1, 12, 13, 14, 15, 16, 17, 18}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers.clear();  // the last case's clients go
+    while (sources.serve(0)) {
+    }
+    now = Clock::time_point{};
+    std::vector<Peer*> eight;
+    for (int i = 0; i < 8; ++i, after(1)) eight.push_back(&connect());
+    // In the order of their times.
+    std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7};
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return c.asked[a] < c.asked[b]; });
+    for (int i : order) {
+      if (c.asked[i] < 0) continue;
+      now = Clock::time_point{} +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.asked[i]));
+      ask(*eight[std::size_t(i)]);
+    }
+    now = Clock::time_point{} + std::chrono::seconds(20);
+    Peer& ninth = connect();
+    EXPECT_EQ(ninth.closed(), c.dropped < 0) << "the ninth";
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(eight[std::size_t(i)]->closed(), i == c.dropped) << "client " << i;
+    if (c.dropped >= 0) ask(ninth);
+    // Those that stay are served.
+    for (int i = 0; i < 8; ++i)
+      if (i != c.dropped) ask(*eight[std::size_t(i)]);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,6 +36,23 @@ inline char ProcessState(pid_t pid) {
   if (!std::getline(stat, line)) return 0;
   const std::size_t close = line.rfind(')');  // the name may hold blanks and brackets
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// When the process started, in clock ticks after boot; 0 once there is none.
+// With its id it names one process, where the id alone may since have been
+// given to another.
+inline unsigned long long StartTime(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  // The state is the third field of the line, the start time the 22nd.
+  for (int k = 3; k < 22 && fields >> field; ++k) {
+  }
+  unsigned long long ticks = 0;
+  fields >> ticks;
+  return ticks;
 }
 
 // Whether a process has ended: gone, or a zombie waiting for whoever reaps it.

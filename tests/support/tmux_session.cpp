@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -138,13 +139,19 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
 // send its last block there. The program gives up within 10 s of a signal.
 TmuxSession::~TmuxSession() {
   // The server may be gone already (a test closed it): nothing here throws.
-  std::set<pid_t> pane;
+  std::map<pid_t, unsigned long long> pane;  // each with its start time
   if (const harness::Outcome shell = run(paneShell); shell.status == 0)
-    if (const pid_t pid = std::atoi(shell.out.c_str()); pid > 0) pane = ProcessTree(pid);
+    if (const pid_t pid = std::atoi(shell.out.c_str()); pid > 0)
+      for (pid_t p : ProcessTree(pid)) pane.emplace(p, StartTime(p));
   run({"kill-server"});
-  const auto allEnded = [&] { return std::all_of(pane.begin(), pane.end(), Ended); };
+  const auto allEnded = [&] {
+    return std::all_of(pane.begin(), pane.end(), [](const auto& p) { return Ended(p.first); });
+  };
   if (WaitUntil(allEnded, std::chrono::seconds(12))) return;
-  for (pid_t p : pane) ::kill(p, SIGKILL);  // past its give-up: nothing of it may stay
+  // Past its give-up: nothing of it may stay. Only what still runs, and is
+  // still the process it was: the id of one that ended may be another's now.
+  for (const auto& [p, started] : pane)
+    if (!Ended(p) && StartTime(p) == started) ::kill(p, SIGKILL);
   WaitUntil(allEnded, std::chrono::seconds(2));
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/failures/failure.h"
+#include "platform/line/port_holders.h"
 #include "platform/line/wire/paced_send.h"
 #include "platform/signals/end_signals.h"
 
@@ -72,7 +73,16 @@ void Lock(int fd) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err != EWOULDBLOCK && err != EINTR) throwErrno(err, ErrnoContext::Device);
-    if (Clock::now() >= giveUp) throw Failure(message::kDeviceUnavailable);
+    if (Clock::now() >= giveUp) {
+      // Who holds it is looked up only now: reading the kernel's table of
+      // locks waits for a grace period of the whole machine (tens of ms).
+      struct stat st {};
+      if (::fstat(fd, &st) == 0) {
+        if (std::optional<pid_t> holder = ProcessHoldingFlock(st.st_dev, st.st_ino))
+          throw PortInUse(ProcessDescription(*holder));
+      }
+      throw Failure(message::kDeviceUnavailable);
+    }
     SleepUntil(Clock::now() + kLockRetry);
   }
 }

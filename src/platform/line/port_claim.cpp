@@ -8,29 +8,15 @@
 #include <optional>
 
 #include "platform/line/port_holders.h"
-#include "platform/line/wire/serial_settings.h"
 
 namespace platform {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kFlockRetry = std::chrono::milliseconds(5);
 
 // The device's own path, links and all resolved; the path as it stands when
 // that cannot be had.
 std::string Resolved(const std::string& path) {
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-// A flock that another program's command holds a moment is waited for, as a
-// command waits for it.
-void ExpectNoFlock(const struct stat& device) {
-  const auto giveUp = Clock::now() + kLockPatience;
-  while (std::optional<pid_t> holder = ProcessHoldingFlock(device.st_dev, device.st_ino)) {
-    if (Clock::now() >= giveUp) throw PortInUse(ProcessDescription(*holder));
-    SleepUntil(Clock::now() + kFlockRetry);
-  }
 }
 
 }  // namespace
@@ -52,7 +38,8 @@ PortClaim::PortClaim(const std::string& path) {
     if (std::optional<pid_t> holder = ProcessHoldingOpen(device.st_rdev))
       throw PortInUse(ProcessDescription(*holder));
   }
-  ExpectNoFlock(device);
+  // A flock another program holds is met by the first command, as by every
+  // command: it is waited for a while, and then its holder is named.
 }
 
 }  // namespace platform

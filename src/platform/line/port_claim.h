@@ -3,9 +3,9 @@
 // sent, so that two programs never share one port: a terminal device gets its
 // lock file (port_lock.h) once no other program is seen to have it. Seen are
 // a lock file of a process that runs, under the name of the device or of the
-// path as written (ser2net names its lock so); a flock on the device; and,
-// for a device that is no pseudo-terminal (whose far end holds it open on
-// purpose), a process that holds it open.
+// path as written (ser2net names its lock so), and, for a device that is no
+// pseudo-terminal (whose far end holds it open on purpose), a process that
+// holds it open. A flock on it is every command's to meet (device_line.h).
 #pragma once
 
 #include <chrono>

@@ -42,6 +42,8 @@ void SerialPort::send(std::span<const std::uint8_t> bytes) {
     form_->send(bytes);
   } catch (const DeviceFailure&) {
     throw;
+  } catch (const PortInUse& inUse) {
+    throw DeviceFailure(inUse.what(), deviceName(), devicePath_).withHolder(inUse.holder());
   } catch (const PartSentFailure& failure) {
     throw DeviceFailure(failure.what(), deviceName(), devicePath_, BytesOut::Part);
   } catch (const Failure& failure) {

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,19 @@
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+// Whether accept failed for want of something that only time may give back
+// (descriptors, socket memory), leaving the connection queued.
+bool OutOfResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+void SetOption(int fd, int level, int name, int value) {
+  ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
+}  // namespace
 
 StreamSocket::~StreamSocket() {
   close();
@@ -66,10 +80,10 @@ TcpListener::TcpListener(const std::string& host, int port) {
   }
   fd_ = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) throw std::runtime_error(std::strerror(errno));
-  int on = 1;
-  ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (address.ss_family == AF_INET6) ::setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-  if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0) {
+  SetOption(fd_, SOL_SOCKET, SO_REUSEADDR, 1);
+  if (address.ss_family == AF_INET6) SetOption(fd_, IPPROTO_IPV6, IPV6_V6ONLY, 1);
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
+      (timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) < 0) {
     const std::string why = std::strerror(errno);
     ::close(fd_);
     fd_ = -1;
@@ -79,6 +93,7 @@ TcpListener::TcpListener(const std::string& host, int port) {
 
 TcpListener::~TcpListener() {
   if (fd_ >= 0) ::close(fd_);
+  if (timer_ >= 0) ::close(timer_);
 }
 
 int TcpListener::port() const {
@@ -90,15 +105,32 @@ int TcpListener::port() const {
   return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
 }
 
+void TcpListener::rest() {
+  const long long ns = std::chrono::nanoseconds(kRestWhenOut).count();
+  itimerspec end{};
+  end.it_value.tv_sec = time_t(ns / 1'000'000'000);
+  end.it_value.tv_nsec = long(ns % 1'000'000'000);
+  resting_ = ::timerfd_settime(timer_, 0, &end, nullptr) == 0;
+}
+
 std::optional<StreamSocket> TcpListener::accept() {
+  if (resting_) {
+    std::uint64_t expirations;
+    if (::read(timer_, &expirations, sizeof expirations) < 0) return std::nullopt;  // not yet
+    resting_ = false;
+  }
   for (;;) {
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
-      int on = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      SetOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+      SetOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+      SetOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, int(kKeepaliveIdle.count()));
+      SetOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, int(kKeepaliveInterval.count()));
+      SetOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepaliveProbes);
       return StreamSocket(fd);
     }
     if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (OutOfResources(errno)) rest();
     return std::nullopt;  // nothing waiting, or out of descriptors for now
   }
 }

@@ -3,6 +3,7 @@
 // service that joins the program's one wait (input_source.h).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -43,8 +44,21 @@ class StreamSocket : public ByteStream {
   int fd_;
 };
 
+// Every connection it accepts sends no small write late (TCP_NODELAY) and
+// has TCP keepalive on, so that a peer that has gone without a word (a
+// laptop asleep or without power) is found: the first probe after
+// kKeepaliveIdle without traffic, then one every kKeepaliveInterval, and
+// after kKeepaliveProbes unanswered the connection fails.
 class TcpListener {
  public:
+  static constexpr std::chrono::seconds kKeepaliveIdle{30};
+  static constexpr std::chrono::seconds kKeepaliveInterval{10};
+  static constexpr int kKeepaliveProbes = 3;
+  // How long accepting rests when the process or the system is out of
+  // descriptors (or of socket memory): the connection stays queued and the
+  // listening socket readable, so trying again at once would only spin.
+  static constexpr std::chrono::milliseconds kRestWhenOut{100};
+
   // Listens on `host` (an IPv4 or IPv6 address, no name lookup) and `port`.
   // Throws std::runtime_error with the system's words when it cannot.
   TcpListener(const std::string& host, int port);
@@ -52,14 +66,24 @@ class TcpListener {
   TcpListener(const TcpListener&) = delete;
   TcpListener& operator=(const TcpListener&) = delete;
 
-  int fd() const { return fd_; }
+  // The descriptor to poll for the next connection: the listening socket,
+  // or while accepting rests, a timer that becomes readable at its end.
+  int fd() const { return resting_ ? timer_ : fd_; }
   // The port actually bound (for a port of 0, the one the system chose).
   int port() const;
-  // The next waiting connection, if any.
+  // The next waiting connection, if any. Out of descriptors, none, and
+  // accepting rests for kRestWhenOut; called once the rest is over (or
+  // before), it tries again.
   std::optional<StreamSocket> accept();
+  // Whether accepting rests now.
+  bool resting() const { return resting_; }
 
  private:
+  void rest();
+
   int fd_ = -1;
+  int timer_ = -1;  // made at the start: none may be left when it is needed
+  bool resting_ = false;
 };
 
 }  // namespace platform

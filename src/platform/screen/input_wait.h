@@ -22,21 +22,29 @@ class InputWait : public InputSources {
   explicit InputWait(Terminal& terminal) : terminal_(terminal) {}
 
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one event of the
-  // terminal, serving the sources that become ready meanwhile; `served` is
-  // called after they were, so that what they changed shows at once.
+  // terminal, serving the sources that become ready meanwhile and doing
+  // their idle work while the terminal holds no input; `served` is called
+  // after either, so that what they changed shows at once.
   std::optional<InputEvent> wait(int timeoutMs, const std::function<void()>& served);
 
-  // Sources served by every wait until removed.
+  // Sources served, and work done, by every wait until removed.
   void addSource(InputSource& source) override;
   void removeSource(InputSource& source) override;
+  void addWork(IdleWork& work) override;
+  void removeWork(IdleWork& work) override;
 
  private:
   // Polls the sources, the end signals' notice and the terminal; serves the
   // ready sources. Returns whether any was served.
   bool serveSources(int timeoutMs, bool& terminalReady);
+  bool workDue() const;
+  // Does one piece of due work, unless the terminal holds input now; whether
+  // it did.
+  bool doWork();
 
   Terminal& terminal_;
   std::vector<InputSource*> sources_;
+  std::vector<IdleWork*> work_;
 };
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 // runs means the port is in use, a stale one is removed and the lock taken
 // afresh, a link or a lock naming no process is never taken or written
 // through; where no lock can be had the port goes on without one, with a
-// note; and the holders that take no lock: a flock, a process holding a
-// terminal open (but not a pseudo-terminal's far end).
+// note; and the holder that takes no lock: a process holding a terminal
+// open (but not a pseudo-terminal's far end). A flock is the commands' to
+// meet (serial_port_test.cpp).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -275,19 +276,6 @@ TEST_F(PortClaimTest, ALockUnderThePathAsWrittenMeansInUse) {
   }
   EXPECT_FALSE(fs::exists(lockFile_));
   ::unlink(asWritten.c_str());
-}
-
-TEST_F(PortClaimTest, AFlockHeldBeyondTheCommandsPatienceMeansInUse) {
-  harness::Process holder({.argv = {"flock", line_.slavePath(), "sleep", "60"}});
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
-    struct stat st {};
-    ::stat(line_.slavePath().c_str(), &st);
-    return ProcessHoldingFlock(st.st_dev, st.st_ino).has_value();
-  })) << "flock did not take its lock";
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(holderSeen(line_.slavePath()), "process " + std::to_string(holder.pid()) + ", flock");
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(750));
-  EXPECT_FALSE(fs::exists(lockFile_));
 }
 
 TEST_F(PortClaimTest, AProcessHoldingATerminalOpenMeansInUseButAPseudoTerminalsFarEndDoesNot) {

@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/failures/failure.h"
+#include "platform/line/port_holders.h"
 #include "platform/line/serial.h"
+#include "process.h"
+#include "process_watch.h"
 #include "pty_line.h"
 #include "temp_dir.h"
 
@@ -129,6 +132,30 @@ TEST(SerialPortLock, ALockNeverFreedMakesTheDeviceUnavailableAfterAboutASecond) 
   EXPECT_LE(waited, std::chrono::seconds(4));
   ::close(holder);
   // Nothing of the refused command reached the line.
+  EXPECT_EQ(line.readAll(std::chrono::milliseconds(100)), Bytes{});
+}
+
+// Another program that holds the lock past that second is named.
+TEST(SerialPortLock, ALockAnotherProgramNeverFreesNamesItsHolder) {
+  harness::PtyLine line;
+  harness::Process holder({.argv = {"flock", line.slavePath(), "sleep", "60"}});
+  struct stat device {};
+  ASSERT_EQ(::stat(line.slavePath().c_str(), &device), 0);
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    return platform::ProcessHoldingFlock(device.st_dev, device.st_ino).has_value();
+  })) << "flock did not take its lock";
+
+  const auto started = std::chrono::steady_clock::now();
+  std::string message, named;
+  try {
+    platform::SerialPort(line.slavePath(), kOpenString).send(kBlock);
+  } catch (const platform::DeviceFailure& failure) {
+    message = failure.what();
+    named = failure.holder();
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(750));
+  EXPECT_EQ(message, "Device unavailable");
+  EXPECT_EQ(named, "process " + std::to_string(holder.pid()) + ", flock");
   EXPECT_EQ(line.readAll(std::chrono::milliseconds(100)), Bytes{});
 }
 
