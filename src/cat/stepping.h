@@ -19,7 +19,7 @@ struct ToggleButton {
   std::uint8_t opcode;
 };
 
-std::span<const StepButton> StepButtons();
-std::span<const ToggleButton> ToggleButtons();
+std::span<const StepButton> stepButtons();
+std::span<const ToggleButton> toggleButtons();
 
 }  // namespace cat

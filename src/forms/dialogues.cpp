@@ -99,7 +99,7 @@ std::string entryWords(const std::string& title, const std::string& prompt,
                        const std::u32string& entry) {
   const std::vector<std::u32string> lines =
       wrapWords(decodeUtf8(prompt), kPromptColumns, kPromptRows);
-  return encodeUtf8(platform::JoinWords({decodeUtf8(title), spokenLines(lines), U"edit", entry}));
+  return encodeUtf8(platform::joinWords({decodeUtf8(title), spokenLines(lines), U"edit", entry}));
 }
 
 FormLayout messageBoxLayout(const std::string& message) {
@@ -140,7 +140,7 @@ FormLayout messageBoxLayout(const std::string& message) {
 }
 
 std::string okWords(const std::string& message) {
-  return encodeUtf8(platform::JoinWords({spokenLines(messageLines(message)), U"OK button"}));
+  return encodeUtf8(platform::joinWords({spokenLines(messageLines(message)), U"OK button"}));
 }
 
 }  // namespace forms::dialogue

@@ -12,7 +12,7 @@ namespace forms {
 
 namespace {
 
-using platform::JoinWords;
+using platform::joinWords;
 
 std::u32string place(int index, int count) {
   return decodeUtf8(std::to_string(index + 1) + " of " + std::to_string(count));
@@ -26,7 +26,7 @@ std::u32string pictureText(const Control& c) {
 }
 
 std::u32string controlWords(const FormState& form, int index) {
-  if (const auto* describer = form.describer(index)) return JoinWords({decodeUtf8((*describer)())});
+  if (const auto* describer = form.describer(index)) return joinWords({decodeUtf8((*describer)())});
   const Control& c = form.control(index);
   switch (c.kind()) {
     case ControlKind::CommandButton:
@@ -34,14 +34,14 @@ std::u32string controlWords(const FormState& form, int index) {
     case ControlKind::TextBox:
       return U"edit";
     case ControlKind::PictureBox: {
-      std::u32string shown = JoinWords({pictureText(c)});
+      std::u32string shown = joinWords({pictureText(c)});
       return shown.empty() ? U"blank" : shown;
     }
     case ControlKind::Frame:
     case ControlKind::Label:
       break;
   }
-  return JoinWords({c.caption()});
+  return joinWords({c.caption()});
 }
 
 // "File menu, Create Memory File, Ctrl+C, 2 of 3"; a title alone, "File
@@ -51,22 +51,22 @@ std::u32string menuWords(const FormState& form, const Menu& menu) {
   if (menu.title() == kControlMenu) {
     if (menu.item() < 0) return U"Control menu";
     const auto& item = items[size_t(menu.item())];
-    return JoinWords(
+    return joinWords(
         {U"Control menu", decodeUtf8(item.caption), place(menu.item(), int(items.size()))});
   }
   const MenuTitleText& title = form.menuText()[size_t(menu.title())];
   const int titles = int(form.menuText().size());
-  if (items.empty()) return JoinWords({title.caption, place(menu.title(), titles)});
+  if (items.empty()) return joinWords({title.caption, place(menu.title(), titles)});
   const std::u32string name = title.caption + U" menu";
-  if (!menu.dropped() || menu.item() < 0) return JoinWords({name, place(menu.title(), titles)});
+  if (!menu.dropped() || menu.item() < 0) return joinWords({name, place(menu.title(), titles)});
   const MenuItemText& item = title.items[size_t(menu.item())];
-  return JoinWords({name, item.caption, item.label, place(menu.item(), int(items.size()))});
+  return joinWords({name, item.caption, item.label, place(menu.item(), int(items.size()))});
 }
 
 }  // namespace
 
 std::u32string buttonWords(const std::u32string& caption) {
-  return JoinWords({caption, U"button"});
+  return joinWords({caption, U"button"});
 }
 
 FocusPlace focusPlace(const FormState* front, const Menu& menu, const ModalStack& boxes) {
@@ -98,7 +98,7 @@ std::u32string focusWords(const FormState* front, const Menu& menu, const ModalS
     words = controlWords(*front, front->focus());
   }
   if (!withCaption || !front) return words;
-  return JoinWords({front->caption(), words});
+  return joinWords({front->caption(), words});
 }
 
 }  // namespace forms

@@ -29,7 +29,7 @@
 
 namespace program {
 
-Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
+Devices Devices::fromDeviceMap(const platform::DeviceMap& map) {
   return {map.com2, map.gamePort, platform::WirePace::Wait, map.com2Line};
 }
 
@@ -109,10 +109,10 @@ std::vector<std::string> Program::notesAtEnd() const {
   // Most machines have no joystick: the default device missing is no news.
   const bool noJoystick = error == ENOENT && port.path() == platform::DeviceMap{}.gamePort;
   if (error != 0 && !noJoystick) {
-    notes.push_back("ft757: the game port (GAMEPORT is " + platform::PrintableText(port.path()) +
+    notes.push_back("ft757: the game port (GAMEPORT is " + platform::printableText(port.path()) +
                     ") could not be read: " + std::strerror(error));
   }
-  if (std::string note = platform::PortLockNote(); !note.empty()) notes.push_back(std::move(note));
+  if (std::string note = platform::portLockNote(); !note.empty()) notes.push_back(std::move(note));
   return notes;
 }
 
@@ -155,7 +155,7 @@ std::optional<int> Program::guarded(Step step) {
 int Program::endFromOutside(int code) {
   platform::end_signals::beginEnd();
   try {
-    parts_->mainWindow.EndFromOutside();
+    parts_->mainWindow.endFromOutside();
   } catch (...) {
   }
   terminal_.restore();

@@ -37,7 +37,7 @@ struct Devices {
   platform::WirePace pace = platform::WirePace::Wait;
   platform::LineTuning com2Line = {};  // what the device map changes in COM2's line
   // Where the platform's device map puts them.
-  static Devices FromDeviceMap(const platform::DeviceMap& map);
+  static Devices fromDeviceMap(const platform::DeviceMap& map);
 };
 
 class Program {

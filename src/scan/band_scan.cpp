@@ -21,14 +21,14 @@ void BandScan::open() {
   shell::Ft757::OutsideHold hold(main_);
   // A failure of COM2 stops the sweep; its message shows on the main window.
   std::optional<platform::DeviceFailure> failure;
-  shell::RunWithTextScreen(services_.ui, [&] {
+  shell::runWithTextScreen(services_.ui, [&] {
     failure =
-        cat::LineFailureOf([this] { SCAN(services_.screen, services_.speaker, services_.link); });
+        cat::lineFailureOf([this] { SCAN(services_.screen, services_.speaker, services_.link); });
   });
-  if (failure) cat::ShowLineFailure(services_.ui, *failure);
+  if (failure) cat::showLineFailure(services_.ui, *failure);
   // Whatever the sweep left the radio on, it goes back to what the main
   // window shows, by a command like any of the window's own.
-  main_.UserCommand([this] { main_.SendMainCommand(cat::kSetFrequency); });
+  main_.userCommand([this] { main_.SendMainCommand(cat::kSetFrequency); });
 }
 
 }  // namespace scan

@@ -46,11 +46,11 @@ struct ScanRange {
   float step = 0;
 };
 
-bool Transmittable(float frequency) {
+bool transmittable(float frequency) {
   return !(frequency > cat::kHighestFrequency) && !(frequency < cat::kLowestFrequency);
 }
 
-float Ask(platform::TextScreen& screen, std::string_view prompt) {
+float ask(platform::TextScreen& screen, std::string_view prompt) {
   screen.name({kScreenName, prompt});
   return screen.askNumber(prompt);
 }
@@ -59,38 +59,38 @@ float Ask(platform::TextScreen& screen, std::string_view prompt) {
 // not above the upper, then asks for the step. A refused frequency clears the
 // screen and asks for both again, lower first; a lower above the upper also
 // sounds the refusal tone.
-ScanRange AskScanRange(platform::TextScreen& screen, platform::Speaker& speaker) {
+ScanRange askScanRange(platform::TextScreen& screen, platform::Speaker& speaker) {
   for (;;) {
     screen.clear();
     ScanRange range;
-    range.lower = Ask(screen, kLowerPrompt);
-    if (!Transmittable(range.lower)) continue;
+    range.lower = ask(screen, kLowerPrompt);
+    if (!transmittable(range.lower)) continue;
     screen.print({}, true);
-    range.upper = Ask(screen, kUpperPrompt);
+    range.upper = ask(screen, kUpperPrompt);
     // Tested before the range, so an upper below 0.5 sounds the tone too.
     if (range.lower > range.upper) {
       speaker.sound(kRefusalHertz, kRefusalTicks);
       continue;
     }
-    if (!Transmittable(range.upper)) continue;
+    if (!transmittable(range.upper)) continue;
     screen.print({}, true);
-    range.step = Ask(screen, kStepPrompt);
+    range.step = ask(screen, kStepPrompt);
     return range;
   }
 }
 
 // A step of zero or more sweeps up from the lower frequency; a negative one
 // sweeps down from the upper, so that it too covers the range.
-float SweepStart(const ScanRange& range) {
+float sweepStart(const ScanRange& range) {
   return range.step < 0 ? range.upper : range.lower;
 }
 
 // Whether the sweep goes on at `frequency`, a running sum of steps from the start.
-bool SweepGoesOn(const ScanRange& range, float frequency) {
+bool sweepGoesOn(const ScanRange& range, float frequency) {
   return range.step < 0 ? !(frequency < range.lower) : !(frequency > range.upper);
 }
 
-void ShowScanRows(platform::TextScreen& screen, float ScanFreq) {
+void showScanRows(platform::TextScreen& screen, float ScanFreq) {
   screen.locate(kScanRow, 1);
   screen.print({kScanningText, ScanFreq}, true);
   screen.print({std::string(kBlankRowWidth, ' ')}, true);
@@ -104,16 +104,16 @@ void ShowScanRows(platform::TextScreen& screen, float ScanFreq) {
 // it. The key is read after each block, so a pause leaves the frequency just
 // sent unshown. While the terminal is too small to show the sweep (and the
 // space bar with it), the sweep holds: the radio is never swept unseen.
-bool SweepOnce(platform::TextScreen& screen, cat::CatLink& link, const ScanRange& range) {
+bool sweepOnce(platform::TextScreen& screen, cat::CatLink& link, const ScanRange& range) {
   screen.clear();
   screen.name({kScreenName, kSpaceBarText});
-  for (float frequency = SweepStart(range); SweepGoesOn(range, frequency);
+  for (float frequency = sweepStart(range); sweepGoesOn(range, frequency);
        frequency += range.step) {
     screen.waitUntilOnShow();
     float ScanFreq = frequency;
     link.SendCatCommand(ScanFreq, cat::kSetFrequency);
     if (screen.pollKey() == " ") return true;
-    ShowScanRows(screen, ScanFreq);
+    showScanRows(screen, ScanFreq);
   }
   return false;
 }
@@ -121,7 +121,7 @@ bool SweepOnce(platform::TextScreen& screen, cat::CatLink& link, const ScanRange
 // The pause: nothing is sent and the screen stays as it is until "S" or "s"
 // (leave, true) or the space bar (a new sweep); every other key is dropped.
 // The wait takes no processor time.
-bool LeftInPause(platform::TextScreen& screen) {
+bool leftInPause(platform::TextScreen& screen) {
   screen.name({kScreenName, kPausedName});
   for (;;) {
     const std::string key = screen.waitKey();
@@ -133,11 +133,11 @@ bool LeftInPause(platform::TextScreen& screen) {
 }  // namespace
 
 void SCAN(platform::TextScreen& screen, platform::Speaker& speaker, cat::CatLink& link) {
-  const ScanRange range = AskScanRange(screen, speaker);
+  const ScanRange range = askScanRange(screen, speaker);
   screen.color(kSweepForeground, kSweepBackground);
   for (;;) {
-    if (!SweepOnce(screen, link, range)) continue;  // the end of the range: from the start again
-    if (LeftInPause(screen)) return;
+    if (!sweepOnce(screen, link, range)) continue;  // the end of the range: from the start again
+    if (leftInPause(screen)) return;
   }
 }
 

@@ -63,13 +63,13 @@ constexpr Colours kPromptColours{platform::kBrightWhite, platform::kCyan};
 
 constexpr Colours kPlainColours{platform::kLightGrey, platform::kBlack};
 
-constexpr bool FixedRowsAreFullWidth() {
+constexpr bool fixedRowsAreFullWidth() {
   for (const PanelLine& line : kPanel) {
     if (line.lineEnd && line.text.size() != 76) return false;
   }
   return kPrompt.size() == 76;
 }
-static_assert(FixedRowsAreFullWidth());
+static_assert(fixedRowsAreFullWidth());
 
 // The panel as print statements, built once a run: passes come hundreds of
 // times a second, and only the bar and the reading ever change, so they are
@@ -100,7 +100,7 @@ class Panel {
 
   void follow(float reading) {
     for (Statement& s : statements_) {
-      if (s.line.then == Then::Bar) s.items = {s.line.text, BarText(reading)};
+      if (s.line.then == Then::Bar) s.items = {s.line.text, barText(reading)};
       if (s.line.then == Then::Reading) s.items = {s.line.text, reading};
     }
     shown_ = reading;

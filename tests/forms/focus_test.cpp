@@ -46,7 +46,7 @@ class Focus : public ::testing::Test {
     driver.run();
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
   std::vector<std::string> focused, clicked;
 };
 

@@ -71,7 +71,7 @@ class Ft757Layout : public ::testing::Test {
  protected:
   void SetUp() override { driver.start(form); }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
 };
 
 TEST_F(Ft757Layout, TitleLineCarriesTheCaptionBetweenItsButtons) {
@@ -179,7 +179,7 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
 
 TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   FormsDriver driver;
-  Form form(memory::MemoryLayout());
+  Form form(memory::memoryLayout());
   driver.start(form);
   // The caption centred on the frame line, between the title line's buttons.
   EXPECT_EQ(driver.row(0).substr(4, 69), std::string(31, '-') + "Memory" + std::string(32, '-'));
@@ -198,7 +198,7 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   }
   // Memory 9, 18 and 27 on the last row of the interior, then the borders.
   for (int memory : {9, 18, 27}) {
-    auto r = ScreenRect(driver.ui(), form, memory_form::MemoryButton(memory));
+    auto r = ScreenRect(driver.ui(), form, memory_form::memoryButton(memory));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->top, 22);
   }
@@ -212,7 +212,7 @@ namespace {
 
 TEST(MemoryLayout, TabRunsFromTheTopButtonsThroughTheMemoriesInNumberOrder) {
   FormsDriver driver;
-  Form form(memory::MemoryLayout());
+  Form form(memory::memoryLayout());
   std::vector<std::string> focused;
   for (const auto& c : form.layout().controls)
     form.on(c.name, forms::Event::GotFocus, [&, n = c.name] { focused.push_back(n); });

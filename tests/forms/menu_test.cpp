@@ -41,7 +41,7 @@ class Menu : public ::testing::Test {
     return out;
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
   std::vector<std::string> clicks;
   int paints = 0;
 };

@@ -39,7 +39,7 @@ class NotePad : public ::testing::Test {
     return out;
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
 };
 
 TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {

@@ -207,7 +207,7 @@ TEST_F(SmeterTest, AnyKeyEndsTheMeterAndIsUsedUp) {
                            KeyEvent::named(Key::Escape), KeyEvent::named(Key::Enter),
                            KeyEvent::named(Key::Up),     KeyEvent::named(Key::F10)};
   for (const KeyEvent& key : keys) {
-    SCOPED_TRACE(platform::KeyName(key));
+    SCOPED_TRACE(platform::keyName(key));
     terminal_.passes.clear();
     fifo_.send(130);
     terminal_.whenPolled(2, [this, key] { press(key); });

@@ -15,14 +15,14 @@ namespace platform {
 
 SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace,
                        const LineTuning& tuning)
-    : devicePath_(std::move(devicePath)), settings_(Tuned(ParseOpenString(openString), tuning)) {
+    : devicePath_(std::move(devicePath)), settings_(tuned(parseOpenString(openString), tuning)) {
   // No handshake line is ever looked at, so a string that asks to wait for
   // one cannot be honoured.
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
     throw Failure(message::kBadFileName);
   }
   try {
-    form_ = ChooseLineForm(devicePath_, settings_, pace);
+    form_ = chooseLineForm(devicePath_, settings_, pace);
   } catch (const PortInUse& inUse) {
     throw DeviceFailure(inUse.what(), deviceName(), devicePath_).withHolder(inUse.holder());
   } catch (const Failure& failure) {

@@ -16,7 +16,7 @@ inline constexpr int kScreenColumns = 80;
 // shows it as the locale's character for that byte, where the locale is not
 // UTF-8 and has one.
 inline constexpr char32_t kRawByte = 0xdc00;
-constexpr bool IsRawByte(char32_t ch) {
+constexpr bool isRawByte(char32_t ch) {
   return ch >= kRawByte + 0x80 && ch <= kRawByte + 0xff;
 }
 

@@ -43,7 +43,7 @@ std::string describe(const platform::InputEvent& ev) {
   if (auto* k = std::get_if<platform::KeyEvent>(&ev)) {
     // As the PC keyboard buffer holds it, the code the text screen's loops see.
     std::string out = "KEY";
-    for (unsigned char c : platform::KeyboardCode(*k)) {
+    for (unsigned char c : platform::keyboardCode(*k)) {
       std::snprintf(buf, sizeof buf, " %02X", c);
       out += buf;
     }
