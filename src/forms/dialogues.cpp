@@ -37,6 +37,19 @@ ControlLayout button(const char* name, int top, int left, int tabIndex) {
           .tabIndex = tabIndex};
 }
 
+ControlLayout label(const char* name, const std::string& caption, Rect at, int tabIndex) {
+  return {.name = name,
+          .kind = ControlKind::Label,
+          .caption = caption,
+          .top = at.top,
+          .left = at.left,
+          .height = at.height,
+          .width = at.width,
+          .back = kDialogBack,
+          .fore = kDialogFore,
+          .tabIndex = tabIndex};
+}
+
 std::vector<std::u32string> messageLines(const std::string& message) {
   std::vector<std::u32string> lines =
       wrapWords(decodeUtf8(message), kMessageColumns, kMessageLines);
@@ -68,16 +81,7 @@ FormLayout inputBoxLayout(const std::string& prompt, const std::string& title,
   ControlLayout cancel = button(kCancel, 4, 33, 3);
   cancel.isCancel = true;
   f.controls = {
-      {.name = kPrompt,
-       .kind = ControlKind::Label,
-       .caption = prompt,
-       .top = 1,
-       .left = 1,
-       .height = kPromptRows,
-       .width = kPromptColumns,
-       .back = kDialogBack,
-       .fore = kDialogFore,
-       .tabIndex = 0},
+      label(kPrompt, prompt, {1, 1, kPromptRows, kPromptColumns}, 0),
       {.name = kEntry,
        .kind = ControlKind::TextBox,
        .caption = defaultText,
@@ -120,20 +124,12 @@ FormLayout messageBoxLayout(const std::string& message) {
                .border = FormBorder::Dialog,
                .cursorOn = kMessage};
   // Top and Left inside the box's frame: the message two columns in, OK
-  // centred under it.
+  // centred under it. Broken again at the width of its longest line, the
+  // message falls into the same lines.
   ControlLayout ok = button(kOk, height - 5, (width - kOkWidth) / 2 - 1, 1);
   ok.isDefault = ok.isCancel = true;
   f.controls = {
-      {.name = kMessage,
-       .kind = ControlKind::Label,
-       .caption = message,
-       .top = 1,
-       .left = 2,
-       .height = int(lines.size()),
-       .width = textWidth,
-       .back = kDialogBack,
-       .fore = kDialogFore,
-       .tabIndex = 0},
+      label(kMessage, message, {1, 2, int(lines.size()), textWidth}, 0),
       ok,
   };
   return f;
