@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station the fuzz targets serve: it keeps every frequency it was asked
-// to set, and reads back the last one, as the program does.
+// to set, and reads back the last one, as the program does; the mode is the
+// one declared, if any.
 #pragma once
 
 #include <optional>
@@ -18,7 +19,9 @@ class RecordingStation : public rigctl::Station {
     last_ = hz;
     return SetResult::Done;
   }
+  std::optional<rigctl::DeclaredMode> declaredMode() override { return mode; }
   std::vector<long> asked;
+  std::optional<rigctl::DeclaredMode> mode;
 
  private:
   std::optional<long> last_;

@@ -8,7 +8,8 @@
 // (half-way rounds up), and at most once for each command; the answers are
 // no longer than the line itself plus 1 KiB for each command in it (the
 // longest fixed answer, the extended capabilities block, is well under 1 KiB;
-// what a command echoes comes from the line).
+// what a command echoes comes from the line). A declared mode changes what
+// the mode's commands answer, never what reaches the station.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -92,5 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(hz >= 500'000 && hz <= 29'999'990, "a set is inside the radio's range");
     Require(WrittenNear(written, hz), "a set is the asked frequency, rounded to 10 Hz");
   }
+
+  fuzzing::RecordingStation declaring;
+  declaring.mode = rigctl::DeclaredMode{"USB", 2400};
+  const rigctl::Answer declared = rigctl::Respond(line, declaring);
+  Require(declared.commands == answer.commands, "a declared mode cuts the line alike");
+  Require(declaring.asked == station.asked, "a declared mode sends nothing of its own");
+  Require(declared.text.empty() || declared.text.back() == '\n', "an answer ends with a line end");
+  Require(declared.text.size() <= line.size() + commands * kAnswerBeyondLine,
+          "the answers are bounded");
   return 0;
 }

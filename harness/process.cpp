@@ -2,11 +2,13 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -54,7 +56,7 @@ int codeOf(int status) {
 
 Process::Process(const ProcessOptions& options) : Process(options, -1) {}
 
-Process::Process(const ProcessOptions& options, int stdoutFd) {
+Process::Process(const ProcessOptions& options, int stdoutFd, int stderrFd) {
   if (options.argv.empty()) throw std::runtime_error("no program to start");
   std::vector<std::string> args = options.argv;
   const std::string program = ProgramPath(args[0]);
@@ -82,7 +84,11 @@ Process::Process(const ProcessOptions& options, int stdoutFd) {
     } else {
       addOutput(&actions, 1, out);
     }
-    addOutput(&actions, 2, err);
+    if (stderrFd >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
+    } else {
+      addOutput(&actions, 2, err);
+    }
   }
   if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
   const int rc = posix_spawn(&pid_, program.c_str(), &actions, &attributes, pointers(args).data(),
@@ -144,6 +150,53 @@ std::string runCapture(const std::vector<std::string>& argv) {
   ::close(fds[0]);
   process->wait(std::chrono::hours(1));
   return out;
+}
+
+Outcome runToEnd(const std::vector<std::string>& argv) {
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    throw std::runtime_error("pipe failed");
+  }
+  std::unique_ptr<Process> process;
+  try {
+    process.reset(new Process(ProcessOptions{.argv = argv}, out[1], err[1]));
+  } catch (...) {
+    for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    throw;
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  // Both read as they come: a program that fills one pipe while the other is
+  // waited on would never end.
+  Outcome outcome;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&outcome.out, &outcome.err};
+  int open = 2;
+  char buf[4096];
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, size_t(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (const pollfd& p : fds)
+    if (p.fd >= 0) ::close(p.fd);
+  outcome.status = process->wait(std::chrono::hours(1)).value_or(-1);
+  return outcome;
 }
 
 }  // namespace harness

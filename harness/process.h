@@ -27,6 +27,14 @@ struct ProcessOptions {
   std::filesystem::path terminal{};
 };
 
+// How a program that ran to its end ended, and what it wrote on standard
+// output and on standard error, each kept apart.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
 // A running program; standard input is /dev/null unless it has a terminal.
 // One still running when this goes away is killed and reaped.
 class Process {
@@ -47,7 +55,8 @@ class Process {
 
  private:
   friend std::string runCapture(const std::vector<std::string>& argv);
-  Process(const ProcessOptions& options, int stdoutFd);
+  friend Outcome runToEnd(const std::vector<std::string>& argv);
+  Process(const ProcessOptions& options, int stdoutFd, int stderrFd = -1);
 
   pid_t pid_ = -1;
   std::optional<int> status_;
@@ -56,5 +65,9 @@ class Process {
 // Runs a program to its end and returns what it wrote on standard output
 // (standard error goes nowhere).
 std::string runCapture(const std::vector<std::string>& argv);
+
+// Runs a program to its end. Both outputs are pipes read until they close, so
+// not for a program that leaves a process of its own holding them (a server).
+Outcome runToEnd(const std::vector<std::string>& argv);
 
 }  // namespace harness

@@ -4,7 +4,8 @@
 // pulled, the device is gone, and a descriptor the program still holds fails
 // every call. The program opens it by a link that goes with it, as
 // /dev/serial/by-id/... does: the pty's own number may be given at once to
-// another pty, even one of a test running beside this one.
+// another pty, even one of a test running beside this one. Plugged back in,
+// the line is a new pty behind the same link, as the adapter comes back.
 #pragma once
 
 #include <poll.h>
@@ -26,15 +27,11 @@ namespace harness {
 
 class PullablePty {
  public:
-  PullablePty() : pty_(std::make_unique<Pty>()), slavePath_(pty_->slavePath()) {
-    // Not to be waited on: fill() writes until the line takes no more.
-    SetNonBlocking(pty_->slave());
+  PullablePty() {
     static int count = 0;
     devicePath_ =
         "/tmp/ft757-pullable-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
-    ::unlink(devicePath_.c_str());
-    if (::symlink(slavePath_.c_str(), devicePath_.c_str()) != 0)
-      throw std::runtime_error("PullablePty: cannot link " + devicePath_);
+    plugIn();
   }
   ~PullablePty() { pull(); }
   PullablePty(const PullablePty&) = delete;
@@ -93,6 +90,17 @@ class PullablePty {
   void pull() {
     if (!devicePath_.empty()) ::unlink(devicePath_.c_str());
     pty_.reset();
+  }
+
+  // Back after a pull: a new pty behind the same link.
+  void plugIn() {
+    pty_ = std::make_unique<Pty>();
+    slavePath_ = pty_->slavePath();
+    // Not to be waited on: fill() writes until the line takes no more.
+    SetNonBlocking(pty_->slave());
+    ::unlink(devicePath_.c_str());
+    if (::symlink(slavePath_.c_str(), devicePath_.c_str()) != 0)
+      throw std::runtime_error("PullablePty: cannot link " + devicePath_);
   }
 
  private:

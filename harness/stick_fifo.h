@@ -34,9 +34,12 @@ class StickFifo {
 
   // An axis 0 event whose value the port reads as `count` (0..255): the
   // middle of that count's step.
-  void send(int count) const {
+  void send(int count) const { sendValue(count * 256 - 32768 + 128); }
+
+  // An axis 0 event with this value (-32768..32767), as the device gives it.
+  void sendValue(int value) const {
     js_event e{};
-    e.value = static_cast<__s16>(count * 256 - 32768 + 128);
+    e.value = static_cast<__s16>(value);
     e.type = JS_EVENT_AXIS;
     e.number = 0;
     if (::write(fd_, &e, sizeof e) != ssize_t(sizeof e))

@@ -13,12 +13,14 @@ build_packages=(cmake g++ make libncurses-dev libtelnet-dev)
 # network tests run (ser2net, Hamlib's rigctl); the station programs and an
 # X server for them (WSJT-X, fldigi, Xvfb, xprop, xdotool); clang with its
 # fuzzer and sanitizer runtimes (libclang-rt-dev: the runtimes of the
-# release's own clang, whatever its version); the locales' sources and
-# charmaps, from which the tests build 8-bit locales of their own.
+# release's own clang, whatever its version) and llvm, whose llvm-symbolizer
+# names the frames of a sanitizer's report (clang does not bring it); the
+# locales' sources and charmaps, from which the tests build 8-bit locales of
+# their own.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux nlohmann-json3-dev
   ser2net libhamlib-utils
   wsjtx fldigi xvfb x11-utils xdotool
-  clang libclang-rt-dev
+  clang libclang-rt-dev llvm
   locales)
 # The Debian package and its checks: dpkg-buildpackage (with build-essential,
 # which it requires), debhelper, lintian, desktop-file-validate and man.

@@ -17,8 +17,8 @@
 
 int main(int argc, char** argv) {
   // In this order, so that nothing that fails leaves the radio's dial lock
-  // toggled: the options, the device map, the terminal, the listener, then
-  // the program.
+  // toggled: the options, the device map (and the mode it may declare), the
+  // terminal, the listener, then the program.
   auto parsed = program::ParseCommandLine(argc, argv);
   if (auto* error = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::Usage().c_str());
@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
     devices = platform::ReadDeviceMap();
   } catch (const platform::DeviceMapError& e) {
     std::fprintf(stderr, "ft757: %s\n", e.what());
+    return 2;
+  }
+  auto mode = program::DeclaredModeOf(options, devices);
+  if (auto* error = std::get_if<std::string>(&mode)) {
+    std::fprintf(stderr, "ft757: %s\n", error->c_str());
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -62,7 +67,8 @@ int main(int argc, char** argv) {
   }
   try {
     platform::NcursesTerminal terminal;
-    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener));
+    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener),
+                           std::get<std::optional<rigctl::DeclaredMode>>(mode));
     const int code = ft757.run();
     for (const std::string& note : ft757.notesAtEnd()) program::ReportOnStandardError(note);
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/failures/failure.h"
+#include "platform/line/wire/serial_settings.h"
 #include "platform/numbers/number_text.h"
 
 namespace cat {
@@ -46,7 +48,17 @@ void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
   const std::array<std::uint8_t, 5> block = EncodeCatBlock(frequency, opcode);
   const std::array<std::uint8_t, 6> line = {block[0], block[1], block[2],
                                             block[3], block[4], kCarriageReturn};
-  port_.send(line);
+  if (quietUntil_) {
+    platform::SleepUntil(*quietUntil_);
+    quietUntil_.reset();
+  }
+  try {
+    port_.send(line);
+  } catch (const platform::DeviceFailure& failure) {
+    if (failure.bytesOut() == platform::BytesOut::Part)
+      quietUntil_ = std::chrono::steady_clock::now() + kQuietAfterCut;
+    throw;
+  }
   if (opcode == kSetFrequency) lastSetHz_ = std::stol(EightDigits(frequency)) * 10;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,16 +59,23 @@ class CatLink {
                    const platform::LineTuning& tuning = {});
 
   // Clamps `frequency` in place, then sends its block and a carriage return;
-  // returns when the bytes are out and the port is closed.
+  // returns when the bytes are out and the port is closed. A failure of COM2
+  // is the port's DeviceFailure. After one that cut a block short, the next
+  // block waits until the line has been quiet for kQuietAfterCut.
   void SendCatCommand(float& frequency, std::uint8_t opcode);
 
   // The frequency in Hz that the last set-frequency block carried (a
   // multiple of 10), once one has been sent.
   std::optional<long> lastSetFrequencyHz() const { return lastSetHz_; }
 
+  // How long the radio's receiver must hear nothing to let go of a block it
+  // took only part of, so that the next block does not run on into it.
+  static constexpr std::chrono::milliseconds kQuietAfterCut{100};
+
  private:
   platform::SerialPort port_;
   std::optional<long> lastSetHz_;
+  std::optional<std::chrono::steady_clock::time_point> quietUntil_;
 };
 
 }  // namespace cat

@@ -47,29 +47,45 @@ platform::Cursor textBoxCursor(const FormState& form, int index) {
   return {true, row, col};
 }
 
+// Box drawing: the borders and frames of the boxes.
+bool isLine(char32_t ch) {
+  return ch >= 0x2500 && ch <= 0x257f;
+}
+
+platform::Cursor firstText(const Rect& in, const platform::CellBuffer& shown) {
+  for (int row = in.top; row < in.top + in.height; ++row) {
+    for (int col = in.left; col < in.left + in.width; ++col) {
+      const char32_t ch = shown.at(row, col).ch;
+      if (ch != U' ' && !isLine(ch)) return {true, row, col};
+    }
+  }
+  return topLeft(in, true);
+}
+
 }  // namespace
 
-platform::Cursor focusCursor(const FormState& form) {
+platform::Cursor focusCursor(const FormState& form, const platform::CellBuffer& shown) {
   const Rect corner = formRect(form);
   if (!canFocus(form, form.focus)) return topLeft(corner, false);
   const ControlState& c = form.controls[size_t(form.focus)];
-  const Rect shown = visibleRect(form, form.focus);
-  if (isEmpty(shown)) return topLeft(corner, false);
+  const Rect onScreen = visibleRect(form, form.focus);
+  if (isEmpty(onScreen)) return topLeft(corner, false);
   switch (c.layout.kind) {
     case ControlKind::CommandButton: {
       platform::Cursor at = buttonCursor(outerRect(form, form.focus), c.caption);
-      return contains(shown, at.row, at.col) ? at : topLeft(shown, false);
+      return contains(onScreen, at.row, at.col) ? at : topLeft(onScreen, false);
     }
     case ControlKind::TextBox:
       return textBoxCursor(form, form.focus);
     case ControlKind::PictureBox: {
-      Rect in = visibleInterior(form, form.focus);
-      return isEmpty(in) ? topLeft(shown, true) : topLeft(in, true);
+      Rect in = intersect(visibleInterior(form, form.focus),
+                          {0, 0, platform::kScreenRows, platform::kScreenColumns});
+      return isEmpty(in) ? topLeft(onScreen, true) : firstText(in, shown);
     }
     case ControlKind::Frame:
       break;
   }
-  return topLeft(shown, false);
+  return topLeft(onScreen, false);
 }
 
 }  // namespace forms

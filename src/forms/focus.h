@@ -17,9 +17,12 @@ int nextInTabOrder(const FormState& form, int from, int direction);
 
 // The cursor on the focused control, for the eye and for screen readers: on a
 // button its caption's first character, hidden (the swapped colours mark it);
-// in a text box the insertion point, shown; on a picture box its first
-// interior cell, shown, since nothing else marks it. Hidden at the form's
-// corner when nothing that shows has the focus.
-platform::Cursor focusCursor(const FormState& form);
+// in a text box the insertion point, shown; on a picture box, shown since
+// nothing else marks it, the first cell of its interior that `shown` (the
+// screen as drawn) holds text in, neither a blank nor a border, so that a
+// reader that says the cursor's row says that text (its first interior cell
+// when it holds none). Hidden at the form's corner when nothing that shows
+// has the focus.
+platform::Cursor focusCursor(const FormState& form, const platform::CellBuffer& shown);
 
 }  // namespace forms

@@ -125,6 +125,11 @@ void Form::on(const std::string& target, Event event, Handler handler) {
                            " is bound twice");
 }
 
+void Form::describe(const std::string& control, std::function<std::string()> words) {
+  if (!state_->describers.try_emplace(state_->require(control), std::move(words)).second)
+    throw std::logic_error("form " + name() + ": " + control + " is described twice");
+}
+
 const FormLayout& Form::layout() const {
   return state_->layout;
 }

@@ -78,14 +78,16 @@ void WindowLayerImpl::setVisible(FormState& form, const std::string& control, bo
   for (size_t i = 0; i < before.size(); ++i) before[i] = form.shown(int(i));
   c.visible = visible;
   for (size_t i = 0; i < before.size(); ++i) {
-    bool now = form.shown(int(i));
     ControlState& ci = form.controls[i];
-    if (!before[i] && now && ci.isPicture()) {
+    if (!before[i] && form.shown(int(i)) && ci.isPicture()) {
       ci.clearContent();
       ci.paintPending = true;
     }
-    if (before[i] && !now && form.focus == int(i)) form.focus = -1;
   }
+  // A focus hidden goes on as Tab would take it; a form left without one
+  // gives it to the first control in tab order that shows. Its GotFocus
+  // runs when the loop is next idle, after the running handler.
+  if (!canFocus(form, form.focus)) setFocus(form, nextInTabOrder(form, form.focus, +1), false);
   render();
 }
 
@@ -132,6 +134,9 @@ void WindowLayerImpl::clearAway() {
   screenShown = false;
   console.cells().fill(platform::Cell{});
   console.setCursor({});
+  // Whatever takes the screen names itself; the forms, back, are named anew.
+  console.setTitle({});
+  announced = {};
 }
 
 void WindowLayerImpl::setMaximised(FormState& form, bool maximised) {

@@ -3,6 +3,7 @@
 // contents and print positions, text box contents, focus, handlers.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,6 +57,7 @@ struct FormState {
   std::u32string caption;
   std::vector<MenuTitleText> menuText;  // beside the layout's menu titles
   std::map<std::pair<std::string, Event>, Handler> handlers;
+  std::map<int, std::function<std::string()>> describers;  // by control
   std::vector<ControlState> controls;
   std::vector<int> drawOrder;  // containers before what they hold, siblings in table order
   bool loaded = false;

@@ -2,8 +2,10 @@
 #include "forms/input_box.h"
 
 #include "forms/control_drawing.h"
+#include "forms/focus_words.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
+#include "platform/terminal/window_title.h"
 
 namespace forms {
 
@@ -51,6 +53,14 @@ platform::Cursor InputBox::cursor() const {
   if (focus_ == kCancelFocus) return buttonCursor(onScreen(kCancel), U"Cancel");
   Rect in = inner(onScreen(kField));
   return {true, in.top, in.left + field_.caretCol() - field_.leftCol()};
+}
+
+std::u32string InputBox::spoken() const {
+  if (focus_ == kOkFocus) return buttonWords(U"OK");
+  if (focus_ == kCancelFocus) return buttonWords(U"Cancel");
+  std::u32string prompt;
+  for (const std::u32string& line : prompt_) prompt += line + U" ";
+  return platform::JoinWords({title_, prompt, U"edit", field_.lines().front()});
 }
 
 void InputBox::key(const platform::KeyEvent& key) {

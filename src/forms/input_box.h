@@ -28,6 +28,10 @@ class InputBox : public Modal {
   Rect rect() const override { return kRect; }
   void draw(Canvas& canvas) const override;
   platform::Cursor cursor() const override;
+  // In the field: the title, the prompt, "edit" and the entry text; on a
+  // button, its caption and "button".
+  std::u32string spoken() const override;
+  int focusIndex() const override { return focus_; }
   void key(const platform::KeyEvent& key) override;
   void mouse(const platform::MouseEvent& event) override;
   bool finished() const override { return outcome_ != Outcome::Open; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/focus_words.h"
 #include "forms/form_state.h"
 #include "forms/menu_bar.h"
 #include "forms/modal.h"
@@ -77,10 +78,13 @@ struct WindowLayerImpl {
   std::vector<FormState*> known;
   std::vector<FormState*> zOrder;  // visible forms, the active one last
   std::vector<Modal*> modals;
+  long boxesOpened = 0;
   MenuState menu;  // the active form's
   bool screenShown = true;
   bool dirty = true;
   int running = 0;  // handlers running now (one inside another while a box is open)
+  // Where the focus was when the terminal's title last named it.
+  FocusPlace announced;
 
   // A mouse press waiting for its release.
   struct Press {

@@ -4,6 +4,7 @@
 #include "forms/control_drawing.h"
 #include "forms/style.h"
 #include "forms/utf8.h"
+#include "platform/terminal/window_title.h"
 
 namespace forms {
 
@@ -31,14 +32,25 @@ Rect MessageBox::okRect() const {
 
 void MessageBox::draw(Canvas& canvas) const {
   drawDialogFrame(canvas, rect_, U"");
+  const Rect text = messageRect();
   for (size_t i = 0; i < lines_.size(); ++i)
-    canvas.text(rect_.top + 2 + int(i), rect_.left + 3, lines_[i], style::kDialogFore,
-                style::kDialogBack);
+    canvas.text(text.top + int(i), text.left, lines_[i], style::kDialogFore, style::kDialogBack);
   drawButton(canvas, okRect(), U"OK", style::kDialogFore, style::kDialogBack, true);
 }
 
+Rect MessageBox::messageRect() const {
+  return {rect_.top + 2, rect_.left + 3, int(lines_.size()), rect_.width - 6};
+}
+
 platform::Cursor MessageBox::cursor() const {
-  return buttonCursor(okRect(), U"OK");
+  const Rect text = messageRect();
+  return {false, text.top, text.left};
+}
+
+std::u32string MessageBox::spoken() const {
+  std::u32string message;
+  for (const std::u32string& line : lines_) message += line + U" ";
+  return platform::JoinWords({message, U"OK button"});
 }
 
 void MessageBox::key(const platform::KeyEvent& key) {

@@ -15,13 +15,19 @@ class MessageBox : public Modal {
 
   Rect rect() const override { return rect_; }
   void draw(Canvas& canvas) const override;
-  platform::Cursor cursor() const override;  // on its button, which has the focus
+  // On the message's first character, where a reader that says the cursor's
+  // row says the message; OK, its only control, takes the keys wherever the
+  // cursor stands.
+  platform::Cursor cursor() const override;
+  // The message, then "OK button".
+  std::u32string spoken() const override;
   void key(const platform::KeyEvent& key) override;
   void mouse(const platform::MouseEvent& event) override;
   bool finished() const override { return done_; }
 
  private:
   Rect okRect() const;
+  Rect messageRect() const;  // where its lines stand, each from its first character
 
   std::vector<std::u32string> lines_;
   Rect rect_;

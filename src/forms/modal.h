@@ -19,6 +19,11 @@ class Modal {
   // Where the terminal's cursor stands while the box is on top: on what in
   // it has the focus.
   virtual platform::Cursor cursor() const = 0;
+  // What a screen reader is told of the box when it comes up, and again
+  // whenever the focus moves inside it (focus_words.h): which of its
+  // controls has the focus tells the moves apart.
+  virtual std::u32string spoken() const = 0;
+  virtual int focusIndex() const { return 0; }
   virtual void key(const platform::KeyEvent& key) = 0;
   virtual void mouse(const platform::MouseEvent& event) = 0;
   virtual bool finished() const = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running a modal box: input reaches only the box, and Paint that the running
 // handler left pending is served while the box waits for the user.
+#include "forms/focus.h"
 #include "forms/layer_impl.h"
 
 namespace forms {
@@ -17,6 +18,7 @@ struct ModalEntry {
 void WindowLayerImpl::runModal(Modal& box) {
   menu.close();
   press = {};
+  ++boxesOpened;
   {
     ModalEntry entry(modals, box);
     render();
@@ -26,6 +28,11 @@ void WindowLayerImpl::runModal(Modal& box) {
   }
   // What the box covered is blank until the boxes beneath paint themselves.
   uncover(box.rect());
+  // With the last box gone the focus is the form's again, as it comes back
+  // to a window from a dialogue: GotFocus runs again when the loop is next
+  // idle (a panel that draws itself there fills what the box left blank).
+  if (FormState* form = active(); form && modals.empty() && canFocus(*form, form->focus))
+    form->pendingGotFocus = form->focus;
   render();
 }
 

@@ -53,13 +53,19 @@ void WindowLayerImpl::compose() {
   platform::Cursor cursor;
   if (FormState* form = active()) {
     drawDropDown(screen, *form, menu);
-    cursor = menu.active() ? menuCursor(*form, menu) : focusCursor(*form);
+    cursor = menu.active() ? menuCursor(*form, menu) : focusCursor(*form, cells);
   }
   for (Modal* box : modals) {
     box->draw(screen);
     cursor = box->cursor();
   }
   console.setCursor(cursor);
+  // The title names the focus once for each move, a window's caption first
+  // when it has just come up.
+  if (FocusPlace now = focusPlace(*this); now != announced) {
+    console.setTitle(focusWords(*this, now.form != announced.form));
+    announced = now;
+  }
 }
 
 }  // namespace forms

@@ -34,6 +34,11 @@ class Form {
   // or the form itself by its own name. An event without a handler does nothing;
   // binding the same event of the same target twice throws std::logic_error.
   void on(const std::string& target, Event event, Handler handler);
+  // What a screen reader is told the control is when the focus comes to it
+  // (the terminal's title names it), in place of the layer's own words: a
+  // button's caption and "button", a text box's "edit", the text a picture
+  // box shows. Describing a control twice throws std::logic_error.
+  void describe(const std::string& control, std::function<std::string()> words);
 
   const FormLayout& layout() const;
   const std::string& name() const;

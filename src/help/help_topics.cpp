@@ -12,6 +12,16 @@ constexpr const char* kMainPanel = ft757_form::Picture1;
 constexpr const char* kHelpPanel = ft757_form::Picture4;
 constexpr const char* kCloseHelp = ft757_form::Command28;
 constexpr int kFirstRow = 1;  // row 0 of the panel is never written
+
+// The caption of a menu entry (a title, or an item before its shortcut's label).
+std::string menuCaption(const forms::FormLayout& layout, const std::string& entry) {
+  for (const forms::MenuTitleLayout& title : layout.menu) {
+    if (title.name == entry) return title.caption;
+    for (const forms::MenuItemLayout& item : title.items)
+      if (item.name == entry) return item.caption.substr(0, item.caption.find('\t'));
+  }
+  return "";
+}
 }  // namespace
 
 HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main)
@@ -20,11 +30,20 @@ HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main)
     form_.on(topic.item, Event::Click, [this, &topic] { showTopic(topic); });
   form_.on(kHelpPanel, Event::GotFocus, [this] { ShowHelpPanel(); });
   form_.on(kCloseHelp, Event::Click, [this] { closeHelp(); });
+  form_.describe(kHelpPanel, [this] { return spoken(); });
 }
 
 void HelpTopics::showTopic(const HelpTopic& topic) {
   helpLines_ = topic.lines;
+  shown_ = &topic;
   ShowHelpPanel();
+}
+
+std::string HelpTopics::spoken() const {
+  if (!shown_) return "Help";
+  std::string text;
+  for (const std::string& line : helpLines_) text += line + " ";
+  return "Help, " + menuCaption(form_.layout(), shown_->item) + ", " + text;
 }
 
 void HelpTopics::ShowHelpPanel() {

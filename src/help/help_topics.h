@@ -4,6 +4,8 @@
 // it in the help panel `Picture4`; "CLOSE HELP" gives the main panel back.
 #pragma once
 
+#include <string>
+
 #include "help/topic_texts.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -21,11 +23,14 @@ class HelpTopics {
  private:
   void showTopic(const HelpTopic& topic);
   void closeHelp();
+  // "Help", the topic's caption and its text, for a screen reader.
+  std::string spoken() const;
 
   forms::WindowLayer& ui_;
   forms::Form& form_;
   // `HelpLines`: the last topic chosen; fifteen empty texts before the first.
   HelpLineTable helpLines_{};
+  const HelpTopic* shown_ = nullptr;  // the last topic chosen
 };
 
 }  // namespace help

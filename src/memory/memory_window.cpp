@@ -6,6 +6,7 @@
 
 #include "cat/cat_command.h"
 #include "cat/ft757_controls.h"
+#include "cat/line_failure.h"
 #include "memory/memory_controls.h"
 #include "memory/memory_dialogues.h"
 #include "memory/memory_layout.h"
@@ -29,6 +30,14 @@ void MemoryWindow::bindEvents() {
   form_.on(memory_form::Command3, Event::Click, [this] { loadFile(); });
   for (int k = 1; k <= kMemories; ++k)
     form_.on(memory_form::MemoryButton(k), Event::Click, [this, k] { recall(k); });
+
+  // A screen reader hears a memory button with the frequency shown beside it.
+  form_.describe(memory_form::Picture1, [] { return "Memory list"; });
+  for (int k = 1; k <= kMemories; ++k) {
+    form_.describe(memory_form::MemoryButton(k), [this, k] {
+      return "Memory " + std::to_string(k) + ", " + frequencyText(k) + " MHz, button";
+    });
+  }
 }
 
 void MemoryWindow::open() {
@@ -41,10 +50,14 @@ void MemoryWindow::returnToMain() {
   ui_.show(main_.form());
 }
 
+// Should COM2 fail the recall, the memory keeps the value it had before the
+// send's clamp, and MemIndex and MemOpcode theirs.
 void MemoryWindow::recall(int memory) {
-  mem_.opcode = cat::kSetFrequency;
-  mem_.index = float(memory);
-  commandStep();
+  cat::UserCommand(ui_, mem_, [this, memory] {
+    mem_.opcode = cat::kSetFrequency;
+    mem_.index = float(memory);
+    commandStep();
+  });
 }
 
 void MemoryWindow::commandStep() {
@@ -52,12 +65,16 @@ void MemoryWindow::commandStep() {
   paintList();
 }
 
+std::string MemoryWindow::frequencyText(int memory) const {
+  return platform::PrintItem(mem_.freq[size_t(memory)]).text;
+}
+
 // Each value is padded to its field, so a shorter value never leaves digits
 // of the one before it standing.
 void MemoryWindow::paintList() {
   for (int k = 1; k <= kMemories; ++k) {
     const FrequencyField field = FrequencyFieldOf(k);
-    std::string text = platform::PrintItem(mem_.freq[size_t(k)]).text;
+    std::string text = frequencyText(k);
     if (int(text.size()) < field.width) text.resize(size_t(field.width), ' ');
     ui_.setPrintPosition(form_, memory_form::Picture1, field.currentX, field.currentY);
     ui_.print(form_, memory_form::Picture1, {text});

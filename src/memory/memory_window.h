@@ -5,6 +5,8 @@
 // and never touches the main window's.
 #pragma once
 
+#include <string>
+
 #include "cat/frequency_slots.h"
 #include "forms/window_layer.h"
 #include "shell/main_window.h"
@@ -25,6 +27,8 @@ class MemoryWindow {
   // place), then prints the list again.
   void commandStep();
   void paintList();
+  // Memory k's frequency as the list prints it.
+  std::string frequencyText(int memory) const;
   void loadFile();
 
   shell::Services& services_;

@@ -64,6 +64,18 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
       }
       line.rigctld = ParseEndpoint(value);
       if (!line.rigctld) return "bad address for --rigctld: " + value;
+    } else if (arg == "--mode" || arg.rfind("--mode=", 0) == 0) {
+      std::string value;
+      if (arg.size() > 6) {
+        value = arg.substr(7);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        return "--mode needs a mode: " + rigctl::DeclarableModes();
+      }
+      auto mode = rigctl::ParseDeclaredMode(value);
+      if (auto* why = std::get_if<std::string>(&mode)) return "--mode: " + *why;
+      line.mode = std::get<rigctl::DeclaredMode>(mode);
     } else {
       return "unknown option: " + arg;
     }
@@ -71,22 +83,39 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
   return line;
 }
 
+std::variant<std::optional<rigctl::DeclaredMode>, std::string> DeclaredModeOf(
+    const CommandLine& line, const platform::DeviceMap& map) {
+  std::optional<rigctl::DeclaredMode> saved;
+  if (!map.mode.empty()) {
+    auto mode = rigctl::ParseDeclaredMode(map.mode);
+    if (auto* why = std::get_if<std::string>(&mode))
+      return map.file + ":" + std::to_string(map.modeLine) + ": MODE: " + *why;
+    saved = std::get<rigctl::DeclaredMode>(mode);
+  }
+  return line.mode ? line.mode : saved;
+}
+
 std::string Usage() {
-  return "usage: ft757 [--rigctld [[ADDR:]PORT]]\n"
+  return "usage: ft757 [--rigctld [[ADDR:]PORT]] [--mode MODE[,HZ]]\n"
          "       ft757 --help | --version\n"
          "\n"
          "Drives an FT-757 over its C.A.T. line (COM2) from the text screen.\n"
          "\n"
          "  --rigctld [[ADDR:]PORT]  serve station software the rig daemon's network\n"
-         "                           protocol (frequency only), on ADDR (default\n"
+         "                           protocol (the frequency), on ADDR (default\n"
          "                           127.0.0.1; [::1] for IPv6) and PORT (default 4532)\n"
+         "  --mode MODE[,HZ]         the mode the radio's front panel is set to, for the\n"
+         "                           daemon to report (the line cannot tell it): USB,\n"
+         "                           LSB, CW, AM, FM, PKTUSB, PKTLSB or RTTY, and the\n"
+         "                           passband in Hz (by default Hamlib's for the mode)\n"
          "  --help                   this text\n"
          "  --version                the program's version\n"
          "\n"
          "COM2 and the game port are /dev/ttyS1 and /dev/input/js0, unless the first of\n"
          "~/.config/ft757/devices ($XDG_CONFIG_HOME/ft757/devices when that is set) and\n"
          "/etc/ft757/devices that exists says otherwise in lines COM2=... and\n"
-         "GAMEPORT=...; the COM2 and GAMEPORT variables win over both. See ft757(1).\n";
+         "GAMEPORT=...; the COM2 and GAMEPORT variables win over both. A line MODE=...\n"
+         "there declares the mode as --mode does, which wins over it. See ft757(1).\n";
 }
 
 std::string VersionText() {

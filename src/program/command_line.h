@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few options. Without any it is the program as it always was;
-// `--rigctld` serves station software the rig daemon's protocol.
+// `--rigctld` serves station software the rig daemon's protocol, and `--mode`
+// says which mode the radio's front panel is set to, for the daemon to report.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "platform/line/device_map.h"
+#include "rigctl/declared_mode.h"
 
 namespace program {
 
@@ -21,10 +25,16 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<Endpoint> rigctld;
+  std::optional<rigctl::DeclaredMode> mode;
 };
 
 // The options, or what is wrong with them.
 std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv);
+
+// The mode the operator declared: --mode's, else the device map's MODE, else
+// none; what is wrong with MODE ("FILE:LINE: MODE: ...") when it is no mode.
+std::variant<std::optional<rigctl::DeclaredMode>, std::string> DeclaredModeOf(
+    const CommandLine& line, const platform::DeviceMap& map);
 
 // [ADDR:]PORT, ADDR an IPv4 address or a bracketed IPv6 one; nullopt when bad.
 std::optional<Endpoint> ParseEndpoint(const std::string& text);

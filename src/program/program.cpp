@@ -89,9 +89,11 @@ int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform:
 }  // namespace
 
 std::string ShellReport(const platform::Failure& failure) {
-  if (const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure))
-    return platform::DeviceFailureReport(*device);
-  return failure.what();
+  const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure);
+  if (!device) return failure.what();
+  std::string report = platform::DeviceFailureReport(*device);
+  if (!device->note().empty()) report += "\nft757: " + device->note();
+  return report;
 }
 
 void ReportOnStandardError(const std::string& message) {
@@ -101,11 +103,12 @@ void ReportOnStandardError(const std::string& message) {
 }
 
 Program::Program(platform::Terminal& terminal, Devices devices,
-                 std::unique_ptr<platform::TcpListener> rigListener)
+                 std::unique_ptr<platform::TcpListener> rigListener,
+                 std::optional<rigctl::DeclaredMode> mode)
     : terminal_(terminal), parts_(std::make_unique<Parts>(terminal, devices)) {
   if (rigListener) {
-    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(parts_->services, parts_->mainWindow,
-                                                            std::move(rigListener));
+    parts_->rigDaemon = std::make_unique<rigctl::RigDaemon>(
+        parts_->services, parts_->mainWindow, std::move(rigListener), std::move(mode));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/line/serial.h"
 #include "platform/listener/tcp_listener.h"
 #include "platform/terminal/terminal.h"
+#include "rigctl/declared_mode.h"
 
 namespace shell {
 class Ft757;
@@ -41,9 +42,11 @@ struct Devices {
 
 class Program {
  public:
-  // With a listener, the rig daemon's protocol is served on it.
+  // With a listener, the rig daemon's protocol is served on it, reporting
+  // `mode` as the radio's when the operator declared one.
   Program(platform::Terminal& terminal, Devices devices,
-          std::unique_ptr<platform::TcpListener> rigListener = nullptr);
+          std::unique_ptr<platform::TcpListener> rigListener = nullptr,
+          std::optional<rigctl::DeclaredMode> mode = std::nullopt);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -84,7 +87,8 @@ class Program {
 void ReportOnStandardError(const std::string& message);
 
 // What a failure leaves on the shell's terminal: for a device, its message
-// with the device's name and what to do; otherwise the message alone.
+// with the device's name and what to do, then its note, if it has one;
+// otherwise the message alone.
 std::string ShellReport(const platform::Failure& failure);
 
 }  // namespace program

@@ -8,8 +8,12 @@ float MegahertzOf(long hz) {
 }
 
 RigDaemon::RigDaemon(shell::Services& services, shell::Ft757& main,
-                     std::unique_ptr<platform::TcpListener> listener)
-    : services_(services), main_(main), server_(services.sources, std::move(listener), *this) {}
+                     std::unique_ptr<platform::TcpListener> listener,
+                     std::optional<DeclaredMode> mode)
+    : services_(services),
+      main_(main),
+      mode_(std::move(mode)),
+      server_(services.sources, std::move(listener), *this) {}
 
 std::optional<long> RigDaemon::frequencyHz() {
   return services_.link.lastSetFrequencyHz();
@@ -18,7 +22,15 @@ std::optional<long> RigDaemon::frequencyHz() {
 Station::SetResult RigDaemon::setFrequencyHz(long hz) {
   // Requests are served only while the program waits for input, so the set
   // never lands in the middle of another command.
-  return main_.TuneFromOutside(MegahertzOf(hz)) ? SetResult::Done : SetResult::Rejected;
+  switch (main_.TuneFromOutside(MegahertzOf(hz))) {
+    case shell::Ft757::OutsideTune::Done:
+      return SetResult::Done;
+    case shell::Ft757::OutsideTune::Held:
+      return SetResult::Rejected;
+    case shell::Ft757::OutsideTune::LineFailed:
+      break;
+  }
+  return SetResult::LineFailed;
 }
 
 }  // namespace rigctl

@@ -32,23 +32,65 @@ std::string Extended(const Request& r, const std::string& echo,
   return text + Report(code);
 }
 
+// A set's answer, or that of a command the radio cannot do: the code, after
+// the command's name and the words it took for the extended answer.
+std::string Coded(const Request& r, int code) {
+  if (!r.extended) return Report(code);
+  std::string echo;
+  for (const std::string& a : r.args) echo += " " + a;
+  return Extended(r, echo, {}, code);
+}
+
 std::string GetFrequency(const Request& r, Station& station) {
   std::optional<long> hz = station.frequencyHz();
-  if (!hz) return r.extended ? Extended(r, "", {}, kNotAvailable) : Report(kNotAvailable);
+  if (!hz) return Coded(r, kNotAvailable);
   if (!r.extended) return std::to_string(*hz) + "\n";
   return Extended(r, "", {"Frequency: " + std::to_string(*hz)}, kOk);
 }
 
-int SetFrequency(const Request& r, Station& station) {
-  if (r.args.empty()) return kInvalid;
-  const std::string& text = r.args[0];
+// An argument that is a number, written whole.
+std::optional<double> Number(const std::string& text) {
   char* end = nullptr;
   errno = 0;
-  double hz = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return kInvalid;
-  std::optional<long> rounded = RoundedSetHz(hz);
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+int SetFrequency(const Request& r, Station& station) {
+  if (r.args.empty()) return kInvalid;
+  const std::optional<double> hz = Number(r.args[0]);
+  if (!hz) return kInvalid;
+  std::optional<long> rounded = RoundedSetHz(*hz);
   if (!rounded) return kInvalid;
-  return station.setFrequencyHz(*rounded) == Station::SetResult::Done ? kOk : kRejected;
+  switch (station.setFrequencyHz(*rounded)) {
+    case Station::SetResult::Done:
+      return kOk;
+    case Station::SetResult::Rejected:
+      return kRejected;
+    case Station::SetResult::LineFailed:
+      break;
+  }
+  return kIoError;
+}
+
+std::string GetMode(const Request& r, Station& station) {
+  const std::optional<DeclaredMode> mode = station.declaredMode();
+  if (!mode) return Coded(r, kNotAvailable);
+  const std::string passband = std::to_string(mode->passbandHz);
+  if (!r.extended) return mode->name + "\n" + passband + "\n";
+  return Extended(r, "", {"Mode: " + mode->name, "Passband: " + passband}, kOk);
+}
+
+// The declared mode, with any passband, is already set: there is nothing to
+// send. Any other mode the radio cannot be set to over the line.
+int SetMode(const Request& r, Station& station) {
+  const std::optional<DeclaredMode> mode = station.declaredMode();
+  if (!mode) return kNotAvailable;
+  if (r.args.empty()) return kInvalid;
+  if (r.args[0] != mode->name) return kNotAvailable;
+  if (r.args.size() < 2 || !Number(r.args[1])) return kInvalid;
+  return kOk;
 }
 
 // A fixed value that the radio's state does not change.
@@ -61,21 +103,17 @@ std::string Fixed(const Request& r, const std::string& shortForm, const std::str
 std::string AnswerOne(const Request& r, Station& station) {
   const std::string& c = r.command;
   if (c == "get_freq") return GetFrequency(r, station);
-  if (c == "set_freq") {
-    int code = SetFrequency(r, station);
-    std::string echo = r.args.empty() ? "" : " " + r.args[0];
-    return r.extended ? Extended(r, echo, {}, code) : Report(code);
-  }
+  if (c == "set_freq") return Coded(r, SetFrequency(r, station));
+  if (c == "get_mode") return GetMode(r, station);
+  if (c == "set_mode") return Coded(r, SetMode(r, station));
   // No command carries a VFO.
   if (c == "chk_vfo") return r.extended ? "ChkVFO: 0\n" : "0\n";
   if (c == "dump_state")
     return r.extended ? "dump_state:\n" + DumpState() + Report(kOk) : DumpState();
   if (c == "get_powerstat") return Fixed(r, "1\n", "Power Status", "1");
   if (c == "get_lock_mode") return Fixed(r, "0\n" + Report(kOk), "Locked", "0");
-  // The mode, PTT, split, the VFO and everything else: the line cannot do them.
-  std::string echo;
-  for (const std::string& a : r.args) echo += " " + a;
-  return r.extended ? Extended(r, echo, {}, kNotAvailable) : Report(kNotAvailable);
+  // PTT, split, the VFO and everything else: the line cannot do them.
+  return Coded(r, kNotAvailable);
 }
 
 }  // namespace

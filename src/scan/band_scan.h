@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The band scan screen `SCAN`, opened by the main window's `Command6`: it asks
 // for a range and a step, then sweeps the radio over the range until the user
-// leaves; the main window then tunes the radio back to its own frequency.
+// leaves; the main window then tunes the radio back to its own frequency. A
+// failure of COM2 stops the sweep and shows on the main window.
 #pragma once
 
 #include "shell/main_window.h"

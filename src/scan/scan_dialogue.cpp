@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/scan_dialogue.h"
 
+#include <string_view>
+
 #include "cat/radio_range.h"
 #include "scan/scan_texts.h"
 
@@ -11,16 +13,21 @@ bool Transmittable(float frequency) {
   return !(frequency > cat::kHighestFrequency) && !(frequency < cat::kLowestFrequency);
 }
 
+float Ask(platform::TextScreen& screen, std::string_view prompt) {
+  screen.name({kScreenName, prompt});
+  return screen.askNumber(prompt);
+}
+
 }  // namespace
 
 ScanRange AskScanRange(platform::TextScreen& screen, platform::Speaker& speaker) {
   for (;;) {
     screen.clear();
     ScanRange range;
-    range.lower = screen.askNumber(kLowerPrompt);
+    range.lower = Ask(screen, kLowerPrompt);
     if (!Transmittable(range.lower)) continue;
     screen.print({}, true);
-    range.upper = screen.askNumber(kUpperPrompt);
+    range.upper = Ask(screen, kUpperPrompt);
     // Tested before the range, so an upper below 0.5 sounds the tone too.
     if (range.lower > range.upper) {
       speaker.sound(kRefusalHertz, kRefusalTicks);
@@ -28,7 +35,7 @@ ScanRange AskScanRange(platform::TextScreen& screen, platform::Speaker& speaker)
     }
     if (!Transmittable(range.upper)) continue;
     screen.print({}, true);
-    range.step = screen.askNumber(kStepPrompt);
+    range.step = Ask(screen, kStepPrompt);
     return range;
   }
 }

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "scan/scan_texts.h"
+
 namespace scan {
 
 PauseChoice WaitInPause(platform::TextScreen& screen) {
+  screen.name({kScreenName, kPausedName});
   for (;;) {
     const std::string key = screen.waitKey();
     if (key == "S" || key == "s") return PauseChoice::Leave;

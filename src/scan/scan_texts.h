@@ -7,6 +7,10 @@
 
 namespace scan {
 
+// What the terminal's title calls the screen, before what it asks.
+inline constexpr std::string_view kScreenName = "Band Scan";
+inline constexpr std::string_view kPausedName = "paused";
+
 inline constexpr std::string_view kLowerPrompt =
     " Please Enter the LOWER Frequency to Start the scan from! ";
 inline constexpr std::string_view kUpperPrompt =

@@ -25,6 +25,7 @@ void ShowScanRows(platform::TextScreen& screen, float ScanFreq) {
 // space bar with it), the sweep holds: the radio is never swept unseen.
 bool SweepOnce(platform::TextScreen& screen, cat::CatLink& link, const ScanRange& range) {
   screen.clear();
+  screen.name({kScreenName, kSpaceBarText});
   for (float frequency = SweepStart(range); SweepGoesOn(range, frequency);
        frequency += range.step) {
     screen.waitUntilOnShow();

@@ -3,7 +3,10 @@
 
 #include "cat/direct_entry.h"
 #include "cat/ft757_controls.h"
+#include "cat/line_failure.h"
 #include "cat/stepping.h"
+#include "platform/failures/failure.h"
+#include "platform/screen/print_item.h"
 #include "shell/ft757_layout.h"
 
 namespace shell {
@@ -43,8 +46,14 @@ void Ft757::load() {
   dialLockToggled_ = true;
 }
 
+// With the line down the program ends as on any failure it cannot go on
+// from, and the shell is told what the missing toggle leaves behind.
 void Ft757::exit() {
-  SendMainCommand(cat::kDialLockToggle);
+  try {
+    SendMainCommand(cat::kDialLockToggle);
+  } catch (const platform::DeviceFailure& failure) {
+    throw failure.withNote("the radio's dial may still be locked");
+  }
   dialLockToggled_ = false;
   ui_.end(0);
 }
@@ -58,7 +67,7 @@ void Ft757::EndFromOutside() {
 void Ft757::directEntry() {
   auto value = cat::RunDirectEntry(ui_, services_.speaker);
   if (!value) return;  // the file could not be passed through; nothing is sent
-  TuneDirect(*value);
+  UserCommand([this, value] { TuneDirect(*value); });
 }
 
 void Ft757::TuneDirect(float frequency) {
@@ -67,10 +76,15 @@ void Ft757::TuneDirect(float frequency) {
   SendMainCommand(cat::kSetFrequency);
 }
 
-bool Ft757::TuneFromOutside(float frequency) {
-  if (outsideHeld_ > 0) return false;
-  TuneDirect(frequency);
-  return true;
+void Ft757::UserCommand(const std::function<void()>& action) {
+  cat::UserCommand(ui_, slots_, action);
+}
+
+Ft757::OutsideTune Ft757::TuneFromOutside(float frequency) {
+  if (outsideHeld_ > 0) return OutsideTune::Held;
+  if (cat::TryCommand(slots_, [this, frequency] { TuneDirect(frequency); }))
+    return OutsideTune::LineFailed;
+  return OutsideTune::Done;
 }
 
 void Ft757::bindEvents() {
@@ -82,19 +96,29 @@ void Ft757::bindEvents() {
   for (const cat::StepButton& b : cat::StepButtons()) {
     float step = b.step;
     form_.on(b.control, Event::Click, [this, step] {
-      current() = cat::Stepped(current(), step);
-      SendMainCommand(cat::kSetFrequency);
+      UserCommand([this, step] {
+        current() = cat::Stepped(current(), step);
+        SendMainCommand(cat::kSetFrequency);
+      });
     });
   }
   for (const cat::ToggleButton& t : cat::ToggleButtons()) {
     std::uint8_t opcode = t.opcode;
-    form_.on(t.control, Event::Click, [this, opcode] { SendMainCommand(opcode); });
+    form_.on(t.control, Event::Click,
+             [this, opcode] { UserCommand([this, opcode] { SendMainCommand(opcode); }); });
   }
 
   form_.on(ft757_form::Command27, Event::Click, [this] { directEntry(); });
   form_.on(ft757_form::menDIRECT, Event::Click, [this] { directEntry(); });
 
   // menLOADMEM and Text1's GotFocus have no handler: they do nothing.
+
+  // What a screen reader is told of the controls without a caption.
+  form_.describe(ft757_form::Picture1, [] { return "Main panel"; });
+  form_.describe(ft757_form::Picture2, [this] {
+    return "Frequency display, " + platform::PrintItem(current()).text + " MHz";
+  });
+  form_.describe(ft757_form::Text1, [] { return "Note Pad, edit"; });
 }
 
 }  // namespace shell

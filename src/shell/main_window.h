@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "cat/frequency_slots.h"
 #include "shell/services.h"
@@ -20,7 +21,7 @@ class Ft757 {
   forms::Form& form() { return form_; }
 
   // Sends `Opcode` with the current frequency (clamped in its slot), then
-  // redraws the display.
+  // redraws the display. A failure of COM2 goes on to the caller.
   void SendMainCommand();
   // Stores the opcode, then sends.
   void SendMainCommand(std::uint8_t opcode);
@@ -29,11 +30,20 @@ class Ft757 {
   // an accepted typed entry does.
   void TuneDirect(float frequency);
 
+  // One action of the user's that talks to the radio, run as the window's
+  // own controls run theirs: should COM2 fail it, Freq, FreqIndex and Opcode
+  // go back to what they were before it (so the display, the window and the
+  // radio agree), the failure's message shows in a box, and the user goes on.
+  void UserCommand(const std::function<void()>& action);
+
   // A frequency from outside the program (station software), taken as the
   // window's own as TuneDirect takes it, on whatever screen is in front; the
-  // display shows it as soon as it is in view. Refused (false, nothing sent)
-  // while a screen that drives the radio itself holds it off.
-  bool TuneFromOutside(float frequency);
+  // display shows it as soon as it is in view. Held (nothing sent) while a
+  // screen that drives the radio itself holds it off. Should COM2 fail it,
+  // the window keeps what it had, and no box is shown: the caller tells its
+  // own.
+  enum class OutsideTune { Done, Held, LineFailed };
+  OutsideTune TuneFromOutside(float frequency);
   // Held by a screen that drives the radio itself (the band scan) for as
   // long as it runs.
   class OutsideHold {

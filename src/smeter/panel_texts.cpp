@@ -17,8 +17,7 @@ constexpr std::string_view kBlankRow =
 
 constexpr std::array<PanelLine, 9> kPanel = {{
     {kBlankRow, Then::Nothing, true},
-    {"                              FT757 SIGNAL METER                            ", Then::Nothing,
-     true},
+    {kTitleRow, Then::Nothing, true},
     {kBlankRow, Then::Nothing, true},
     {"                1 2 3 4 5 6 7 8 9    +20   +40   +60 ---->dB/9              ", Then::Nothing,
      true},

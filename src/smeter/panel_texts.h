@@ -24,6 +24,9 @@ struct PanelLine {
 };
 
 inline constexpr int kPanelRow = 3;
+// The panel's second row: the screen's name.
+inline constexpr std::string_view kTitleRow =
+    "                              FT757 SIGNAL METER                            ";
 // A light blue background shows as blue: only the low three bits of a
 // background count.
 inline constexpr Colours kPanelColours{platform::kBrightWhite, platform::kLightBlue};

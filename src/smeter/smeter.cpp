@@ -8,6 +8,7 @@ namespace smeter {
 
 void SMETER(platform::TextScreen& screen, platform::GamePort& gamePort) {
   screen.clear();
+  screen.name({kTitleRow, kPrompt});
   Panel panel;
   // No pause between passes: the port's read takes its timing window, and
   // the terminal is sent only what changed, a frame at a time.

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, AcceptedEntry,
     ::testing::Values(Accepted{"14.25", setFrequency(0x00, 0x50, 0x42, 0x01), "14.25"},
                       Accepted{"29.99999", setFrequency(0x99, 0x99, 0x99, 0x02), "29.99999"},
+                      // Above 29.99999 as written, below the single the blocks carry.
+                      Accepted{"29.9999904", setFrequency(0x99, 0x99, 0x99, 0x02), "29.99999"},
                       Accepted{"0.5", setFrequency(0x00, 0x00, 0x05, 0x00), ".5"},
                       Accepted{".5", setFrequency(0x00, 0x00, 0x05, 0x00), ".5"},
                       Accepted{"14.25MHz", setFrequency(0x00, 0x50, 0x42, 0x01), "14.25"},
@@ -125,8 +127,11 @@ TEST_P(RefusedEntry, BringsTheBellAndTheBoxAgainAndWritesNothing) {
   EXPECT_EQ(driver_.terminal().bells, 2);
 }
 
+// Finer than a 10 Hz step outside the range: 29.9999905 is above the top
+// single, and 0.49999999 below 0.5, though each rounds to that single.
 INSTANTIATE_TEST_SUITE_P(Texts, RefusedEntry,
-                         ::testing::Values("29.999991", "30", "0.49999", "-14.25", "", "MHz"));
+                         ::testing::Values("29.999991", "29.9999905", "30", "0.49999", "0.49999999",
+                                           "-14.25", "", "MHz"));
 
 TEST_F(DirectEntry, EscAndCancelBringTheBoxBackWhateverWasTyped) {
   driver_.ctrl('D');

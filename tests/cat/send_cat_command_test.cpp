@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SendCatCommand end to end: the stored value after the clamp, and the bytes
-// that arrive at the far end of a real pseudo-terminal.
+// SendCatCommand end to end: the stored value after the clamp, the bytes
+// that arrive at the far end of a real pseudo-terminal, and the pause after
+// a block cut short.
 #include <termios.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
+#include "file_size_limit.h"
+#include "platform/failures/failure.h"
 #include "pty_line.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -112,6 +120,41 @@ TEST_F(SendCatCommandTest, EachCommandTakesAtLeastItsWireTime) {
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(line_.read(6 * kCommands).size(), 6u * kCommands);
   EXPECT_GE(took, kCommands * std::chrono::microseconds(12500));
+}
+
+// A block cut short on its way (COM2 a plain file at its size limit, then
+// pointed at a pty, as an adapter that failed mid-block and came back): the
+// next block reaches the line no sooner than the radio's quiet time after
+// the failure, so that the radio has let go of the part it took. Only the
+// floor is checked, measured from before the failing command.
+TEST(CutShortBlock, TheNextBlockWaitsForTheRadiosQuietTime) {
+  harness::TempDir dir("cat-cut-short");
+  const std::filesystem::path file = dir / "log", com2 = dir / "com2", fresh = dir / "com2.new";
+  std::ofstream(file, std::ios::binary) << std::string(100, 'x');
+  std::filesystem::create_symlink(file, com2);
+  cat::CatLink link(com2.string(), platform::WirePace::Skip);
+  float frequency = 14.25f;
+  const auto before = std::chrono::steady_clock::now();
+  {
+    testing_support::FileSizeLimit limit(103);
+    try {
+      link.SendCatCommand(frequency, cat::kSetFrequency);
+      ADD_FAILURE() << "the command went through";
+    } catch (const platform::DeviceFailure& failure) {
+      EXPECT_EQ(failure.bytesOut(), platform::BytesOut::Part);
+    }
+  }
+  harness::PtyLine line;
+  std::filesystem::create_symlink(line.slavePath(), fresh);
+  std::filesystem::rename(fresh, com2);
+  auto next = std::async(std::launch::async, [&link] {
+    float again = 7.05f;
+    link.SendCatCommand(again, cat::kSetFrequency);
+  });
+  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  const auto arrived = std::chrono::steady_clock::now();
+  next.get();
+  EXPECT_GE(arrived - before, cat::CatLink::kQuietAfterCut);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 in rfc2217: form on far ends that misbehave, under the whole program
 // in a real terminal: one that never agrees to the line ends the program at
-// its start within the 2 s a connect may take, one that resets a session and
-// then refuses ends it at the next command; each with its message, exit code
-// 255, the terminal as the shell had it, and no file touched.
+// its start within the 2 s a connect may take; one that resets a session and
+// then refuses fails the commands after it, each with its message in a box,
+// until the exit's toggle ends the program. Each end with its message, exit
+// code 255, the terminal as the shell had it, and no file touched.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "faults_support.h"
 #include "scripted_far_end.h"
@@ -71,14 +73,28 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FarEndThatNeverAgrees,
                          testing::ValuesIn(testing_support::kFarEndRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FarEndFault, AResetSessionEndsTheNextCommandOnceItsReconnectIsRefused) {
+// The next command after the reset finds its reconnect refused: its message
+// shows, the press is given up, and the session goes on; the one after
+// finds no one to connect to. The exit's toggle, which cannot go either,
+// ends the program.
+TEST_F(FarEndFault, AResetSessionFailsTheNextCommandsAndTheExitEndsTheProgram) {
   start(ScriptedFarEnd::Script::ResetAfterSession);
-  ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"))
-      << joinRows(program_->tmux().screen());
+  auto& tmux = program_->tmux();
+  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
   ASSERT_TRUE(far_->sessionUp());
   far_->reset();
-  faults::Click(program_->tmux(), faults::kUp10Hz);
-  expectEnd("Device I/O error");
+  for (const char* message : {"Device I/O error", "Device unavailable"}) {
+    faults::Click(tmux, faults::kUp10Hz);
+    ASSERT_TRUE(tmux.waitForText(std::string(message) + " (COM2 is " + far_->endpoint() + ")"))
+        << joinRows(tmux.screen());
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+      return joinRows(rows).find("(COM2 is") == std::string::npos;
+    })) << joinRows(tmux.screen());
+    EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  }
+  tmux.sendKeys({"C-q"});
+  expectEnd("the radio's dial may still be locked");
 }
 
 }  // namespace

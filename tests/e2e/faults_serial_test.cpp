@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line failing under the whole program in a real terminal: the
-// device pulled out while it runs, and COM2 wired to things that are no
-// serial line. Each ends with its message on the screen, exit code 255, the
-// terminal as the shell had it, and no file touched.
+// device pulled out while it runs and plugged back in, and COM2 wired to
+// things that are no serial line. A command the pulled device fails shows
+// its message and the session goes on; at the start or the exit a failure
+// ends the program with its message and exit code 255. Each time the
+// terminal is left as the shell had it, and no file touched.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,8 +64,8 @@ void ExpectTheShellsTerminal(ProgramInTerminal& program) {
   EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
 }
 
-// A session on a line that the test pulls out: its files there before it
-// started, COM2 on the line, the start-up done.
+// A session on a line that the test pulls out and plugs back in: its files
+// there before it started, COM2 on the line, the start-up done.
 class PulledDevice : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,12 +76,29 @@ class PulledDevice : public testing::Test {
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"));
   }
-  // Pulled now: the program ends with this message, the terminal as the
-  // shell had it, and no file touched.
-  void expectPulledEnd(const std::string& message) {
-    line_.pull();
-    EXPECT_EQ(program_->waitExit(), 255);
-    EXPECT_TRUE(program_->tmux().waitForText(message)) << joinRows(program_->tmux().screen());
+  // The box of a command the line failed shows this message, with what COM2
+  // names; Enter closes it.
+  void closeTheBox(const std::string& message) {
+    auto& tmux = program_->tmux();
+    ASSERT_TRUE(tmux.waitForText(message + " (COM2 is " + line_.devicePath() + ")"))
+        << joinRows(tmux.screen());
+    tmux.sendKeys({"Enter"});
+  }
+  // No box left, and the main window shows `frequency`.
+  void expectTheMainWindowWith(const std::string& frequency) {
+    auto& tmux = program_->tmux();
+    ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+      return joinRows(rows).find("(COM2 is") == std::string::npos;
+    })) << joinRows(tmux.screen());
+    EXPECT_TRUE(tmux.waitForText("Frequency is  " + frequency + "  MHz"))
+        << joinRows(tmux.screen());
+  }
+  // Ended by EXIT on a line that is there: the toggle goes out, exit code 0,
+  // the terminal as the shell had it, and no file touched.
+  void expectTheExit(const std::vector<std::uint8_t>& toggle) {
+    program_->tmux().sendKeys({"C-q"});
+    EXPECT_EQ(line_.read(6), toggle);
+    EXPECT_EQ(program_->waitExit(), 0);
     ExpectTheShellsTerminal(*program_);
     EXPECT_EQ(faults::Picture(dir_.path()), before_);
   }
@@ -89,16 +109,26 @@ class PulledDevice : public testing::Test {
   std::unique_ptr<ProgramInTerminal> program_;
 };
 
-// Between two commands the device is gone when the next one opens it.
-TEST_F(PulledDevice, DuringAStepEndsWithItsMessageAndTouchesNoFile) {
+// Between two commands the device is gone when the next one opens it: the
+// press is given up, and once the device is back the next press steps from
+// the frequency before it.
+TEST_F(PulledDevice, DuringAStepShowsItsMessageAndThePressAfterItIsBackStepsFromBefore) {
   // The click comes after the pull: the next command finds no device.
   line_.pull();
   faults::Click(program_->tmux(), faults::kUp10Hz);
-  expectPulledEnd("Device unavailable");
+  closeTheBox("Device unavailable");
+  expectTheMainWindowWith("14.25");
+  line_.plugIn();
+  faults::Click(program_->tmux(), faults::kUp10Hz);
+  EXPECT_EQ(line_.read(6), (std::vector<std::uint8_t>{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  EXPECT_TRUE(program_->tmux().waitForText("Frequency is  14.25001  MHz"));
+  expectTheExit({0x01, 0x50, 0x42, 0x01, 0x04, 0x0D});
 }
 
-// In the middle of a command the device fails the call that is under way.
-TEST_F(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
+// In the middle of a command the device fails the call that is under way:
+// the sweep stops, the main window comes back with the message, and its own
+// block on the way back, with the device still gone, brings one more.
+TEST_F(PulledDevice, DuringABandScanStopsTheSweepAndTheMainWindowShowsItsMessage) {
   auto& tmux = program_->tmux();
   faults::Click(tmux, faults::kBandScanButton);
   const std::pair<const char*, const char*> answers[] = {
@@ -114,7 +144,27 @@ TEST_F(PulledDevice, DuringABandScanEndsWithItsMessageAndTouchesNoFile) {
   line_.fill();
   ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
   ASSERT_TRUE(HoldsOpen(program_->pid(), line_.slavePath())) << "the sweep is not in a command";
-  expectPulledEnd("Device I/O error");
+  line_.pull();
+  closeTheBox("Device I/O error");
+  closeTheBox("Device unavailable");
+  expectTheMainWindowWith("14.25");
+  line_.plugIn();
+  expectTheExit({0x00, 0x50, 0x42, 0x01, 0x04, 0x0D});
+}
+
+// With the device gone, the exit's toggle cannot go: the program ends as a
+// failure ends it, and the shell's terminal is told the dial may still be
+// locked.
+TEST_F(PulledDevice, AtTheExitEndsWith255AndSaysTheDialMayStillBeLocked) {
+  line_.pull();
+  program_->tmux().sendKeys({"C-q"});
+  EXPECT_EQ(program_->waitExit(), 255);
+  for (const std::string& told : {"ft757: Device unavailable (COM2 is " + line_.devicePath() + ")",
+                                  std::string("ft757: the radio's dial may still be locked")}) {
+    EXPECT_TRUE(program_->tmux().waitForText(told)) << joinRows(program_->tmux().screen());
+  }
+  ExpectTheShellsTerminal(*program_);
+  EXPECT_EQ(faults::Picture(dir_.path()), before_);
 }
 
 // What COM2 names, and the message it gives.

@@ -2,9 +2,10 @@
 // Where the focus is, in a real terminal with colours (xterm-256color),
 // without them (vt220) and with colour refused (NO_COLOR): Tab goes through
 // every control of the main window and of the memory window; each stop looks
-// different from every one before it (cells, attributes and the cursor where
-// it shows), and the terminal's cursor stands on the control, at the cell the
-// tables below give, read off the screens as the user sees them. Every
+// different from every one before it (cells, attributes, the cursor where it
+// shows and the pane's title), the terminal's cursor stands on the control,
+// at the cell the tables below give, read off the screens as the user sees
+// them, and the title names it as the tables say, for a screen reader. Every
 // frameless button stays apart from the panel it stands on, and with colour
 // refused not one colour escape reaches the terminal.
 #include <gtest/gtest.h>
@@ -40,82 +41,87 @@ using testing_support::joinRows;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 
-// A Tab stop: the control and where the cursor stands on it (0-based), shown
-// or hidden. On a button it is the caption's first character, hidden; on a
-// picture box its first interior cell and in the note pad the insertion
-// point, shown.
+// A Tab stop: the control, where the cursor stands on it (0-based), shown or
+// hidden, and the title that names it. On a button the cursor is on the
+// caption's first character, hidden; on a picture box on the first cell of
+// its interior that holds text (its first cell when none does) and in the
+// note pad at the insertion point, shown. A window's first title starts with
+// its caption.
 struct Stop {
   const char* control;
   int row, col;
   bool shown;
+  const char* title;
 };
 
 // From the start (the focus on the big panel) round to it again.
 constexpr Stop kMainStops[] = {
-    {"Picture1 (the panel)", 3, 2, true},
-    {"RETURN TO DOS", 22, 5, false},
-    {"Picture2 (the frequency display)", 4, 42, true},
-    {"DOWN 10 Hz", 6, 62, false},
-    {"DOWN 100 Hz", 7, 62, false},
-    {"DOWN 1 KHz", 8, 62, false},
-    {"DOWN 10 KHz", 9, 62, false},
-    {"DOWN 100 KHz", 10, 62, false},
-    {"DOWN 1 MHz", 11, 62, false},
-    {"DOWN 10 MHz", 12, 62, false},
-    {"UP 10 Hz", 6, 44, false},
-    {"UP 100 Hz", 7, 43, false},
-    {"UP 1 KHz", 8, 44, false},
-    {"UP 10 KHz", 9, 43, false},
-    {"UP 100 KHz", 10, 43, false},
-    {"UP 1 MHz", 11, 44, false},
-    {"UP 10 MHz", 12, 43, false},
-    {"SWAP  VFO's", 22, 26, false},
-    {"SPLIT ON/OFF", 22, 42, false},
-    {"SWAP MEMORY & VFO", 22, 57, false},
-    {"CLAR/R.I.T.", 20, 26, false},
-    {"DIAL LOCK ON.OFF", 20, 4, false},
-    {"ENTER FREQUENCY VIA KEYBOARD", 16, 44, false},
-    {"Picture3 (the box above the note pad)", 4, 4, true},
-    {"Change To QUORVEX S. Meter Window", 14, 41, false},
-    {"Band Scan Window", 18, 50, false},
-    {"Memory Window", 20, 51, false},
-    {"the note pad", 8, 4, true},
-    {"Picture1 (the panel) again", 3, 2, true},
+    {"Picture1 (the panel), on the display's text", 4, 42, true,
+     "ZANTH's YAESU QUORVEX CONTROLLER FOR DOS. S/W VERSION 1.1.A(COM2), Main panel"},
+    {"RETURN TO DOS", 22, 5, false, "RETURN TO DOS, button"},
+    {"Picture2 (the frequency display)", 4, 42, true, "Frequency display, 14.25 MHz"},
+    {"DOWN 10 Hz", 6, 62, false, "DOWN 10 Hz, button"},
+    {"DOWN 100 Hz", 7, 62, false, "DOWN 100 Hz, button"},
+    {"DOWN 1 KHz", 8, 62, false, "DOWN 1 KHz, button"},
+    {"DOWN 10 KHz", 9, 62, false, "DOWN 10 KHz, button"},
+    {"DOWN 100 KHz", 10, 62, false, "DOWN 100 KHz, button"},
+    {"DOWN 1 MHz", 11, 62, false, "DOWN 1 MHz, button"},
+    {"DOWN 10 MHz", 12, 62, false, "DOWN 10 MHz, button"},
+    {"UP 10 Hz", 6, 44, false, "UP 10 Hz, button"},
+    {"UP 100 Hz", 7, 43, false, "UP 100 Hz, button"},
+    {"UP 1 KHz", 8, 44, false, "UP 1 KHz, button"},
+    {"UP 10 KHz", 9, 43, false, "UP 10 KHz, button"},
+    {"UP 100 KHz", 10, 43, false, "UP 100 KHz, button"},
+    {"UP 1 MHz", 11, 44, false, "UP 1 MHz, button"},
+    {"UP 10 MHz", 12, 43, false, "UP 10 MHz, button"},
+    {"SWAP  VFO's", 22, 26, false, "SWAP VFO's, button"},
+    {"SPLIT ON/OFF", 22, 42, false, "SPLIT ON/OFF, button"},
+    {"SWAP MEMORY & VFO", 22, 57, false, "SWAP MEMORY & VFO, button"},
+    {"CLAR/R.I.T.", 20, 26, false, "CLAR/R.I.T., button"},
+    {"DIAL LOCK ON.OFF", 20, 4, false, "DIAL LOCK ON.OFF, button"},
+    {"ENTER FREQUENCY VIA KEYBOARD", 16, 44, false, "ENTER FREQUENCY VIA KEYBOARD, button"},
+    {"Picture3 (the empty box above the note pad)", 4, 4, true, "blank"},
+    {"Change To QUORVEX S. Meter Window", 14, 41, false,
+     "Change To QUORVEX S. Meter Window, button"},
+    {"Band Scan Window", 18, 50, false, "Band Scan Window, button"},
+    {"Memory Window", 20, 51, false, "Memory Window, button"},
+    {"the note pad", 8, 4, true, "Note Pad, edit"},
+    {"Picture1 (the panel) again", 4, 42, true, "Main panel"},
 };
 
 constexpr Stop kMemoryStops[] = {
-    {"Picture1 (the panel)", 2, 2, true},
-    {"Make New Memory File", 3, 4, false},
-    {"Return to main window", 3, 28, false},
-    {"Load File To Memories", 3, 55, false},
-    {"Memory 1", 6, 5, false},
-    {"Memory 2", 8, 5, false},
-    {"Memory 3", 10, 5, false},
-    {"Memory 4", 12, 5, false},
-    {"Memory 5", 14, 5, false},
-    {"Memory 6", 16, 5, false},
-    {"Memory 7", 18, 5, false},
-    {"Memory 8", 20, 5, false},
-    {"Memory 9", 22, 5, false},
-    {"Memory 10", 6, 29, false},
-    {"Memory 11", 8, 29, false},
-    {"Memory 12", 10, 29, false},
-    {"Memory 13", 12, 29, false},
-    {"Memory 14", 14, 29, false},
-    {"Memory 15", 16, 29, false},
-    {"Memory 16", 18, 29, false},
-    {"Memory 17", 20, 29, false},
-    {"Memory 18", 22, 29, false},
-    {"Memory 19", 6, 55, false},
-    {"Memory 20", 8, 55, false},
-    {"Memory 21", 10, 55, false},
-    {"Memory 22", 12, 55, false},
-    {"Memory 23", 14, 55, false},
-    {"Memory 24", 16, 55, false},
-    {"Memory 25", 18, 55, false},
-    {"Memory 26", 20, 55, false},
-    {"Memory 27", 22, 55, false},
-    {"Picture1 (the panel) again", 2, 2, true},
+    {"Picture1 (the panel), on Make New Memory File", 3, 4, true, "Memory, Memory list"},
+    {"Make New Memory File", 3, 4, false, "Make New Memory File, button"},
+    {"Return to main window", 3, 28, false, "Return to main window, button"},
+    {"Load File To Memories", 3, 55, false, "Load File To Memories, button"},
+    {"Memory 1", 6, 5, false, "Memory 1, 0 MHz, button"},
+    {"Memory 2", 8, 5, false, "Memory 2, 0 MHz, button"},
+    {"Memory 3", 10, 5, false, "Memory 3, 0 MHz, button"},
+    {"Memory 4", 12, 5, false, "Memory 4, 0 MHz, button"},
+    {"Memory 5", 14, 5, false, "Memory 5, 0 MHz, button"},
+    {"Memory 6", 16, 5, false, "Memory 6, 0 MHz, button"},
+    {"Memory 7", 18, 5, false, "Memory 7, 0 MHz, button"},
+    {"Memory 8", 20, 5, false, "Memory 8, 0 MHz, button"},
+    {"Memory 9", 22, 5, false, "Memory 9, 0 MHz, button"},
+    {"Memory 10", 6, 29, false, "Memory 10, 0 MHz, button"},
+    {"Memory 11", 8, 29, false, "Memory 11, 0 MHz, button"},
+    {"Memory 12", 10, 29, false, "Memory 12, 0 MHz, button"},
+    {"Memory 13", 12, 29, false, "Memory 13, 0 MHz, button"},
+    {"Memory 14", 14, 29, false, "Memory 14, 0 MHz, button"},
+    {"Memory 15", 16, 29, false, "Memory 15, 0 MHz, button"},
+    {"Memory 16", 18, 29, false, "Memory 16, 0 MHz, button"},
+    {"Memory 17", 20, 29, false, "Memory 17, 0 MHz, button"},
+    {"Memory 18", 22, 29, false, "Memory 18, 0 MHz, button"},
+    {"Memory 19", 6, 55, false, "Memory 19, 0 MHz, button"},
+    {"Memory 20", 8, 55, false, "Memory 20, 0 MHz, button"},
+    {"Memory 21", 10, 55, false, "Memory 21, 0 MHz, button"},
+    {"Memory 22", 12, 55, false, "Memory 22, 0 MHz, button"},
+    {"Memory 23", 14, 55, false, "Memory 23, 0 MHz, button"},
+    {"Memory 24", 16, 55, false, "Memory 24, 0 MHz, button"},
+    {"Memory 25", 18, 55, false, "Memory 25, 0 MHz, button"},
+    {"Memory 26", 20, 55, false, "Memory 26, 0 MHz, button"},
+    {"Memory 27", 22, 55, false, "Memory 27, 0 MHz, button"},
+    {"Picture1 (the panel) again", 3, 4, true, "Memory list"},
 };
 
 // A frameless button: a cell of it and, on the same row, a cell of the panel beside it.
@@ -173,17 +179,22 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-// What the user sees: every cell with its attributes, and the cursor where it shows.
+// What the user sees: every cell with its attributes, and the cursor where
+// it shows; and what a screen reader hears, the title.
 struct Look {
   std::vector<std::string> rows;
   TmuxSession::Cursor cursor;
+  std::string title;
 
-  std::string seen() const {
+  std::string screenSeen() const {
     return joinRows(rows) + (cursor.visible ? "cursor at " + std::to_string(cursor.row) + "," +
                                                   std::to_string(cursor.col)
                                             : "no cursor");
   }
-  bool operator==(const Look& o) const { return rows == o.rows && cursor == o.cursor; }
+  std::string seen() const { return screenSeen() + "\ntitle " + title; }
+  bool operator==(const Look& o) const {
+    return rows == o.rows && cursor == o.cursor && title == o.title;
+  }
 };
 
 // The SGR escapes among the bytes that set a colour (parameters 30-39,
@@ -242,7 +253,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
 
   std::filesystem::path output() const { return dir_ / "output"; }
 
-  Look take() { return {tmux_->screenWithEscapes(), tmux_->cursor()}; }
+  Look take() { return {tmux_->screenWithEscapes(), tmux_->cursor(), tmux_->title()}; }
 
   // The look once it has stopped changing: a frame may come in more than one write.
   Look settled(Look now) {
@@ -275,6 +286,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
     EXPECT_EQ(Place(look.cursor.row, look.cursor.col, look.cursor.visible),
               Place(stop.row, stop.col, stop.shown))
         << "the cursor after Tab " << press << ", on " << stop.control;
+    EXPECT_EQ(look.title, stop.title) << "the title after Tab " << press << ", on " << stop.control;
   }
 
   // Tab from the first stop round to it again.
@@ -293,7 +305,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
               << stops[k].control << " did: the same cells, attributes and cursor";
         }
       } else {
-        EXPECT_TRUE(now.seen() == start.seen())
+        EXPECT_TRUE(now.screenSeen() == start.screenSeen())
             << "the cycle does not close on " << stops[0].control;
       }
       seen.push_back(now);

@@ -9,14 +9,18 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "hamlib_rigctl.h"
 #include "hex_text.h"
-#include "program_path.h"
+#include "rigctld_client.h"
 #include "rigctld_fixture.h"
 #include "set_frequency_block.h"
 
@@ -33,18 +37,12 @@ using Bytes = std::vector<std::uint8_t>;
 class RigctldInTerminal : public testing_support::RigctldFixture {
  protected:
   RigctldInTerminal() : RigctldFixture("e2e-rigctld") {}
+  RigctldInTerminal(const std::string& label, const std::string& options)
+      : RigctldFixture(label, options) {}
 
   // What the real client prints (standard output and error) for these commands.
   std::string rigctl(const std::string& commands) {
-    std::string command = harness::ProgramPath("rigctl") +
-                          " -m 2 -r 127.0.0.1:" + std::to_string(port_) + " -C cache_timeout=0 " +
-                          commands + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    return out;
+    return testing_support::Rigctl(port_, commands);
   }
   // Nothing on the line for a while; what came instead, when something did.
   ::testing::AssertionResult lineQuiet() {
@@ -80,6 +78,7 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
       {"7074055", {0x06, 0x74, 0x70, 0x00, 0x0A, 0x0D}, "7074060\n", "7.07406"},
       {"14250051", {0x05, 0x50, 0x42, 0x01, 0x0A, 0x0D}, "14250050\n", "14.25005"},
       {"29999994", {0x99, 0x99, 0x99, 0x02, 0x0A, 0x0D}, "29999990\n", "29.99999"},
+      {"499995", {0x00, 0x00, 0x05, 0x00, 0x0A, 0x0D}, "500000\n", ".5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
@@ -88,8 +87,9 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
     EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
   }
   EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
+  EXPECT_NE(rigctl("F 499994.9").find("Invalid parameter"), std::string::npos);
   EXPECT_TRUE(lineQuiet());
-  EXPECT_EQ(rigctl("f"), "29999990\n");
+  EXPECT_EQ(rigctl("f"), "500000\n");
 }
 
 TEST_F(RigctldInTerminal, RefusesWhatTheRadioCannotDo) {
@@ -291,12 +291,104 @@ TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
 
 TEST(RigctldStart, HelpAndBadOptions) {
   const std::string help = harness::runCapture({FT757_BINARY, "--help"});
-  EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [[ADDR:]PORT]]\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("usage: ft757 [--rigctld [[ADDR:]PORT]] [--mode MODE[,HZ]]\n", 0), 0u)
+      << help;
+  const struct {
+    const char* options;
+    const char* message;
+  } cases[] = {
+      {"--rigctld nowhere:1", "ft757: bad address for --rigctld: nowhere:1"},
+      {"--rigctld --mode CWR",
+       "ft757: --mode: \"CWR\" is not one of USB, LSB, CW, AM, FM, PKTUSB, PKTLSB, RTTY"},
+      {"--rigctld --mode USB,wide",
+       "ft757: --mode: \"USB,wide\": the passband after the comma is a whole number of Hz"},
+  };
+  for (const auto& c : cases) {
+    PtyLine line;
+    TmuxSession bad(std::string(FT757_BINARY) + " " + c.options, {{"COM2", line.slavePath()}});
+    EXPECT_EQ(bad.waitExit(), 2) << c.options;
+    EXPECT_TRUE(bad.waitForText(c.message)) << testing_support::joinRows(bad.screen());
+    EXPECT_TRUE(bad.waitForText("usage: ft757")) << c.options;
+    EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty()) << c.options;
+  }
+}
+
+// The mode in the saved device map, which --mode overrides; one that is no
+// mode ends the start with its file and line, before anything is sent.
+TEST(RigctldStart, TheDeviceMapsModeAndTheOptionOverIt) {
+  harness::TempDir dir("rigctld-mode-map");
+  const std::string config = (dir / "config").string();
+  std::filesystem::create_directories(config + "/ft757");
+  const auto start = [&](const std::string& map, const std::string& options, PtyLine& line) {
+    std::ofstream(config + "/ft757/devices") << map;
+    const int port = FreePort();
+    auto tmux = std::make_unique<TmuxSession>(
+        std::string(FT757_BINARY) + " --rigctld " + std::to_string(port) + options,
+        std::map<std::string, std::string>{{"COM2", line.slavePath()}, {"XDG_CONFIG_HOME", config}},
+        dir.str());
+    return std::make_pair(std::move(tmux), port);
+  };
+  const struct {
+    const char* map;
+    const char* options;
+    const char* mode;  // what m answers
+  } cases[] = {
+      {"MODE=CW,600\n", "", "CW\n600\n"},
+      {"# the panel\nMODE=lsb\n", "", "LSB\n2400\n"},
+      {"MODE=CW,600\n", " --mode PKTUSB", "PKTUSB\n2400\n"},
+      {"", "", "RPRT -11\n"},
+  };
+  for (const auto& c : cases) {
+    PtyLine line;
+    auto [tmux, port] = start(c.map, c.options, line);
+    ASSERT_EQ(line.read(12).size(), 12u) << c.map << c.options;
+    testing_support::Client client(port);
+    EXPECT_EQ(client.ask("m\n", std::string(c.mode).size()), c.mode) << c.map << c.options;
+    tmux->sendKeys({"C-q"});
+    EXPECT_EQ(tmux->waitExit(), 0);
+  }
+
   PtyLine line;
-  TmuxSession bad(std::string(FT757_BINARY) + " --rigctld nowhere:1", {{"COM2", line.slavePath()}});
-  EXPECT_EQ(bad.waitExit(), 2);
-  EXPECT_TRUE(bad.waitForText("bad address for --rigctld: nowhere:1"));
+  auto [bad, port] = start("COM2=" + line.slavePath() + "\nMODE=WFM\n", " --mode USB", line);
+  EXPECT_EQ(bad->waitExit(), 2);
+  // The message runs on over as many rows as the temporary directory's name takes.
+  const std::string message = "ft757: " + config + "/ft757/devices:2: MODE: \"WFM\" is not one of";
+  EXPECT_TRUE(bad->waitFor([&](const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += row;
+    return text.find(message) != std::string::npos;
+  })) << testing_support::joinRows(bad->screen());
   EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty());
+}
+
+// With the mode on the radio's panel declared, Hamlib's own client reads it
+// and may set it, with nothing sent; it may set no other; and the screen is
+// the one without it.
+class RigctldWithAMode : public RigctldInTerminal {
+ protected:
+  RigctldWithAMode() : RigctldInTerminal("e2e-rigctld-mode", "--mode USB") {}
+};
+
+TEST_F(RigctldWithAMode, HamlibsClientReadsItAndSetsItAndNoOther) {
+  EXPECT_EQ(rigctl("m"), "USB\n2400\n");
+  EXPECT_EQ(rigctl("M USB 0"), "");
+  EXPECT_EQ(rigctl("M USB 1800"), "");
+  EXPECT_NE(rigctl("M LSB 2400").find("Feature not available"), std::string::npos);
+  EXPECT_NE(rigctl("M PKTUSB 0").find("Feature not available"), std::string::npos);
+  EXPECT_EQ(rigctl("m"), "USB\n2400\n");
+  EXPECT_TRUE(lineQuiet());
+  EXPECT_EQ(rigctl("F 7074000 m"), "USB\n2400\n");
+  EXPECT_EQ(line_.read(6), SetBlock(7074000));
+}
+
+TEST_F(RigctldWithAMode, TheMainWindowShowsNothingNew) {
+  PtyLine line;
+  TmuxSession plain(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
+  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_TRUE(testing_support::showsFrequency(plain, "14.25"));
+  EXPECT_EQ(testing_support::joinRows(tmux_->screen()), testing_support::joinRows(plain.screen()));
+  plain.sendKeys({"C-q"});
+  EXPECT_EQ(plain.waitExit(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program with its rig daemon on a free loopback port, in a real terminal
-// with COM2 on a pty: started and past its two start-up blocks before each
-// test, and ended by Ctrl+Q after it, with exit code 0.
+// The program with its rig daemon on a free loopback port (and any further
+// options), in a real terminal with COM2 on a pty: started and past its two
+// start-up blocks before each test, and ended by Ctrl+Q after it, with exit
+// code 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@ namespace testing_support {
 
 class RigctldFixture : public ::testing::Test {
  protected:
-  explicit RigctldFixture(const std::string& label) : dir_(label) {}
+  explicit RigctldFixture(const std::string& label, const std::string& options = "")
+      : dir_(label), options_(options) {}
 
   void SetUp() override {
     tmux_ = std::make_unique<TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_),
+        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_) + " " +
+            options_,
         std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
     ASSERT_EQ(line_.read(12).size(), 12u);
     ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
@@ -35,6 +38,7 @@ class RigctldFixture : public ::testing::Test {
   }
 
   harness::TempDir dir_;
+  std::string options_;
   harness::PtyLine line_;
   const int port_ = harness::FreePort();
   std::unique_ptr<TmuxSession> tmux_;

@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include "captions_on_screen.h"
 #include "glyphs.h"
 #include "loopback.h"
 #include "process.h"
 #include "process_watch.h"
+#include "ser2net_process.h"
 #include "stand_in_radio.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -29,72 +31,14 @@
 namespace {
 
 using harness::FreePort;
-using harness::Listening;
 
 namespace fs = std::filesystem;
+using testing_support::Accepter;
+using testing_support::Press;
+using testing_support::Ser2net;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 using Clock = std::chrono::steady_clock;
-
-constexpr auto kPatience = std::chrono::seconds(10);
-
-bool WaitUntil(const std::function<bool()>& done) {
-  return testing_support::WaitUntil(done, kPatience);
-}
-
-enum class Accepter { Rfc2217At9600, TcpAt4800 };
-
-void PrintTo(Accepter a, std::ostream* os) {
-  *os << (a == Accepter::Rfc2217At9600 ? "rfc2217" : "tcp");
-}
-
-// ser2net in the foreground with a configuration of its own: one accepter
-// on a loopback port, its connector the radio's line. On the telnet accepter
-// the device is opened at 9600 bit/s, so only the program's own RFC 2217
-// requests can bring it to 4800.
-class Ser2net {
- public:
-  Ser2net(const fs::path& dir, const fs::path& device, Accepter accepter)
-      : dir_(dir), config_(dir / "ser2net.yaml"), port_(FreePort()) {
-    std::ofstream(config_) << "%YAML 1.1\n---\n"
-                           << "connection: &radio\n"
-                           << "  accepter: "
-                           << (accepter == Accepter::Rfc2217At9600 ? "telnet(rfc2217),tcp" : "tcp")
-                           << ",127.0.0.1," << port_ << "\n"
-                           << "  connector: serialdev," << device.string() << ","
-                           << (accepter == Accepter::Rfc2217At9600 ? "9600n81" : "4800n81")
-                           << ",local\n";
-    start();
-  }
-  ~Ser2net() { stop(); }
-  // The same configuration, so the same port, again; each start's output in
-  // a log of its own.
-  void start() {
-    const std::string log = "ser2net-" + std::to_string(++starts_);
-    // -u: no UUCP lock files, which tests running side by side would share.
-    process_ = std::make_unique<harness::Process>(
-        harness::ProcessOptions{.argv = {"ser2net", "-n", "-d", "-u", "-c", config_.string()},
-                                .stdoutPath = dir_ / (log + ".log"),
-                                .stderrPath = dir_ / (log + ".err")});
-  }
-  bool waitListening() const {
-    return WaitUntil([&] { return Listening(port_); });
-  }
-  void stop() {
-    if (process_) process_->kill(SIGTERM);
-    process_.reset();
-  }
-
-  std::string endpoint(const char* protocol) const {
-    return std::string(protocol) + ":127.0.0.1:" + std::to_string(port_);
-  }
-
- private:
-  fs::path dir_, config_;
-  int port_;
-  int starts_ = 0;
-  std::unique_ptr<harness::Process> process_;
-};
 
 // The set-frequency block for `mhz` + 0.25 MHz (5..29): tens and units of
 // kHz "50", units of MHz and hundreds of kHz "m2", tens of MHz "0t".
@@ -102,22 +46,6 @@ std::string QuarterBlock(int mhz, const char* opcode = "0A") {
   char text[32];
   std::snprintf(text, sizeof text, "00 50 %d2 0%d %s 0D", mhz % 10, mhz / 10, opcode);
   return text;
-}
-
-// Where a caption stands on the screen, as (row, column) of its first cell.
-std::pair<int, int> Find(TmuxSession& tmux, const std::string& caption) {
-  const std::vector<std::string> rows = tmux.cells();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const std::size_t c = rows[r].find(caption);
-    if (c != std::string::npos) return {r, static_cast<int>(c)};
-  }
-  ADD_FAILURE() << "no \"" << caption << "\" on\n" << testing_support::joinRows(rows);
-  return {0, 0};
-}
-
-void Press(TmuxSession& tmux, const std::string& caption, int times = 1) {
-  const auto [row, col] = Find(tmux, caption);
-  for (int i = 0; i < times; ++i) tmux.click(row, col + 1);
 }
 
 // Every block came whole, understood, at 4800 8N1, and in this order.
@@ -245,7 +173,11 @@ TEST_F(Ser2netTest, ASecondProgramOnAPortInUseEndsWithSer2netsWords) {
                          QuarterBlock(15, "04")});
 }
 
-TEST_F(Ser2netTest, Ser2netGoneForGoodEndsTheProgramWith255AndTheTerminalRestored) {
+// Never there, ser2net ends the start with 255. Gone after the start, it
+// fails the next press, which shows its message and is given up; the exit's
+// toggle, which cannot go either, ends the program with 255 and says the
+// dial may still be locked. Each time the terminal is restored.
+TEST_F(Ser2netTest, Ser2netGoneForGoodEndsTheStartOrTheExitWith255AndTheTerminalRestored) {
   // Never there: the first command finds no one to connect to.
   {
     auto tmux = programThenShell("rfc2217:127.0.0.1:" + std::to_string(FreePort()));
@@ -255,12 +187,22 @@ TEST_F(Ser2netTest, Ser2netGoneForGoodEndsTheProgramWith255AndTheTerminalRestore
   }
   // Gone after the start: the next press cannot connect again.
   startSer2net(Accepter::Rfc2217At9600);
-  auto tmux = programThenShell(ser2net_->endpoint("rfc2217"));
+  const std::string com2 = ser2net_->endpoint("rfc2217");
+  auto tmux = programThenShell(com2);
   ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
   ser2net_->stop();
   Press(*tmux, "UP 1 MHz");
+  ASSERT_TRUE(tmux->waitForText("Device I/O error (COM2 is " + com2 + ")"))
+      << testing_support::joinRows(tmux->screen());
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux->waitFor([](const std::vector<std::string>& rows) {
+    return testing_support::joinRows(rows).find("(COM2 is") == std::string::npos;
+  })) << testing_support::joinRows(tmux->screen());
+  EXPECT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
+  tmux->sendKeys({"C-q"});
   ASSERT_TRUE(tmux->waitForText("exit=255")) << testing_support::joinRows(tmux->screen());
-  EXPECT_TRUE(tmux->waitForText("Device I/O error"));
+  EXPECT_TRUE(tmux->waitForText("ft757: Device unavailable (COM2 is " + com2 + ")"));
+  EXPECT_TRUE(tmux->waitForText("ft757: the radio's dial may still be locked"));
   EXPECT_TRUE(tmux->waitForText("icanon"));
 }
 

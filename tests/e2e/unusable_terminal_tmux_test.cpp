@@ -32,10 +32,12 @@ TEST_P(UnusableTerminal, IsRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(line.readAll().empty()) << "nothing may go to the radio";
 }
 
+// TERM present but empty names no terminal, as when it is unset.
 INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminal,
-                         testing::Values("dumb", "ft757-no-such-terminal"),
+                         testing::Values("dumb", "ft757-no-such-terminal", ""),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           return testing_support::TermTestName(info.param);
+                           return *info.param ? testing_support::TermTestName(info.param)
+                                              : std::string("empty");
                          });
 
 }  // namespace

@@ -67,8 +67,9 @@ TEST_F(Focus, TabSkipsWhatAHiddenBoxHolds) {
   helpPanel();
   tab(3);
   driver.run();
+  // The panel takes the focus as it shows; then Tab goes between it and its button alone.
   EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Picture4, ft757_form::Command28,
-                                               ft757_form::Picture4}));
+                                               ft757_form::Picture4, ft757_form::Command28}));
 }
 
 TEST_F(Focus, FocusedButtonShowsItsColoursSwapped) {
@@ -112,16 +113,32 @@ TEST_F(Focus, PressingAPictureBoxGivesItTheFocusOnce) {
   EXPECT_TRUE(clicked.empty());
 }
 
-TEST_F(Focus, HidingTheFocusedControlDropsTheFocus) {
-  tab(1);
+// A hidden focus goes on as Tab would take it, its GotFocus when the loop is
+// idle; a form left with none gives it to the first control in tab order that
+// shows again.
+TEST_F(Focus, HidingTheFocusedControlMovesTheFocusOn) {
+  tab(1);  // RETURN TO DOS
   driver.run();
-  helpPanel();
+  driver.ui().setVisible(form, ft757_form::Command2, false);
+  EXPECT_TRUE(focused == std::vector<std::string>{ft757_form::Command2}) << "not before idle";
+  driver.run();
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Command2, ft757_form::Picture2}));
+
   focused.clear();
-  driver.key("\r");  // Command2 is hidden: nothing to click
+  helpPanel();  // nothing in the main panel shows: the help panel takes it as it comes
+  driver.key("\r");
   tab(1);
   driver.run();
-  EXPECT_TRUE(clicked.empty());
-  EXPECT_EQ(focused, std::vector<std::string>{ft757_form::Picture4});
+  EXPECT_TRUE(clicked.empty()) << "Enter on the panel clicks nothing";
+  EXPECT_EQ(focused, (std::vector<std::string>{ft757_form::Picture4, ft757_form::Command28}));
+
+  // The help panel closed as CLOSE HELP closes it: the main panel, the first stop, has it.
+  focused.clear();
+  driver.ui().setVisible(form, ft757_form::Picture4, false);
+  driver.ui().setVisible(form, ft757_form::Command28, false);
+  driver.ui().setVisible(form, ft757_form::Picture1, true);
+  driver.run();
+  EXPECT_EQ(focused, std::vector<std::string>{ft757_form::Picture1});
 }
 
 // The terminal's cursor, step after step, on what has the focus or is lit
@@ -135,7 +152,7 @@ TEST_F(Focus, TheCursorStandsOnTheFocusAndOnTheMenuInUse) {
   const Key tab = Key::Tab, esc = Key::Escape;
   auto key = [this](Key k) { return [this, k] { driver.key(k); }; };
   const Step steps[] = {
-      {"the panel at start, its first interior cell", [] {}, {true, 3, 2}},
+      {"the panel at start: the first text in it, UP 10 Hz's U", [] {}, {true, 6, 44}},
       {"Tab: RETURN TO DOS, its R", key(tab), {false, 22, 5}},
       {"Tab: the display", key(tab), {true, 4, 42}},
       {"Tab: DOWN 10 Hz, its D", key(tab), {false, 6, 62}},
@@ -152,9 +169,17 @@ TEST_F(Focus, TheCursorStandsOnTheFocusAndOnTheMenuInUse) {
          for (int i = 0; i < 3; ++i) driver.key(kShiftTab);
        },
        {false, 22, 5}},
-      {"the help panel: nothing has the focus", [this] { helpPanel(); }, {false, 0, 0}},
-      {"Tab: the help panel's first interior cell", key(tab), {true, 3, 2}},
+      {"the help panel, empty: it has the focus, the cursor on CLOSE HELP's C above its border",
+       [this] { helpPanel(); },
+       {true, 21, 35}},
       {"Tab: CLOSE HELP, inside its frame", key(tab), {false, 21, 35}},
+      {"text printed into the panel, Tab: the panel, on that text's first cell",
+       [&] {
+         driver.ui().setPrintPosition(form, ft757_form::Picture4, 5, 2);
+         driver.ui().print(form, ft757_form::Picture4, {"  73 de G4"});
+         driver.key(tab);
+       },
+       {true, 5, 9}},
   };
   for (const Step& step : steps) {
     step.act();

@@ -281,18 +281,39 @@ TEST_F(Dialog, MessageBoxShowsItsTextAndClosesWithOk) {
   for (int r = 0; r < 25; ++r)
     if (driver.row(r).find("Device unavailable") != std::string::npos) row = r;
   ASSERT_GE(row, 0);
-  const std::size_t ok = driver.row(row + 3).find("OK");
-  ASSERT_NE(ok, std::string::npos);
-  // The focus is on OK: the hidden cursor on its O.
-  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{false, row + 3, int(ok)}));
+  ASSERT_NE(driver.row(row + 3).find("OK"), std::string::npos);
+  // OK, its only control, has the focus; the hidden cursor stands on the
+  // message's first character, where a reader that says its row says it.
+  const int col = int(driver.row(row).find("Device unavailable"));
+  EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{false, row, col}));
+  EXPECT_EQ(driver.terminal().title(), "Device unavailable, OK button");
 
-  for (const char* key : {"\r", "\x1b"}) {
+  for (const char* key : {"\r", "\x1b", " "}) {
     log.clear();
     driver.click(form, "Ask");
     driver.key(key);
     driver.run();
     EXPECT_EQ(log, (std::vector<std::string>{"closed", "paint"}));
   }
+}
+
+// As a window's control gets the focus back from a dialogue: once the last
+// box has gone and the handler has returned, before what the box covered
+// paints, and the title names it again.
+TEST_F(Dialog, TheFocusComesBackWithItsGotFocusWhenTheLastBoxCloses) {
+  form.on("Ask", Event::GotFocus, [this] { log.push_back("focus"); });
+  onAsk([this] {
+    driver.ui().messageBox("File not found");
+    log.push_back("closed");
+  });
+  driver.click(form, "Ask");
+  driver.terminal().whenWaiting([this] { driver.key("\r"); });  // the box on the screen
+  driver.run();
+  EXPECT_EQ(log, (std::vector<std::string>{"focus", "closed", "focus", "paint"}));
+  const std::vector<std::string>& titles = driver.terminal().titles;
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[titles.size() - 2], "File not found, OK button");
+  EXPECT_EQ(titles.back(), "Ask, button");
 }
 
 TEST_F(Dialog, MessageBoxClosesOnlyForAPressAndAReleaseOnItsOk) {

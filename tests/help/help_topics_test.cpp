@@ -181,17 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
         OverCase{"AboutTwice", ft757_form::menABOUT, ft757_form::menABOUT, help_test::kAbout, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An input box over the panel leaves its place blank when it closes; giving
-// the panel the focus prints the last topic chosen there again.
+// An input box over the panel leaves its place blank when it closes; the
+// panel's GotFocus prints the last topic chosen there again: at once when the
+// focus comes back to the panel from the box, or when the user gives it the
+// focus from its button.
 TEST_F(HelpPanelTest, GivingThePanelTheFocusPrintsTheCurrentTopicAgain) {
-  choose(ft757_form::memGENNRALHLP);
-  driver_.ctrl('D');
-  driver_.type("7.05");
-  driver_.key("\r");
-  driver_.run();
-  EXPECT_EQ(line_.read(6), (testing_support::Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
-  ASSERT_EQ(panelRow(2), " 1 only! & will                        ");
+  auto enterFrequency = [this] {
+    driver_.ctrl('D');
+    driver_.type("7.05");
+    driver_.key("\r");
+    driver_.run();
+    EXPECT_EQ(line_.read(6), (testing_support::Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
+  };
+  choose(ft757_form::memGENNRALHLP);  // the panel takes the focus as it shows
+  enterFrequency();
+  EXPECT_EQ(topicRows(), Framed(help_test::kGeneral)) << "the focus back on the panel";
 
+  driver_.key(platform::Key::Tab);  // CLOSE HELP
+  enterFrequency();
+  ASSERT_EQ(panelRow(2), " 1 only! & will                        ");
   driver_.clickCell(help_test::kPanelRow, help_test::kPanelColumn + 10);
   driver_.run();
   EXPECT_EQ(topicRows(), Framed(help_test::kGeneral));

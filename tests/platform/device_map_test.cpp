@@ -82,7 +82,10 @@ std::string Outcome(const std::string& text) {
   } catch (const DeviceMapError& e) {
     return e.what();
   }
-  return "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort + LineText(map);
+  std::string outcome = "COM2=" + map.com2 + " GAMEPORT=" + map.gamePort + LineText(map);
+  if (!map.mode.empty())
+    outcome += " MODE=" + map.mode + " on line " + std::to_string(map.modeLine);
+  return outcome;
 }
 
 TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
@@ -119,6 +122,11 @@ TEST(DeviceMapText, TakesNamesValuesCommentsAndBlankLines) {
        "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_STOP_BITS=1 COM2_BYTE_GAP_MS=100"},
       {"COM2_BYTE_GAP_MS=0\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0"},
       {"COM2_BYTE_GAP_MS=007\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 COM2_BYTE_GAP_MS=7"},
+      // The mode on the radio's panel, as written and where: the program reads it.
+      {"MODE=USB\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 MODE=USB on line 1"},
+      {"COM2=/dev/ttyUSB0\n# the panel\n  MODE = USB,2400 \r\n",
+       "COM2=/dev/ttyUSB0 GAMEPORT=/dev/input/js0 MODE=USB,2400 on line 3"},
+      {"MODE=whatever\n", "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0 MODE=whatever on line 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -128,18 +136,21 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"COM2\n", "devices:1: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+      {"COM2\n",
+       "devices:1: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"# ok\n\n/dev/ttyUSB0\n",
-       "devices:3: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:3: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"com2=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"com2\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"com2\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or "
+       "MODE)"},
       {"COM1=/dev/ttyS0\n",
-       "devices:1: unknown name \"COM1\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"COM1\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or "
+       "MODE)"},
       {"export COM2=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"export COM2\" (COM2, GAMEPORT, COM2_STOP_BITS or "
-       "COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"export COM2\" (COM2, GAMEPORT, COM2_STOP_BITS, "
+       "COM2_BYTE_GAP_MS or MODE)"},
       {"=/dev/ttyUSB0\n",
-       "devices:1: unknown name \"\" (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "devices:1: unknown name \"\" (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
       {"COM2=\n", "devices:1: COM2 has no value"},
       {"GAMEPORT=  \n", "devices:1: GAMEPORT has no value"},
       // What a shell would have expanded or taken away is refused, not guessed at.
@@ -163,6 +174,11 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
       {"COM2=rfc2217://shack-pi:3757?logging=debug\n",
        "devices:1: COM2: not a network port as ft757 takes it "
        "(rfc2217://HOST:PORT or socket://HOST:PORT)"},
+      {"MODE=\n", "devices:1: MODE has no value"},
+      {"MODE='USB'\n", "devices:1: MODE: write the value without quotes"},
+      {"MODE=USB # the panel\n", "devices:1: MODE: a comment goes on a line of its own"},
+      {"MODE=$MODE\n", "devices:1: MODE: $ is not expanded here: write the value itself"},
+      {"MODE=USB\nMODE=LSB\n", "devices:2: MODE is set twice (first on line 1)"},
       // Twice is once too many to know which was meant.
       {"COM2=/dev/ttyS0\nGAMEPORT=/dev/input/js0\nCOM2=/dev/ttyS1\n",
        "devices:3: COM2 is set twice (first on line 1)"},
@@ -193,7 +209,7 @@ TEST(DeviceMapText, RefusesWhatItDoesNotUnderstandWithTheLine) {
        "devices:1: COM2_BYTE_GAP_MS: not a whole number of milliseconds from 0 to 100"},
       {"com2_stop_bits=2\n",
        "devices:1: unknown name \"com2_stop_bits\" "
-       "(COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)"},
+       "(COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text), c.expected) << c.text;
 }
@@ -244,6 +260,19 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     EXPECT_EQ(map.com2, "/dev/ttyUSB0");
     EXPECT_EQ(map.gamePort, "/tmp/meter");
   }
+  {
+    Environment empty({{"COM2", "/dev/ttyUSB2"}, {"GAMEPORT", ""}});
+    DeviceMap map = ReadDeviceMap(files_);
+    EXPECT_EQ(map.com2, "/dev/ttyUSB2");
+    EXPECT_EQ(map.gamePort, "/dev/input/js1");
+  }
+  {
+    // MODE is the file's alone: a variable of that name is anybody's.
+    Environment mode(Environment::Values{{"MODE", "LSB"}});
+    EXPECT_EQ(ReadDeviceMap(files_).mode, "");
+    Put(user_, "MODE=USB\n");
+    EXPECT_EQ(ReadDeviceMap(files_).mode, "USB");
+  }
   // A file that is not understood ends the start even when the environment
   // would cover all it says.
   Put(user_, "COM2=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n");
@@ -252,9 +281,9 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
     ReadDeviceMap(files_);
     ADD_FAILURE() << "the bad line was taken";
   } catch (const DeviceMapError& e) {
-    EXPECT_EQ(
-        e.what(),
-        user_.string() + ":2: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS or COM2_BYTE_GAP_MS)");
+    EXPECT_EQ(e.what(),
+              user_.string() +
+                  ":2: not NAME=VALUE (COM2, GAMEPORT, COM2_STOP_BITS, COM2_BYTE_GAP_MS or MODE)");
   }
 }
 
@@ -357,6 +386,10 @@ TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
       {"/cfg", std::nullopt, {"/cfg/ft757/devices", "/etc/ft757/devices"}},
       {std::nullopt, std::nullopt, {"/etc/ft757/devices"}},
       {std::nullopt, "op", {"/etc/ft757/devices"}},
+      // An empty HOME is no home: no file of the user's under / or here.
+      {std::nullopt, "", {"/etc/ft757/devices"}},
+      {"", "", {"/etc/ft757/devices"}},
+      {"/cfg", "", {"/cfg/ft757/devices", "/etc/ft757/devices"}},
   };
   for (const auto& c : cases) {
     Environment environment({{"XDG_CONFIG_HOME", c.config}, {"HOME", c.home}});
@@ -398,13 +431,25 @@ TEST(DeviceFailureReport, NamesTheDeviceAndSaysWhatToDo) {
   for (const auto& c : cases) {
     EXPECT_EQ(DeviceFailureReport(DeviceFailure(c.message, "COM2", c.mappedTo)), c.expected);
   }
-  // Without a home there is no file of the user's to name; a word longer
-  // than a line stands on its own.
-  Environment homeless(Environment::Values{{"HOME", std::nullopt}});
-  EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
-            "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
-            "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
-            "       dialout group; see man ft757");
+  // Without a home, or with an empty one, there is no file of the user's to
+  // name; a word longer than a line stands on its own.
+  for (const std::optional<std::string>& home :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    Environment homeless(Environment::Values{{"HOME", home}});
+    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0) and join the\n"
+              "       dialout group; see man ft757")
+        << (home ? "HOME empty" : "HOME unset");
+  }
+  // With an empty HOME the user's own file is named in full, never with a ~.
+  {
+    Environment emptyHome({{"HOME", ""}, {"XDG_CONFIG_HOME", "/cfg"}});
+    EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),
+              "ft757: Device unavailable (COM2 is /dev/ttyS1)\n"
+              "ft757: set COM2 to the radio's serial port (COM2=/dev/ttyUSB0, or that line in\n"
+              "       /cfg/ft757/devices) and join the dialout group; see man ft757");
+  }
   const std::string deep = "/" + std::string(90, 'd');
   Environment deepHome(Environment::Values{{"XDG_CONFIG_HOME", deep}});
   EXPECT_EQ(DeviceFailureReport(DeviceFailure("Device unavailable", "COM2", "/dev/ttyS1")),

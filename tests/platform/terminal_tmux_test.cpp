@@ -25,15 +25,19 @@ using testing_support::TmuxSession;
 
 const std::string kProbe = std::string(TEST_PROGRAMS_DIR) + "/terminal_probe";
 
-// The probe run by a shell that, afterwards, reports its exit status and the
-// terminal modes, and then stays (in cat) so that the pane keeps the modes the
-// probe left behind.
+// The title the pane has before the probe runs, as a user's shell gives it.
+constexpr char kUserTitle[] = "user title";
+
+// The probe run by a shell that names the pane, and afterwards reports the
+// probe's exit status and the terminal modes, and then stays (in cat) so that
+// the pane keeps the modes the probe left behind.
 class Probe {
  public:
   // `env`: assignments for the probe alone ("TERM=screen LC_ALL=C").
   explicit Probe(const std::string& env = "")
-      : session_("sh -c 'ulimit -c 0; echo \"$TMUX\" > " + dir_.str() + "/tmux; " + env + " " +
-                 kProbe + "; r=$?; echo; echo rc=$r; stty -a; exec cat'") {}
+      : session_("sh -c 'ulimit -c 0; echo \"$TMUX\" > " + dir_.str() + "/tmux; printf \"\\033]2;" +
+                 kUserTitle + "\\007\"; " + env + " " + kProbe +
+                 "; r=$?; echo; echo rc=$r; stty -a; exec cat'") {}
 
   TmuxSession& session() { return session_; }
   std::string dir() const { return dir_.str(); }
@@ -361,14 +365,16 @@ TEST(Terminal, TheSameFrameAgainSendsNothing) {
 TEST(Terminal, StoppedByTheShellAndContinued) {
   TmuxSession session("env PS1='$ ' sh -i");
   ASSERT_TRUE(session.waitForText("$"));
-  session.sendText(kProbe);
+  session.sendText(std::string("printf '\\033]2;") + kUserTitle + "\\007'; " + kProbe);
   session.sendKeys({"Enter"});
   int pid = -1;
   ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
     return std::sscanf(rows[0].c_str(), "PROBE READY PID %d", &pid) == 1;
   }));
+  EXPECT_EQ(session.title(), "PROBE TITLE");
   ASSERT_EQ(kill(pid, SIGTSTP), 0);
   ASSERT_TRUE(session.waitForText("Stopped"));
+  EXPECT_EQ(session.title(), kUserTitle) << "the title given back with the screen";
   // The shell has its screen and its modes back: what it is sent, it echoes.
   session.sendText("echo still here");
   ASSERT_TRUE(session.waitForText("$ echo still here"));
@@ -380,6 +386,7 @@ TEST(Terminal, StoppedByTheShellAndContinued) {
   ASSERT_TRUE(session.waitForText(logLine(1, "RESIZE 80x25")));
   EXPECT_TRUE(shows(session.screen(), "PROBE READY"));
   EXPECT_TRUE(shows(session.screen(), "┌─┬─┐"));
+  EXPECT_EQ(session.title(), "PROBE TITLE") << "named again";
   session.sendKeys({"C-c"});
   EXPECT_TRUE(session.waitForText(logLine(2, "KEY 03")));
   session.sendKeys({"q"});
@@ -442,6 +449,7 @@ TEST_P(TerminalRestore, ShellGetsTheTerminalBackAsItWas) {
   ASSERT_GT(pid, 0);
   probe.session().click(3, 3);  // mouse modes are on once a report has been read
   ASSERT_TRUE(probe.session().waitForText("MOUSE RELEASE"));
+  EXPECT_EQ(probe.session().title(), "PROBE TITLE");
   if (e.key) {
     probe.session().sendKeys({e.key});
   } else {
@@ -468,6 +476,7 @@ TEST_P(TerminalRestore, ShellGetsTheTerminalBackAsItWas) {
                          "#{mouse_all_flag} #{mouse_sgr_flag} #{keypad_cursor_flag} "
                          "#{keypad_flag} #{cursor_flag}"),
             "0 0 0 0 0 0 0 1");
+  EXPECT_EQ(probe.session().title(), kUserTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestore,

@@ -22,9 +22,11 @@ class RecordingStation : public Station {
     if (result == SetResult::Done) hz = value;
     return result;
   }
+  std::optional<rigctl::DeclaredMode> declaredMode() override { return mode; }
   std::optional<long> hz = 14250000;
   SetResult result = SetResult::Done;
   std::vector<long> sets;
+  std::optional<rigctl::DeclaredMode> mode;
 };
 
 struct Case {
@@ -114,6 +116,55 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"prefix_without_a_command", "f+", "14250000\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the mode the operator declared, USB and its 2400 Hz, the mode is read
+// as Hamlib's rigctld answers it for a rig in USB with that passband, in every
+// form; a set of that mode (with any passband) is answered and sends nothing,
+// one of another is not available, as without a declared mode.
+class AnswersWithAModeDeclared : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AnswersWithAModeDeclared, AreRigctldsForThatMode) {
+  RecordingStation station;
+  station.mode = rigctl::DeclaredMode{"USB", 2400};
+  EXPECT_EQ(Respond(GetParam().request, station).text, GetParam().answer);
+  EXPECT_TRUE(station.sets.empty()) << "a mode is never sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AnswersWithAModeDeclared,
+    ::testing::Values(
+        Case{"get_mode", "m", "USB\n2400\n"}, Case{"get_mode_long", "\\get_mode", "USB\n2400\n"},
+        Case{"get_mode_extended", "+m", "get_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n"},
+        Case{"get_mode_long_extended", "+\\get_mode",
+             "get_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n"},
+        Case{"get_mode_separator", ";m", "get_mode:;Mode: USB;Passband: 2400;RPRT 0\n"},
+        Case{"the_loggers_poll", "fmv", "14250000\nUSB\n2400\nRPRT -11\n"},
+        Case{"the_loggers_poll_extended", "+fmv",
+             "get_freq:\nFrequency: 14250000\nRPRT 0\nUSB\n2400\nRPRT -11\n"},
+        Case{"read_then_mode_extended", "f+m",
+             "14250000\nget_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n"},
+        Case{"mode_then_read", "m f", "USB\n2400\n14250000\n"},
+        Case{"set_mode", "M USB 2400", "RPRT 0\n"},
+        Case{"set_mode_passband_0", "M USB 0", "RPRT 0\n"},
+        Case{"set_mode_passband_unchanged", "M USB -1", "RPRT 0\n"},
+        Case{"set_mode_another_passband", "M USB 1800", "RPRT 0\n"},
+        Case{"set_mode_long", "\\set_mode USB 500", "RPRT 0\n"},
+        Case{"set_mode_extended", "+M USB 2400", "set_mode: USB 2400\nRPRT 0\n"},
+        Case{"set_mode_long_extended", "+\\set_mode USB 0", "set_mode: USB 0\nRPRT 0\n"},
+        Case{"set_then_read_the_mode", "M USB 1800 m", "RPRT 0\nUSB\n2400\n"},
+        Case{"set_mode_then_frequency", "M USB 2400 f", "RPRT 0\n14250000\n"},
+        Case{"another_mode", "M LSB 2400", "RPRT -11\n"},
+        Case{"another_mode_passband_0", "M CW 0", "RPRT -11\n"},
+        Case{"another_mode_extended", "+M PKTUSB 0", "set_mode: PKTUSB 0\nRPRT -11\n"},
+        Case{"the_name_in_another_case", "M usb 0", "RPRT -11\n"},
+        Case{"a_bad_mode_name", "M FOO 0", "RPRT -11\n"},
+        Case{"a_bad_passband", "M USB abc", "RPRT -1\n"}, Case{"no_passband", "M USB", "RPRT -1\n"},
+        Case{"no_mode", "M", "RPRT -1\n"},
+        Case{"no_passband_extended", "+M USB", "set_mode: USB\nRPRT -1\n"},
+        // The rest is as without a declared mode.
+        Case{"vfo", "v", "RPRT -11\n"}, Case{"split_mode", "x", "RPRT -11\n"},
+        Case{"vfo_info", "\\get_vfo_info VFOA", "RPRT -11\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A set reaches the station rounded to the nearest 10 Hz, half-way up, the
 // same on every band; outside the range once rounded, it never reaches it.
 struct Rounding {
@@ -159,11 +210,25 @@ TEST(SetFrequency, IsRoundedToTheNearestStepTheSameOnEveryBand) {
   }
 }
 
-TEST(SetFrequency, ABusyProgramRejectsIt) {
-  RecordingStation station;
-  station.result = Station::SetResult::Rejected;
-  EXPECT_EQ(Respond("F 14074000", station).text, "RPRT -9\n");
-  EXPECT_EQ(Respond("+F 14074000", station).text, "set_freq: 14074000\nRPRT -9\n");
+// A busy program rejects the set; a line that fails it is Hamlib's I/O
+// error. Either way the frequency read back is the one before.
+TEST(SetFrequency, ABusyProgramRejectsItAndAFailedLineIsAnIoError) {
+  const struct {
+    Station::SetResult result;
+    const char* answer;
+    const char* extended;
+  } cases[] = {
+      {Station::SetResult::Rejected, "RPRT -9\n", "set_freq: 14074000\nRPRT -9\n"},
+      {Station::SetResult::LineFailed, "RPRT -6\n", "set_freq: 14074000\nRPRT -6\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    RecordingStation station;
+    station.result = c.result;
+    EXPECT_EQ(Respond("F 14074000", station).text, c.answer);
+    EXPECT_EQ(Respond("+F 14074000", station).text, c.extended);
+    EXPECT_EQ(Respond("F 14074000 f", station).text, std::string(c.answer) + "14250000\n");
+  }
 }
 
 TEST(GetFrequency, BeforeAnyBlockIsNotAvailable) {

@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"EmptyLowerIsZero", {""}, false},
                       Refusal{"UpperAboveTheRange", {"14", "30"}, false},
                       Refusal{"UpperAboveTheRangeFromTheTop", {"29.99999", "30"}, false},
+                      // Replies are singles: these two round to the ones just
+                      // outside the range.
+                      Refusal{"LowerJustAboveTheTopSingle", {"29.9999915"}, false},
+                      Refusal{"LowerJustBelowTheBottomSingle", {"0.49999998"}, false},
+                      Refusal{"UpperJustAboveTheTopSingle", {"14", "29.9999915"}, false},
                       Refusal{"LowerAboveUpper", {"14.1", "14"}, true},
                       // The order of the tests: below the lower before below the range.
                       Refusal{"UpperBelowTheRangeAndTheLower", {"0.5", "0.49999"}, true}),

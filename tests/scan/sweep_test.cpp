@@ -45,6 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   {"0.50000", "10.50000", "20.50000", "0.50000"}},
         SweepCase{"TopOfTheRange", {"29.99999", "29.99999", "1"}, 2, {"29.99999", "29.99999"}},
+        // Finer than a step outside the range as written, but each rounds to
+        // the single at its end, which the range includes.
+        SweepCase{
+            "RoundedToTheTopSingle", {"29.999991", "29.9999914", "1"}, 2, {"29.99999", "29.99999"}},
+        SweepCase{"RoundedToTheBottomSingle",
+                  {"0.49999999", "0.49999999", "1"},
+                  2,
+                  {"0.50000", "0.50000"}},
         SweepCase{
             "LowerEqualsUpper", {"14.2", "14.2", ".01"}, 3, {"14.20000", "14.20000", "14.20000"}},
         SweepCase{

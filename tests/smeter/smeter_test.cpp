@@ -54,16 +54,36 @@ class SmeterTest : public ::testing::Test {
 
   // Before each pass n + 1 (n = 1, 2, ...), the reading `counts[n]`; after
   // the last, a key. counts[0] is waiting before the first pass.
-  void runWithReadings(const std::vector<int>& counts) {
-    fifo_.send(counts.front());
-    for (std::size_t n = 1; n < counts.size(); ++n) {
-      terminal_.whenPolled(1, [this, count = counts[n]] { fifo_.send(count); });
+  void runWithReadings(const std::vector<int>& counts) { runWith(counts, &StickFifo::send); }
+  // The same with the axis values the device sends, in place of counts.
+  void runWithAxisValues(const std::vector<int>& values) { runWith(values, &StickFifo::sendValue); }
+  void runWith(const std::vector<int>& each, void (StickFifo::*send)(int) const) {
+    (fifo_.*send)(each.front());
+    for (std::size_t n = 1; n < each.size(); ++n) {
+      terminal_.whenPolled(1, [this, send, v = each[n]] { (fifo_.*send)(v); });
     }
     terminal_.whenPolled(1, [this] { press(platform::KeyEvent::character("x")); });
     smeter::SMETER(screen_, port_);
   }
   void press(const platform::KeyEvent& key) { terminal_.event(key); }
   const std::vector<CellBuffer>& passes() const { return terminal_.passes; }
+
+  // What the user must see at each pass: the bar on row 7, after 16 blanks
+  // (trailing blanks left off), and the reading on row 10.
+  struct Seen {
+    int reading;
+    std::string bar;
+  };
+  void expectPasses(const std::vector<Seen>& seen) {
+    ASSERT_EQ(passes().size(), seen.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      SCOPED_TRACE("pass " + std::to_string(i + 1) + ", reading " +
+                   std::to_string(seen[i].reading));
+      EXPECT_EQ(Row(passes()[i], 7), Padded(kSixteen + seen[i].bar));
+      EXPECT_EQ(Row(passes()[i], 10), Padded("                          Signal Strength =   " +
+                                             std::to_string(seen[i].reading) + " "));
+    }
+  }
 
   StickFifo fifo_;
   PassWatchingTerminal terminal_;
@@ -72,14 +92,10 @@ class SmeterTest : public ::testing::Test {
   platform::GamePort port_;
 };
 
-// Both sides of every bound of the scale, and its two ends. The bars as the
-// user must see them on row 7, after 16 blanks (trailing blanks left off).
+// Both sides of every bound of the scale, and its two ends.
 TEST_F(SmeterTest, EachReadingShowsTheBarOfItsRange) {
   const std::string endStop = "= = = = = = = = =  *  *  *  *  *  * Signal is END STOP";
-  const struct {
-    int reading;
-    std::string bar;
-  } cases[] = {
+  const std::vector<Seen> cases = {
       {0, endStop},
       {75, endStop},
       {76, "= = = = = = = = =  *  *  *  *  *  *"},
@@ -115,18 +131,35 @@ TEST_F(SmeterTest, EachReadingShowsTheBarOfItsRange) {
       {255, "     NO SIGNAL!"},
   };
   std::vector<int> counts;
-  for (const auto& c : cases) counts.push_back(c.reading);
+  for (const Seen& c : cases) counts.push_back(c.reading);
   runWithReadings(counts);
+  expectPasses(cases);
+}
 
-  ASSERT_EQ(passes().size(), std::size(cases));
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const auto& c = cases[i];
-    SCOPED_TRACE("reading " + std::to_string(c.reading));
-    EXPECT_EQ(Row(passes()[i], 7), Padded(kSixteen + c.bar));
-    EXPECT_EQ(
-        Row(passes()[i], 10),
-        Padded("                          Signal Strength =   " + std::to_string(c.reading) + " "));
+// The device's axis value at the ends of the scale, each on either side of
+// the step of 256 that makes a count: the bounds hold for the values as for
+// the counts.
+TEST_F(SmeterTest, AxisValuesAtTheEndsOfTheScaleShowTheBarsOfTheirCounts) {
+  const std::string endStop = "= = = = = = = = =  *  *  *  *  *  * Signal is END STOP";
+  const struct {
+    int value;
+    Seen seen;
+  } cases[] = {
+      {-32768, {0, endStop}},
+      {-13313, {75, endStop}},
+      {-13312, {76, "= = = = = = = = =  *  *  *  *  *  *"}},
+      {3327, {140, "="}},
+      {3328, {141, "     NO SIGNAL!"}},
+      {32767, {255, "     NO SIGNAL!"}},
+  };
+  std::vector<int> values;
+  std::vector<Seen> seen;
+  for (const auto& c : cases) {
+    values.push_back(c.value);
+    seen.push_back(c.seen);
   }
+  runWithAxisValues(values);
+  expectPasses(seen);
 }
 
 TEST_F(SmeterTest, TheEndStopBarLeavesColumns75And76AsAnEarlierPassLeftThem) {

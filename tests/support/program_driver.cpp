@@ -7,8 +7,9 @@
 
 namespace testing_support {
 
-ProgramDriver::ProgramDriver(const std::string& gamePort) : ScreenDriver(terminal_) {
-  program::Devices devices{line_.slavePath(),
+ProgramDriver::ProgramDriver(const std::string& gamePort, const std::string& com2)
+    : ScreenDriver(terminal_) {
+  program::Devices devices{com2.empty() ? line_.slavePath() : com2,
                            gamePort.empty() ? (dir_ / "no-joystick").string() : gamePort,
                            platform::WirePace::Skip};
   program_ = std::make_unique<program::Program>(terminal_, devices);

@@ -23,8 +23,9 @@ namespace testing_support {
 
 class ProgramDriver : public ScreenDriver {
  public:
-  // An empty game port path means no device (a path that does not exist).
-  explicit ProgramDriver(const std::string& gamePort = "");
+  // An empty game port path means no device (a path that does not exist);
+  // an empty COM2 path, the driver's own line().
+  explicit ProgramDriver(const std::string& gamePort = "", const std::string& com2 = "");
   ~ProgramDriver() override;
 
   forms::WindowLayer& ui() override { return program_->ui(); }

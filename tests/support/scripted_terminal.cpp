@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "forms/utf8.h"
 #include "glyphs.h"
 
 namespace testing_support {
@@ -33,6 +34,13 @@ void ScriptedTerminal::inputChanged() {
 void ScriptedTerminal::event(const platform::InputEvent& e) {
   input_.push_back(e);
   inputChanged();
+}
+
+void ScriptedTerminal::setTitle(const std::u32string& words) {
+  std::string title = forms::encodeUtf8(words);
+  if (title == title_) return;
+  title_ = title;
+  titles.push_back(std::move(title));
 }
 
 void ScriptedTerminal::present(const platform::CellBuffer& cells, const platform::Cursor& cursor) {

@@ -42,6 +42,7 @@ class ScriptedTerminal : public platform::Terminal {
   ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
 
   void present(const platform::CellBuffer& cells, const platform::Cursor& cursor) override;
+  void setTitle(const std::u32string& words) override;
   std::optional<platform::InputEvent> readEvent(int timeoutMs) override;
   int inputFd() const override { return inputFd_; }
   bool inputPending() const override { return !input_.empty(); }
@@ -81,6 +82,10 @@ class ScriptedTerminal : public platform::Terminal {
   const platform::CellBuffer& shown() const { return shown_; }
   const platform::Cursor& cursor() const { return cursor_; }
   std::string row(int r) const;  // the 80 characters of a row (box drawing as '+', '-', '|')
+  // The window title as the program last named it (UTF-8), and every change
+  // of it, in order: what a terminal that takes titles would be sent.
+  const std::string& title() const { return title_; }
+  std::vector<std::string> titles;
   int presents = 0;
   int bells = 0;
   int restores = 0;
@@ -105,6 +110,7 @@ class ScriptedTerminal : public platform::Terminal {
   int emptyPolls_ = 0;  // polls in a row that found no input
   platform::CellBuffer shown_;
   platform::Cursor cursor_;
+  std::string title_;
   int rows_ = platform::kScreenRows;
   int columns_ = platform::kScreenColumns;
   bool colours_ = true;

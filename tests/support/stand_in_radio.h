@@ -20,8 +20,11 @@ namespace testing_support {
 
 class StandInRadio {
  public:
-  explicit StandInRadio(const std::filesystem::path& dir)
-      : link_(dir / "com2"),
+  explicit StandInRadio(const std::filesystem::path& dir) : StandInRadio(dir, dir / "com2") {}
+  // Its record in `dir`, its line linked at `link`: one radio after another
+  // on the same link, as an adapter comes back under the same name.
+  StandInRadio(const std::filesystem::path& dir, const std::filesystem::path& link)
+      : link_(link),
         json_(dir / "radio.json"),
         process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
                            "--log", (dir / "radio.log").string()}}) {}

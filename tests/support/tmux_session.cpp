@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace testing_support {
@@ -39,6 +41,22 @@ std::vector<std::string> splitLines(const std::string& s) {
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
 }
+
+// What a failing test says of a command tmux refused: the command (its first
+// words, for a burst), how tmux ended and what it said.
+std::string refused(const std::vector<std::string>& args, std::optional<int> status,
+                    const std::string& message) {
+  constexpr std::size_t kShown = 24;
+  std::string text = "tmux refused:";
+  for (std::size_t i = 0; i < args.size() && i < kShown; ++i) text += " " + args[i];
+  if (args.size() > kShown) text += " ... (" + std::to_string(args.size()) + " words)";
+  text += status ? "; exit code " + std::to_string(*status) : std::string("; it did not end");
+  text += message.empty() ? std::string("; it said nothing") : "; it said: " + message;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+const std::vector<std::string> paneShell = {"display", "-p", "-t", "0", "#{pane_pid}"};
 
 std::string quote(const std::string& s) {
   std::string q = "'";
@@ -100,7 +118,18 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
   // The server that new-session forks keeps the descriptors it was given, so
   // its output goes to /dev/null rather than to a pipe that would never close.
   args.insert(args.begin(), {"tmux", "-L", socket_});
-  harness::Process({.argv = args, .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}}).wait();
+  const std::filesystem::path refusal = dir_ / "new-session.err";
+  const std::optional<int> status =
+      harness::Process({.argv = args,
+                        .env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}},
+                        .stderrPath = refusal})
+          .wait();
+  if (status != 0) {
+    std::ifstream in(refusal);
+    std::ostringstream message;
+    message << in.rdbuf();
+    throw std::runtime_error(refused(args, status, message.str()));
+  }
 }
 
 // The pane's programs end on the hang-up, and the session waits for them: a
@@ -108,9 +137,11 @@ TmuxSession::TmuxSession(const std::string& command, const std::map<std::string,
 // test's pseudo-terminal is gone and that name given to another test's, and
 // send its last block there. The program gives up within 10 s of a signal.
 TmuxSession::~TmuxSession() {
+  // The server may be gone already (a test closed it): nothing here throws.
   std::set<pid_t> pane;
-  if (const pid_t shell = panePid(); shell > 0) pane = ProcessTree(shell);
-  tmux({"kill-server"});
+  if (const harness::Outcome shell = run(paneShell); shell.status == 0)
+    if (const pid_t pid = std::atoi(shell.out.c_str()); pid > 0) pane = ProcessTree(pid);
+  run({"kill-server"});
   const auto allEnded = [&] { return std::all_of(pane.begin(), pane.end(), Ended); };
   if (WaitUntil(allEnded, std::chrono::seconds(12))) return;
   for (pid_t p : pane) ::kill(p, SIGKILL);  // past its give-up: nothing of it may stay
@@ -118,14 +149,20 @@ TmuxSession::~TmuxSession() {
 }
 
 pid_t TmuxSession::panePid() {
-  const std::vector<std::string> shell = tmux({"display", "-p", "-t", "0", "#{pane_pid}"});
+  const std::vector<std::string> shell = tmux(paneShell);
   return shell.empty() ? 0 : std::atoi(shell[0].c_str());
 }
 
-std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {
+harness::Outcome TmuxSession::run(std::vector<std::string> args) {
   args.insert(args.begin(), {"env", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", harness::ProgramPath("tmux"),
                              "-L", socket_});
-  return splitLines(harness::runCapture(args));
+  return harness::runToEnd(args);
+}
+
+std::vector<std::string> TmuxSession::tmux(std::vector<std::string> args) {
+  const harness::Outcome outcome = run(args);
+  if (outcome.status != 0) throw std::runtime_error(refused(args, outcome.status, outcome.err));
+  return splitLines(outcome.out);
 }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
@@ -138,14 +175,25 @@ void TmuxSession::sendText(const std::string& text) {
   tmux({"send-keys", "-t", "0", "-l", text});
 }
 
+// One send-keys command, so that the pane gets the bytes in one write, read
+// by tmux from a file: tmux refuses a command line of more than a thousand
+// words (3.7 and later), and a burst may be longer.
 void TmuxSession::sendBytes(const std::string& bytes) {
-  std::vector<std::string> args = {"send-keys", "-t", "0", "-H"};
+  std::vector<std::string> words = {"send-keys", "-t", "0", "-H"};
   char hex[3];
   for (unsigned char b : bytes) {
     std::snprintf(hex, sizeof hex, "%02x", b);
-    args.push_back(hex);
+    words.push_back(hex);
   }
-  tmux(args);
+  const std::filesystem::path file = dir_ / "bytes";
+  {
+    std::ofstream out(file, std::ios::trunc);
+    for (const std::string& word : words) out << word << ' ';
+    out << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+  }
+  const harness::Outcome outcome = run({"source-file", file.string()});
+  if (outcome.status != 0) throw std::runtime_error(refused(words, outcome.status, outcome.err));
 }
 
 void TmuxSession::click(int row, int col, bool x10) {
@@ -194,6 +242,15 @@ TmuxSession::Cursor TmuxSession::cursor() {
   if (!lines.empty()) std::istringstream(lines[0]) >> c.row >> c.col >> visible;
   c.visible = visible == 1;
   return c;
+}
+
+std::string TmuxSession::title() {
+  auto lines = tmux({"display", "-p", "-t", "0", "#{pane_title}"});
+  return lines.empty() ? "" : lines[0];
+}
+
+bool TmuxSession::waitForTitle(const std::string& title, std::chrono::milliseconds timeout) {
+  return waitFor([&](const std::vector<std::string>&) { return this->title() == title; }, timeout);
 }
 
 bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& done,

@@ -23,6 +23,10 @@ std::string joinRows(const std::vector<std::string>& rows);
 // names in its panes), in a UTF-8 locale: the tmux command's words follow.
 std::vector<std::string> TmuxClient(const std::string& socketPath);
 
+// Whatever runs a tmux command (the constructor, sending, reading the screen,
+// the cursor, command) throws std::runtime_error naming the command and what
+// tmux said when tmux refuses it: a test then fails at once with the reason
+// instead of waiting out its timeout.
 class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh) in a new session with these extra
@@ -59,6 +63,10 @@ class TmuxSession {
     friend bool operator==(const Cursor&, const Cursor&) = default;
   };
   Cursor cursor();
+  // The pane's title, as the program in it last set it (OSC 2).
+  std::string title();
+  bool waitForTitle(const std::string& title,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Waits until `done` holds for the screen, or the timeout passes.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
@@ -80,6 +88,8 @@ class TmuxSession {
 
  private:
   std::vector<std::string> tmux(std::vector<std::string> args);
+  // The same, refused or not, for the session's end, when the server may be gone.
+  harness::Outcome run(std::vector<std::string> args);
   std::string socket_;
   harness::TempDir dir_{"tmux"};
   harness::TempDir config_{"tmux-config"};  // XDG_CONFIG_HOME, with an empty device map

@@ -35,20 +35,40 @@ class Failure : public std::runtime_error {
   explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 
+// How much of what was being written had gone to a device when it failed:
+// nothing, or a part (or all) of it, which the far end may have taken.
+enum class BytesOut { None, Part };
+
 // A failure of one of the PC's devices. Its message is the standard one
 // alone, as the program's own screens show it; the device ("COM2") and what
 // the device map made of it ("/dev/ttyS1", "rfc2217:shack-pi:3757") travel
-// with it for the line left on the shell's terminal.
+// with it for the line left on the shell's terminal, and so does a note of
+// what the failure left undone, once one is added.
 class DeviceFailure : public Failure {
  public:
-  DeviceFailure(const std::string& message, std::string device, std::string mappedTo)
-      : Failure(message), device_(std::move(device)), mappedTo_(std::move(mappedTo)) {}
+  DeviceFailure(const std::string& message, std::string device, std::string mappedTo,
+                BytesOut bytesOut = BytesOut::None)
+      : Failure(message),
+        device_(std::move(device)),
+        mappedTo_(std::move(mappedTo)),
+        bytesOut_(bytesOut) {}
   const std::string& device() const { return device_; }
   const std::string& mappedTo() const { return mappedTo_; }
+  BytesOut bytesOut() const { return bytesOut_; }
+  const std::string& note() const { return note_; }
+
+  // The same failure with a note ("the radio's dial may still be locked").
+  DeviceFailure withNote(std::string note) const {
+    DeviceFailure noted = *this;
+    noted.note_ = std::move(note);
+    return noted;
+  }
 
  private:
   std::string device_;
   std::string mappedTo_;
+  BytesOut bytesOut_;
+  std::string note_;
 };
 
 // What was being done when errno was set: decides between near messages

@@ -161,28 +161,38 @@ bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
   return true;
 }
 
+// A failed write, told apart by whether any byte of the send had gone before it.
+[[noreturn]] void FailWrite(const std::string& message, bool begun) {
+  if (begun) throw PartSentFailure(message);
+  throw Failure(message);
+}
+
 // Every byte, waiting for room as long as the device takes. A line that holds
 // the bytes up (a reader that has stopped reading) is waited for without end
 // until a signal asks the program to end: from then on the block has
-// kEndingPatience to get out, and then the line has failed.
-void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+// kEndingPatience to get out, and then the line has failed. `written` counts
+// the bytes of the whole send that have gone, over all its pieces.
+void WriteAll(int fd, std::span<const std::uint8_t> bytes, std::size_t& written) {
   std::optional<Clock::time_point> giveUp;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(n));
+      written += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-      throwErrno(errno, ErrnoContext::DeviceWrite);
-    if (!WaitForRoom(fd, giveUp)) throw Failure(message::kDeviceIoError);
+      FailWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), written > 0);
+    if (!WaitForRoom(fd, giveUp)) FailWrite(message::kDeviceIoError, written > 0);
   }
 }
 
+// Every byte has been handed to the device by now: a failure from here on
+// may have cut any of them off.
 void Drain(int fd) {
   while (::tcdrain(fd) != 0) {
-    if (errno != EINTR) throwErrno(errno, ErrnoContext::DeviceWrite);
+    if (errno != EINTR) throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));
   }
 }
 
@@ -215,17 +225,18 @@ void DeviceLine::send(std::span<const std::uint8_t> bytes) {
   // A device with no wire (pty, FIFO, file) would take no time at all; the
   // radio's pace holds everywhere, and a drain that returns early on a
   // buffering adapter is covered too.
+  std::size_t written = 0;
   SendPaced(settings_, pace_, bytes,
             {.put =
-                 [fd, tty](std::span<const std::uint8_t> piece) {
-                   WriteAll(fd, piece);
+                 [fd, tty, &written](std::span<const std::uint8_t> piece) {
+                   WriteAll(fd, piece, written);
                    if (tty) Drain(fd);
                  },
              .now = [] { return Clock::now(); },
              .waitUntil = [](Clock::time_point when) { SleepUntil(when); }});
 
   if (::close(device.release()) != 0 && errno != EINTR) {
-    throwErrno(errno, ErrnoContext::DeviceWrite);
+    throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));
   }
 }
 

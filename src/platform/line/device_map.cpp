@@ -41,11 +41,14 @@ static_assert(kMaxByteGapMs == 100, "the words of COM2_BYTE_GAP_MS's bounds");
 
 struct Entry {
   std::string_view name;
-  std::string DeviceMap::*value;  // a path; none for a number
+  std::string DeviceMap::*value;  // a path (or MODE's text); none for a number
   bool network;                   // whether a port served over the network will do
   Number number = {};             // for a line setting
+  // For a value that names no device: where the line it was read from is
+  // kept, for the program that checks it.
+  int DeviceMap::*line = nullptr;
 };
-constexpr std::array<Entry, 4> kEntries = {{
+constexpr std::array<Entry, 5> kEntries = {{
     {"COM2", &DeviceMap::com2, true},
     {"GAMEPORT", &DeviceMap::gamePort, false},
     {"COM2_STOP_BITS", nullptr, false, {1, 2, "1 or 2", PutStopBits}},
@@ -53,6 +56,7 @@ constexpr std::array<Entry, 4> kEntries = {{
      nullptr,
      false,
      {0, kMaxByteGapMs, "a whole number of milliseconds from 0 to 100", PutByteGap}},
+    {"MODE", &DeviceMap::mode, false, {}, &DeviceMap::modeLine},
 }};
 
 // Every name a device map takes, for a line that gives none of them.
@@ -126,6 +130,7 @@ std::string ValueFault(const Entry& entry, std::string_view value) {
     return name + ": $ is not expanded here: write the value itself";
   if (value.find(" #") != std::string_view::npos || value.find("\t#") != std::string_view::npos)
     return name + ": a comment goes on a line of its own";
+  if (entry.line) return "";
   if (entry.network) {
     if (std::optional<bool> good = WellFormedNetworkName(value)) {
       return *good ? "" : name + ": not a network port as ft757 takes it (" + kNetworkForms + ")";
@@ -256,6 +261,7 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
     if (std::string fault = ValueFault(entry, value); !fault.empty()) Refuse(file, number, fault);
     setOn[which] = number;
     Put(entry, value, map);
+    if (entry.line) map.*entry.line = number;
   }
 }
 

@@ -26,6 +26,11 @@ struct DeviceMap {
   // needs them; none of either leaves COM2's line as the program opens it.
   LineTuning com2Line;
   std::string file;  // the device map file that was read; empty for none
+  // MODE: the mode the radio's front panel is set to, as written, for the
+  // program to read (it is no device); empty for none. Read from the file
+  // alone, on line modeLine.
+  std::string mode;
+  int modeLine = 0;
 };
 
 // A device map file that is not understood: what() is "FILE:LINE: what is
@@ -41,11 +46,12 @@ class DeviceMapError : public std::runtime_error {
 std::vector<std::string> DeviceMapFiles();
 
 // One device map file's text: lines NAME=VALUE (COM2, GAMEPORT,
-// COM2_STOP_BITS, COM2_BYTE_GAP_MS), comment lines starting with #, blank
-// lines. Blanks around a name and a value are dropped; a value is taken as it
-// stands (no quotes, no ~ or $ expansion) and must be an absolute path, or for
-// COM2 a network port; COM2_STOP_BITS is 1 or 2, COM2_BYTE_GAP_MS a whole
-// number of milliseconds from 0 to 100. Sets what the text names; throws
+// COM2_STOP_BITS, COM2_BYTE_GAP_MS, MODE), comment lines starting with #,
+// blank lines. Blanks around a name and a value are dropped; a value is taken
+// as it stands (no quotes, no ~ or $ expansion) and must be an absolute path,
+// or for COM2 a network port; COM2_STOP_BITS is 1 or 2, COM2_BYTE_GAP_MS a
+// whole number of milliseconds from 0 to 100 (MODE's is the program's to
+// check). Sets what the text names; throws
 // DeviceMapError at the first line not understood.
 void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map);
 

@@ -47,6 +47,8 @@ void SerialPort::send(std::span<const std::uint8_t> bytes) {
     form_->send(bytes);
   } catch (const DeviceFailure&) {
     throw;
+  } catch (const PartSentFailure& failure) {
+    throw DeviceFailure(failure.what(), deviceName(), devicePath_, BytesOut::Part);
   } catch (const Failure& failure) {
     throw DeviceFailure(failure.what(), deviceName(), devicePath_);
   }

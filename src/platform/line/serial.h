@@ -40,7 +40,8 @@ class SerialPort {
   // a DeviceFailure naming the port and its path (as the constructor's "Bad
   // file name" is): "Device unavailable" (missing, no reader, no device,
   // locked for about a second by another user), "Permission denied",
-  // "Device I/O error". Once a signal has asked the program to end, a send
+  // "Device I/O error"; its bytesOut() is Part when some of the bytes had
+  // gone when the line failed. Once a signal has asked the program to end, a send
   // not yet begun throws SignalEnd instead (the first time), and one under
   // way has a few seconds at most to get its bytes out.
   void send(std::span<const std::uint8_t> bytes);

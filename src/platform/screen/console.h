@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/screen/input_wait.h"
 #include "platform/screen/presenter.h"
@@ -25,6 +26,9 @@ class Console {
   const CellBuffer& cells() const { return presenter_.cells(); }
   void setCursor(const Cursor& c) { presenter_.setCursor(c); }
   const Cursor& cursor() const { return presenter_.cursor(); }
+  // As Presenter::setTitle.
+  void setTitle(std::u32string words) { presenter_.setTitle(std::move(words)); }
+  const std::u32string& title() const { return presenter_.title(); }
   // As Presenter::setComposer: called before each frame is presented.
   void setComposer(std::function<void()> compose) { presenter_.setComposer(std::move(compose)); }
   // Present now.

@@ -6,6 +6,7 @@ namespace platform {
 void Presenter::flush() {
   if (compose_) compose_();
   terminal_.present(cells_, cursor_);
+  terminal_.setTitle(title_);
   lastFrame_ = Clock::now();
   ++frames_;
 }

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/terminal/cells.h"
 #include "platform/terminal/terminal.h"
@@ -19,6 +21,10 @@ class Presenter {
   const CellBuffer& cells() const { return cells_; }
   void setCursor(const Cursor& c) { cursor_ = c; }
   const Cursor& cursor() const { return cursor_; }
+  // The words the terminal's title names the focus with, presented with the
+  // frame they belong to.
+  void setTitle(std::u32string words) { title_ = std::move(words); }
+  const std::u32string& title() const { return title_; }
 
   // Called before each frame is presented, so that a screen composed from
   // state (the forms) is drawn once per frame, not once per change.
@@ -40,6 +46,7 @@ class Presenter {
   std::function<void()> compose_;
   CellBuffer cells_;
   Cursor cursor_;
+  std::u32string title_;
   Clock::time_point lastFrame_{};
   long frames_ = 0;
 };

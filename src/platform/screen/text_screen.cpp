@@ -11,6 +11,7 @@
 #include "platform/failures/failure.h"
 #include "platform/numbers/number_reply.h"
 #include "platform/screen/keyboard_code.h"
+#include "platform/terminal/window_title.h"
 
 namespace platform {
 namespace {
@@ -47,6 +48,16 @@ void TextScreen::clear() {
   console_.cells().fill(blank());
   row_ = col_ = 0;
   placeCursor(false);  // nothing is being typed on a cleared screen
+}
+
+void TextScreen::name(const std::vector<std::string_view>& parts) {
+  std::vector<std::u32string> words;
+  for (std::string_view part : parts) {
+    std::u32string shown;
+    for (char c : part) shown += Shown(c);
+    words.push_back(std::move(shown));
+  }
+  console_.setTitle(JoinWords(words));
 }
 
 void TextScreen::locate(int row, int col) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen/console.h"
 #include "platform/screen/print_item.h"
@@ -53,6 +54,11 @@ class TextScreen {
   // codes it), dropping mouse reports and resizes. No processor time is spent
   // while it waits.
   std::string waitKey();
+
+  // Names the screen in the terminal's title, where a screen reader hears
+  // it: its parts (the screen's name, what it asks), each trimmed, joined by
+  // commas. Said once for each change, whatever is printed meanwhile.
+  void name(const std::vector<std::string_view>& parts);
 
   // Presents what was drawn now, for a loop about to wait on something
   // other than the keyboard (a command going out on the line).

@@ -12,6 +12,7 @@
 #include "platform/terminal/input_reader.h"
 #include "platform/terminal/resize_signal.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/window_title.h"
 
 namespace platform {
 namespace {
@@ -78,6 +79,7 @@ void CursesSession::open() {
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
   ownInput = !linuxConsole;
   takesSizeRequests = windowTakesSizeRequests(term);
+  titled = TitleWanted(term != nullptr ? term : "", linuxConsole, std::getenv("FT757_TITLE"));
   fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   terminal_restore::saveModes(fd);
   terminal_restore::drawsOn(fileno(stdout));
@@ -102,18 +104,22 @@ void CursesSession::open() {
   curs_set(0);
   setUpColours();
 
+  // What is sent once curses has the screen, and again after a stop.
+  std::string begin;
+  if (ownInput) begin += kMouseReportsOn;
+  if (titled) begin += kSaveTitle;
+  std::string leave = kLeaveScreen + capability("rmkx");
+  if (titled) leave += kGiveTitleBack;
   std::string reenter = capability("smcup");
-  if (ownInput) {
-    reenter += kMouseReportsOn;
-  } else {
+  if (!ownInput) {
     reenter += capability("smkx");
     setUpCursesMouse();
   }
-  terminal_restore::prepare(kLeaveScreen + capability("rmkx"), reenter);
+  terminal_restore::prepare(leave, reenter + begin);
   terminal_restore::arm();
   resize_signal::catchResize(true);
   wrefresh(stdscr);  // takes up the alternate screen and clears it
-  if (ownInput) writeRaw(fd, kMouseReportsOn);
+  writeRaw(fd, begin);
 }
 
 void CursesSession::setUpColours() {

@@ -28,6 +28,7 @@ struct CursesSession {
   bool linuxConsole = false;
   bool ownInput = false;           // bytes read and decoded here (everywhere but the console)
   bool takesSizeRequests = false;  // xterm's window operations may reach the window
+  bool titled = false;             // the window title names the focus (window_title.h)
   ColourMap colours{0, 0};
 
   // Throws Failure ("Device unavailable") when the terminal cannot be used.

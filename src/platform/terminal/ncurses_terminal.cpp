@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 
 #include <chrono>
+#include <climits>
+#include <cwchar>
 #include <deque>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "platform/terminal/curses_session.h"
 #include "platform/terminal/resize_signal.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/window_title.h"
 
 namespace platform {
 namespace {
@@ -29,6 +32,24 @@ bool isPress(const InputEvent& ev) {
   return m != nullptr && m->action == MouseEvent::Action::Press;
 }
 
+// OSC 2 with the title in the locale's encoding; a character it cannot
+// write shows as '?'.
+std::string TitleSequence(const std::u32string& printable) {
+  std::string bytes = "\x1b]2;";
+  std::mbstate_t state{};
+  char one[MB_LEN_MAX];
+  for (char32_t ch : printable) {
+    const std::size_t n = std::wcrtomb(one, wchar_t(ch), &state);
+    if (n == std::size_t(-1)) {
+      bytes += '?';
+      state = std::mbstate_t{};
+    } else {
+      bytes.append(one, n);
+    }
+  }
+  return bytes + "\x07";
+}
+
 }  // namespace
 
 struct NcursesTerminal::Impl {
@@ -37,6 +58,11 @@ struct NcursesTerminal::Impl {
   std::deque<InputEvent> pendingEvents;
   std::unique_ptr<InputReader> reader;  // set once the session is open
   bool restored = false;
+  // What the title says (as asked for, and as sent), when known; until the
+  // program names something it is the user's own, and an empty title is not
+  // sent over it.
+  std::u32string titleWords, shownTitle;
+  bool titleKnown = true;
 
   void open();
   std::optional<InputEvent> nextEvent();
@@ -74,6 +100,8 @@ void NcursesTerminal::Impl::takeResize() {
     resize_term(ws.ws_row, ws.ws_col);
   if (wasTooSmall) dropTypedAhead();
   drawing.redrawAll();
+  // Back from a stop the title is the shell's again: the next frame names the focus anew.
+  if (terminal_restore::takeResumed()) titleKnown = false;
   // Built in its place in the queue, not moved in as a variant: gcc 14 takes
   // the move for one that may carry a key's text, and warns that it is unset.
   pendingEvents.emplace_back(ResizeEvent{LINES, COLS});
@@ -115,6 +143,18 @@ NcursesTerminal::~NcursesTerminal() {
 void NcursesTerminal::present(const CellBuffer& cells, const Cursor& cursor) {
   if (impl_->restored) return;
   impl_->drawing.present(cells, cursor);
+}
+
+void NcursesTerminal::setTitle(const std::u32string& words) {
+  Impl& d = *impl_;
+  // Asked for with every frame: most often the same words again.
+  if (d.restored || !d.session.titled || (d.titleKnown && words == d.titleWords)) return;
+  d.titleWords = words;
+  std::u32string printable = PrintableTitle(words);
+  if (d.titleKnown && printable == d.shownTitle) return;
+  writeRaw(d.session.fd, TitleSequence(printable));
+  d.shownTitle = std::move(printable);
+  d.titleKnown = true;
 }
 
 std::optional<InputEvent> NcursesTerminal::readEvent(int timeoutMs) {

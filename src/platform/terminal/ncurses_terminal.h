@@ -32,6 +32,7 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void present(const CellBuffer& cells, const Cursor& cursor) override;
+  void setTitle(const std::u32string& words) override;
   // While the terminal is too small for the screen, keys and mouse reports
   // are dropped with the bell: they were meant for a screen not on show.
   std::optional<InputEvent> readEvent(int timeoutMs) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/terminal/cells.h"
 #include "platform/terminal/input_event.h"
@@ -16,6 +17,11 @@ class Terminal {
 
   // Make the terminal show these cells and this cursor; only what differs is sent.
   virtual void present(const CellBuffer& cells, const Cursor& cursor) = 0;
+
+  // Names what has the focus in the terminal's window title, where a screen
+  // reader hears it (window_title.h): sent only when it changes, and only to
+  // a terminal that takes a title.
+  virtual void setTitle(const std::u32string& /*words*/) {}
 
   // Waits up to timeoutMs (-1: no limit, 0: just look) for one input event.
   // Throws InputEnded (failure.h) once the terminal can deliver no more input,

@@ -40,6 +40,7 @@ Bytes gSizeBack{};
 int gAskedRows = 0;
 int gAskedColumns = 0;
 volatile sig_atomic_t gArmed = 0;
+volatile sig_atomic_t gResumed = 0;
 bool gAtExitRegistered = false;
 bool gInstalled[NSIG] = {};
 
@@ -147,6 +148,7 @@ void onStop(int) {
   if (gArmed) {
     if (haveOurs) setModes(ours);
     writeAll(gReenter, RestoreDeadline());
+    gResumed = 1;
     // The screen was the shell's meanwhile: a resize makes the back end redraw it all.
     kill(getpid(), SIGWINCH);
   }
@@ -218,6 +220,12 @@ void restoreNow() {
   const timespec end = RestoreDeadline();
   askForSizeBack(end);
   leaveScreen(end);
+}
+
+bool takeResumed() {
+  if (!gResumed) return false;
+  gResumed = 0;
+  return true;
 }
 
 void disarm() {

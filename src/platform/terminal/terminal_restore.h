@@ -54,6 +54,10 @@ void arm();
 // sets the saved modes. Async-signal-safe.
 void restoreNow();
 
+// Whether the program has been stopped and gone on since this was last asked:
+// the terminal was the shell's meanwhile, its title among what it showed.
+bool takeResumed();
+
 // After an orderly restore: the handlers go back to their defaults (those of
 // the end signals too) and the exit backstop does nothing.
 void disarm();

@@ -485,6 +485,44 @@ TEST(NetworkLine, WordsOfAFarEndThatClosesEndTheMessage) {
   }
 }
 
+// After a failure the connection is not used again: the next command
+// connects anew, as the first did, and its block arrives whole there. Here
+// the port was held by another client ("Port already in use") that has
+// left by the next command.
+TEST(NetworkLine, AfterAFailureTheNextCommandConnectsAnew) {
+  for (const char* protocol : {"rfc2217", "tcp"}) {
+    SCOPED_TRACE(protocol);
+    const bool telnet = std::string(protocol) == "rfc2217";
+    Listener far;
+    std::promise<void> refused;
+    auto served = std::async(std::launch::async, [&] {
+      {
+        Peer peer(far.accept());
+        if (telnet) peer.write(Hex("FF FB 03 FF FD 00 FF FD 2C"));
+        peer.write(Hex("50 6F 72 74 20 62 75 73 79 0D 0A"));  // "Port busy"
+        peer.shutdownWrite();
+        refused.get_future().wait();
+        peer.readToEnd();
+      }
+      Peer peer(far.accept());
+      if (telnet) AgreeComPort(peer);
+      return Bytes(peer.readToEnd());
+    });
+    {
+      platform::SerialPort port(Endpoint(protocol, far), kOpenString);
+      EXPECT_EQ(FailureOf([&] {
+                  port.send(kBlock);
+                  port.send(kBlock);
+                }),
+                "Device unavailable: Port busy");
+      refused.set_value();
+      EXPECT_EQ(FailureOf([&] { port.send(kToggle); }), "");
+    }
+    const Bytes expected = telnet ? Join({kLineSettings, kDtrOn, kToggle, kDtrOff}) : kToggle;
+    EXPECT_EQ(HexText(WithoutNegotiation(served.get())), HexText(expected));
+  }
+}
+
 TEST(NetworkLine, NoOneToConnectToIsAnUnavailableDevice) {
   Listener bound(false);  // holds the port, so that nothing else listens there
   const std::string cases[] = {
@@ -541,14 +579,21 @@ TEST(NetworkLine, AFarEndThatStopsReadingHoldsACommandForTwoSecondsAndIsAnIoErro
   const int peer = far.accept();  // taken, never read
   ASSERT_GE(peer, 0);
 
-  std::string message;
+  std::optional<platform::DeviceFailure> failure;
   Clock::duration held{};
-  for (int sent = 0; message.empty() && sent < 10'000'000; ++sent) {
+  for (int sent = 0; !failure && sent < 10'000'000; ++sent) {
     const auto started = Clock::now();
-    message = FailureOf([&] { port.send(kBlock); });
+    try {
+      port.send(kBlock);
+    } catch (const platform::DeviceFailure& f) {
+      failure = f;
+    }
     held = Clock::now() - started;
   }
-  EXPECT_EQ(message, "Device I/O error");
+  ASSERT_TRUE(failure);
+  EXPECT_STREQ(failure->what(), "Device I/O error");
+  // The block was on its way: some of it may have reached the far end.
+  EXPECT_EQ(failure->bytesOut(), platform::BytesOut::Part);
   EXPECT_GE(held, std::chrono::milliseconds(1500));
   EXPECT_LE(held, std::chrono::seconds(4));
   ::close(peer);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line under faults: the device pulled out during a command and
-// between commands, devices that are no serial line, and two programs
-// sending to one line at once.
+// between commands and plugged back in, a device that fails part of the way
+// through a block, devices that are no serial line, and two programs sending
+// to one line at once.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
+#include "file_size_limit.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
 #include "pty_line.h"
 #include "pullable_pty.h"
+#include "temp_dir.h"
 #include "test_devices.h"
 
 namespace {
@@ -72,14 +77,65 @@ TEST(PulledDevice, DuringACommandIsAnIoError) {
   EXPECT_EQ(Outcome(send), "Device I/O error");
 }
 
-TEST(PulledDevice, BetweenCommandsIsUnavailable) {
+// Pulled between two commands, the next one finds no device and sends
+// nothing of its block; plugged back in, the one after goes out whole on the
+// new device, opened afresh as every command opens it.
+TEST(PulledDevice, BetweenCommandsIsUnavailableUntilItIsPluggedBackIn) {
   harness::PullablePty line;
-  auto first = SendInBackground(line.devicePath());
-  ASSERT_EQ(Outcome(first), "");
-  EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
+  const Bytes block = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+  platform::SerialPort port(line.devicePath(), cat::kCom2OpenString, platform::WirePace::Skip);
+  port.send(block);
+  EXPECT_EQ(line.read(6), block);
   line.pull();
-  auto second = SendInBackground(line.devicePath());
-  EXPECT_EQ(Outcome(second), "Device unavailable");
+  try {
+    port.send(block);
+    ADD_FAILURE() << "a send to a pulled device went through";
+  } catch (const platform::DeviceFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Device unavailable");
+    EXPECT_EQ(failure.bytesOut(), platform::BytesOut::None);
+    EXPECT_EQ(failure.mappedTo(), line.devicePath());
+  }
+  line.plugIn();
+  port.send(block);
+  EXPECT_EQ(line.read(6), block);
+}
+
+// A device that takes the first bytes of a block and then fails (a plain
+// file that reaches its size limit, as a full disk does): the failure says
+// that part of the block went, whether the block goes as one piece or a
+// byte at a time, with a pause after each.
+TEST(PartOfABlock, TakenBeforeTheDeviceFailsIsToldApart) {
+  const struct {
+    const char* name;
+    platform::WirePace pace;
+    platform::LineTuning tuning;
+  } cases[] = {
+      {"one piece", platform::WirePace::Skip, {}},
+      {"a byte at a time", platform::WirePace::Wait, {.byteGapMs = 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::TempDir dir("serial-part");
+    const std::string path = (dir / "com2").string();
+    std::ofstream(path, std::ios::binary) << std::string(100, 'x');
+    platform::SerialPort port(path, cat::kCom2OpenString, c.pace, c.tuning);
+    const Bytes block = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
+    std::optional<platform::DeviceFailure> failure;
+    {
+      testing_support::FileSizeLimit limit(103);
+      try {
+        port.send(block);
+      } catch (const platform::DeviceFailure& f) {
+        failure = f;
+      }
+    }
+    ASSERT_TRUE(failure) << "the send went through";
+    EXPECT_STREQ(failure->what(), "Device I/O error");
+    EXPECT_EQ(failure->bytesOut(), platform::BytesOut::Part);
+    std::ifstream in(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(content, std::string(100, 'x') + std::string("\x00\x50\x42", 3));
+  }
 }
 
 TEST(NoSerialLine, ACharacterDeviceThatIsNoTerminalIsUnavailable) {

@@ -9,6 +9,7 @@
 // frame again many times before echoing (which must send nothing), c shows
 // the cursor at row 4, column 5 (0-based) or hides it again, b rings the bell, t sounds a short
 // tone, i adds to its echo the descriptor input is polled on and whether more is buffered.
+// It names itself "PROBE TITLE" in the window title.
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,6 +79,7 @@ int main() {
   platform::Console console(terminal);
   auto& cells = console.cells();
   drawSamples(cells);
+  console.setTitle(U"PROBE TITLE");
 
   // The latest events, newest last, numbered so that repeats can be told apart.
   constexpr int kFirstLogRow = 6;

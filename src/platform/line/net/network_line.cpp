@@ -38,6 +38,20 @@ NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, W
 NetworkLine::~NetworkLine() = default;
 
 void NetworkLine::send(std::span<const std::uint8_t> bytes) {
+  blockBegun_ = false;
+  try {
+    sendOnConnection(bytes);
+  } catch (const Failure& failure) {
+    // Whatever a failure left of the connection, and whatever of a block
+    // still waits in it, is not the next command's: that one connects anew.
+    telnet_.reset();
+    socket_.reset();
+    if (blockBegun_) throw PartSentFailure(failure.what());
+    throw;
+  }
+}
+
+void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
   if (!socket_) connect(Attempt::First);
   // Never a block on a connection already known to be closed.
   takeIncoming(dialer_.now() + kPatience);
@@ -48,8 +62,10 @@ void NetworkLine::send(std::span<const std::uint8_t> bytes) {
     if (ended_) fail(message::kDeviceIoError);
   }
 
-  // DTR goes up with the first piece of the block.
+  // DTR goes up with the first piece of the block. From then on, a failure
+  // may leave any part of the block with the far end.
   if (telnet_) telnet_->sendComPort(DtrRequest(true));
+  blockBegun_ = true;
   SendPaced(settings_, pace_, bytes,
             {.put = [this](std::span<const std::uint8_t> piece) { putData(piece); },
              .now = [this] { return dialer_.now(); },

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // COM2 on a serial port served over the network (ser2net and its kin). One
-// connection for the session, made at the first command and kept; each
-// command still writes its bytes and then takes their wire time, so the
-// radio's pace is the same as on a local port.
+// connection for the session, made at the first command and kept until it
+// fails; each command still writes its bytes and then takes their wire time,
+// so the radio's pace is the same as on a local port.
 //
 // With rfc2217: the line is set from here as a local port's open sets it
 // (speed, framing, no flow control, RTS down), and DTR is raised before each
@@ -42,13 +42,17 @@ class NetworkLine : public LineForm {
   // one listening, no answer within 2 s); later, a connection the far end
   // closed is made again once, and a write or a reconnect that fails is
   // "Device I/O error". The far end closing with words of its own ("Port
-  // already in use") is "Device unavailable: " and those words.
+  // already in use") is "Device unavailable: " and those words. A failure
+  // once the block's bytes have begun to go is a PartSentFailure. After any
+  // failure the connection is dropped, and the next command connects as the
+  // first did.
   void send(std::span<const std::uint8_t> bytes) override;
 
  private:
   using Clock = std::chrono::steady_clock;
   enum class Attempt { First, Again };
 
+  void sendOnConnection(std::span<const std::uint8_t> bytes);
   void connect(Attempt attempt);
   void setLine(const char* failure, Clock::time_point deadline);
   bool waitFor(const std::function<bool()>& done, Clock::time_point deadline);
@@ -67,6 +71,7 @@ class NetworkLine : public LineForm {
   std::unique_ptr<TelnetLine> telnet_;  // rfc2217 only
   std::string words_;                   // what the far end said lately
   bool ended_ = false;                  // the far end closed or reset the connection
+  bool blockBegun_ = false;             // this send's block has begun to go
 };
 
 }  // namespace platform
