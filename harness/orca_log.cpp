@@ -52,21 +52,23 @@ std::string Blanked(std::string_view text) {
 
 // An utterance's entry whole: 'TEXT' then the voice it was said in, a
 // Python dictionary ("{'established': False}", with others inside it in
-// newer versions); TEXT, or nothing while the entry goes on.
+// newer versions) or a list of them; TEXT, or nothing while the entry goes
+// on.
 std::optional<std::string> Utterance(const std::string& entry) {
-  std::size_t end = entry.find_last_not_of(" \t\r\n");
-  if (entry.empty() || entry[0] != '\'' || end == std::string::npos || entry[end] != '}')
+  const std::size_t end = entry.find_last_not_of(" \t\r\n");
+  if (entry.empty() || entry[0] != '\'' || end == std::string::npos ||
+      (entry[end] != '}' && entry[end] != ']'))
     return std::nullopt;
   int depth = 0;
   std::size_t open = end + 1;
   for (std::size_t i = end + 1; i-- > 0;) {
-    if (entry[i] == '}') ++depth;
-    if (entry[i] == '{' && --depth == 0) {
+    if (entry[i] == '}' || entry[i] == ']') ++depth;
+    if ((entry[i] == '{' || entry[i] == '[') && --depth == 0) {
       open = i;
       break;
     }
   }
-  if (open > end) return std::nullopt;
+  if (open > end || open == 0) return std::nullopt;
   const std::size_t quote = entry.find_last_not_of(' ', open - 1);
   if (quote == std::string::npos || quote == 0 || entry[quote] != '\'') return std::nullopt;
   return Blanked(std::string_view(entry).substr(1, quote - 1));

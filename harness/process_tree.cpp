@@ -90,9 +90,9 @@ std::string Printed(const std::vector<std::uint8_t>& bytes, int port) {
 
 // The sockets of a /proc/net table that listen (TCP's state 0A) or are bound
 // and unconnected (UDP's 07) beyond loopback: inode to "tcp ADDRESS".
-void ListenersBeyondLoopback(const std::string& table, const std::string& state,
-                             std::map<std::string, std::string>& found) {
-  std::ifstream in(fs::path("/proc/net") / table);
+void ListenersBeyondLoopback(const fs::path& tables, const std::string& table,
+                             const std::string& state, std::map<std::string, std::string>& found) {
+  std::ifstream in(tables / table);
   std::string line;
   std::getline(in, line);  // the heading
   while (std::getline(in, line)) {
@@ -143,12 +143,13 @@ std::string ProgramOf(pid_t pid) {
   return fs::path(first).filename();
 }
 
-std::vector<std::string> ListeningBeyondLoopback(const std::vector<pid_t>& pids) {
+std::vector<std::string> ListeningBeyondLoopback(const std::vector<pid_t>& pids,
+                                                 const fs::path& tables) {
   std::map<std::string, std::string> listeners;
-  ListenersBeyondLoopback("tcp", "0A", listeners);
-  ListenersBeyondLoopback("tcp6", "0A", listeners);
-  ListenersBeyondLoopback("udp", "07", listeners);
-  ListenersBeyondLoopback("udp6", "07", listeners);
+  ListenersBeyondLoopback(tables, "tcp", "0A", listeners);
+  ListenersBeyondLoopback(tables, "tcp6", "0A", listeners);
+  ListenersBeyondLoopback(tables, "udp", "07", listeners);
+  ListenersBeyondLoopback(tables, "udp6", "07", listeners);
   std::vector<std::string> found;
   ForEachDescriptor(pids, [&](pid_t pid, const fs::path&, const std::string& target) {
     const auto listener = listeners.find(target);

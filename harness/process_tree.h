@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ std::string ProgramOf(pid_t pid);
 
 // The TCP sockets listening and the UDP sockets bound among the processes'
 // descriptors on an address other than loopback, one line each
-// ("speech-dispatcher 4711: tcp 0.0.0.0:6560").
-std::vector<std::string> ListeningBeyondLoopback(const std::vector<pid_t>& pids);
+// ("speech-dispatcher 4711: tcp 0.0.0.0:6560"), as the kernel's socket
+// tables in `tables` (tcp, tcp6, udp, udp6) list them.
+std::vector<std::string> ListeningBeyondLoopback(const std::vector<pid_t>& pids,
+                                                 const std::filesystem::path& tables = "/proc/net");
 
 // The device nodes the processes hold open other than the null, zero and
 // random devices, the controlling terminal and pseudo-terminals, one line
