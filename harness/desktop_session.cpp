@@ -135,7 +135,6 @@ DesktopSession::~DesktopSession() {
 void DesktopSession::end() {
   for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) (*part)->kill(SIGTERM, 5s);
   parts_.clear();
-  endLeftovers();
   x_.reset();
   endLeftovers();
   ::prctl(PR_SET_CHILD_SUBREAPER, wasSubreaper_);

@@ -102,8 +102,10 @@ Orca::Orca(const DesktopSession& session)
   }
 }
 
+// Orca at times takes ten seconds to end when the application it was
+// reading has gone; it has nothing to keep.
 Orca::~Orca() {
-  if (orca_) orca_->kill(SIGTERM, 10s);
+  if (orca_) orca_->kill(SIGTERM, 2s);
   if (speech_) speech_->kill(SIGTERM, 10s);
 }
 
