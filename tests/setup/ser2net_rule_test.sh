@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The set-up's rule for Debian's ser2net service, against stand-ins for
-# dpkg-query, systemctl, update-rc.d and sudo on PATH that record what they
-# are asked: a ser2net that the set-up installed just now is disabled (and
-# stopped where systemd runs), one that was there before is left alone, and
-# nothing ever fails. Usage: ser2net_rule_test.sh scripts/packages.sh
+# The set-up's rules for Debian's ser2net and speech-dispatcher services,
+# against stand-ins for dpkg-query, systemctl, update-rc.d and sudo on PATH
+# that record what they are asked: a ser2net that the set-up installed just
+# now is disabled (and stopped where systemd runs), a speech-dispatcher the
+# same and its users' socket disabled too, one that was there before is left
+# alone, and nothing ever fails. Usage: ser2net_rule_test.sh scripts/packages.sh
 set -uo pipefail
 packages_sh=$1
 work=$(mktemp -d)
@@ -34,9 +35,10 @@ chmod +x "$work/bin/"*
 
 # One case: what is installed after the set-up's install, what was missing
 # before it, whether systemd runs, which tool fails; then the calls and the
-# line expected.
+# line expected; and the rule, ser2net's unless named.
 check() {
   local name=$1 installed=$2 missing=$3 systemd=$4 fail=$5 calls=$6 line=$7
+  local rule=${8:-quiet_new_ser2net}
   printf '%s\n' $installed >"$work/installed"
   : >"$work/calls"
   local said status
@@ -45,7 +47,7 @@ check() {
     export STUB_FAIL="$fail"
     source "$packages_sh"
     systemd_running() { [ "$systemd" = yes ]; }
-    quiet_new_ser2net $missing
+    $rule $missing
   )
   status=$?
   local got
@@ -82,6 +84,27 @@ check "missing but its install failed: nothing to quiet" \
   "tmux" "tmux ser2net" yes "" "" ""
 check "a package whose name holds ser2net: not ser2net" \
   "ser2net ser2net-doc" "ser2net-doc" yes "" "" ""
+
+spoken="speech-dispatcher was installed for the tests: its system service and its users' socket are left disabled and stopped."
+speech=quiet_new_speech_dispatcher
+
+check "speech-dispatcher installed just now, systemd running: service stopped, both disabled" \
+  "orca speech-dispatcher" "orca speech-dispatcher" yes "" \
+  "systemctl disable --now speech-dispatcherd.service
+systemctl --global disable speech-dispatcher.socket" "$spoken" $speech
+check "speech-dispatcher installed just now, no systemd: both disabled" \
+  "speech-dispatcher" "speech-dispatcher" no "" \
+  "systemctl disable speech-dispatcherd.service
+systemctl --global disable speech-dispatcher.socket" "$spoken" $speech
+check "speech-dispatcher installed just now, systemctl refusing: update-rc.d, still no failure" \
+  "speech-dispatcher" "speech-dispatcher" no systemctl \
+  "systemctl disable speech-dispatcherd.service
+update-rc.d speech-dispatcher disable
+systemctl --global disable speech-dispatcher.socket" "$spoken" $speech
+check "speech-dispatcher there before: left as the user had it" \
+  "orca speech-dispatcher" "orca" yes "" "" "" $speech
+check "speech-dispatcher missing but its install failed: nothing to quiet" \
+  "orca" "orca speech-dispatcher" yes "" "" "" $speech
 
 # The real lists: missing_packages names exactly those not installed.
 printf '%s\n' cmake tmux >"$work/installed"

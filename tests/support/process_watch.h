@@ -7,14 +7,14 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "process_tree.h"
 
 namespace testing_support {
 
@@ -67,14 +67,7 @@ inline bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout = std::ch
 
 // The children of a process, of every one of its threads.
 inline std::vector<pid_t> Children(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code ec;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(task.path() / "children");
-    for (pid_t child; in >> child;) children.push_back(child);
-  }
-  return children;
+  return harness::ChildrenOf(pid);
 }
 
 // A process and every process below it.

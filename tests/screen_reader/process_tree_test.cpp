@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the screen reader test holds its desktop to: no socket listening
+// beyond loopback, no device node open but the few every program has. The
+// socket tables are the kernel's format, written here with one socket of
+// this process's in them at each address; the devices are real ones held by
+// real children.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "loopback.h"
+#include "process.h"
+#include "process_tree.h"
+#include "process_watch.h"
+#include "pty.h"
+#include "temp_dir.h"
+#include "test_devices.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::IsEmpty;
+
+constexpr char kHeading[] =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+    "inode\n";
+
+// A socket of this process's: its inode, as its descriptor names it.
+class OwnSocket {
+ public:
+  OwnSocket() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in a = harness::LoopbackAddress(0);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 1);
+    const std::string link =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd_)).string();
+    inode_ = link.substr(link.find('[') + 1, link.find(']') - link.find('[') - 1);
+  }
+  ~OwnSocket() { ::close(fd_); }
+  const std::string& inode() const { return inode_; }
+
+ private:
+  int fd_ = -1;
+  std::string inode_;
+};
+
+struct Listed {
+  const char* table;
+  const char* local;  // as the kernel writes it: each 32-bit word little-endian
+  const char* state;  // 0A: TCP listening; 07: UDP unconnected; 01: connected
+  const char* found;  // the end of the line reported; nullptr: none
+};
+
+TEST(ListeningBeyondLoopback, NamesWhatListensOnAnyAddressButLoopback) {
+  const Listed cases[] = {
+      {"tcp", "00000000:1998", "0A", ": tcp 0.0.0.0:6552"},
+      {"tcp", "0100000A:1998", "0A", ": tcp 10.0.0.1:6552"},
+      {"tcp", "0100007F:1998", "0A", nullptr},
+      {"tcp", "0101007F:1998", "0A", nullptr},  // 127.0.1.1
+      {"tcp", "00000000:1998", "01", nullptr},
+      {"tcp6", "00000000000000000000000000000000:1998", "0A", ": tcp6 [0:0:0:0:0:0:0:0]:6552"},
+      {"tcp6", "00000000000000000000000001000000:1998", "0A", nullptr},  // ::1
+      {"tcp6", "0000000000000000FFFF00000100007F:1998", "0A", nullptr},  // ::ffff:127.0.0.1
+      {"udp", "00000000:14E9", "07", ": udp 0.0.0.0:5353"},
+      {"udp", "0100007F:14E9", "07", nullptr},
+      {"udp", "00000000:0000", "07", nullptr},  // bound to no port
+      {"udp6", "00000000000000000000000000000000:14E9", "07", ": udp6 [0:0:0:0:0:0:0:0]:5353"},
+  };
+  const OwnSocket socket;
+  harness::TempDir dir("process-tree");
+  for (const Listed& c : cases) {
+    for (const char* table : {"tcp", "tcp6", "udp", "udp6"}) {
+      std::ofstream out(dir / table);
+      out << kHeading;
+      if (std::string(table) == c.table)
+        out << "   0: " << c.local << " 00000000:0000 " << c.state
+            << " 00000000:00000000 00:00000000 00000000  1000        0 " << socket.inode()
+            << " 1 0000000000000000 100 0 0 10 0\n";
+    }
+    const auto found = harness::ListeningBeyondLoopback({::getpid()}, dir.path());
+    if (c.found) {
+      EXPECT_THAT(found, ElementsAre(EndsWith(c.found))) << c.table << " " << c.local;
+    } else {
+      EXPECT_THAT(found, IsEmpty()) << c.table << " " << c.local;
+    }
+  }
+  // The machine's own tables: this process's socket listens on loopback.
+  EXPECT_THAT(harness::ListeningBeyondLoopback({::getpid()}), IsEmpty());
+}
+
+TEST(DeviceNodesHeld, NamesADeviceButNotNullOrATerminal) {
+  const std::string full = testing_support::TestDevices().full;
+  harness::Pty pty;
+  harness::Process onTerminal({.argv = {"sleep", "60"}, .terminal = pty.slavePath()});
+  harness::Process holdingFull({.argv = {"sh", "-c", "exec sleep 60 <\"$0\"", full}});
+  // Until the shell has opened the device and become sleep.
+  ASSERT_TRUE(
+      testing_support::WaitUntil([&] { return harness::ProgramOf(holdingFull.pid()) == "sleep"; }));
+  EXPECT_THAT(harness::DeviceNodesHeld({onTerminal.pid()}), IsEmpty());
+  EXPECT_THAT(harness::DeviceNodesHeld({holdingFull.pid()}), ElementsAre(EndsWith(": " + full)));
+  onTerminal.kill(SIGTERM);
+  holdingFull.kill(SIGTERM);
+}
+
+}  // namespace
