@@ -13,8 +13,8 @@ namespace bench {
 
 inline double WireSeconds(const platform::LineTuning& tuning = {}) {
   const platform::SerialSettings line =
-      platform::Tuned(platform::ParseOpenString(cat::kCom2OpenString), tuning);
-  return std::chrono::duration<double>(platform::WireTime(line, 6)).count();
+      platform::tuned(platform::parseOpenString(cat::kCom2OpenString), tuning);
+  return std::chrono::duration<double>(platform::wireTime(line, 6)).count();
 }
 
 }  // namespace bench

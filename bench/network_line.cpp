@@ -25,6 +25,7 @@
 #include "loopback.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
+#include "platform/signals/process_settings.h"
 #include "process.h"
 #include "pty_line.h"
 #include "report.h"
@@ -189,6 +190,8 @@ BENCHMARK(BM_BandScan)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The line's waits as the program has them.
+  platform::applyProcessSettings();
   benchmark::Initialize(&argc, argv);
   Ser2net ser2net;
   if (!ser2net.ready()) {

@@ -17,6 +17,7 @@
 #include "cat/cat_command.h"
 #include "cat_wire.h"
 #include "platform/line/serial.h"
+#include "platform/signals/process_settings.h"
 #include "pty_line.h"
 #include "report.h"
 #include "timing.h"
@@ -50,6 +51,8 @@ BENCHMARK(BM_SendCatCommand)->UseManualTime()->Unit(benchmark::kMicrosecond)->Mi
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The line as the program has it.
+  platform::applyProcessSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

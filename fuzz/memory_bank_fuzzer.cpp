@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   memory::Bank bank;
   try {
-    bank = memory::ReadBank(file.holding(data, size));
+    bank = memory::readBank(file.holding(data, size));
   } catch (const platform::Failure& failure) {
     Require(std::string(failure.what()) == "Input past end of file",
             "a bank fails only at the end of the file");
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(fields.size() >= bank.size(), "a file of fewer than 27 fields fails");
   for (std::size_t k = 0; k < bank.size(); ++k) {
-    Require(bank[k] == platform::ToSingle(platform::TextToNumber(fields[k])),
+    Require(bank[k] == platform::toSingle(platform::TextToNumber(fields[k])),
             "memory k holds the value of field k");
   }
   return 0;

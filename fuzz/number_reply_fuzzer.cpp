@@ -58,7 +58,7 @@ void CheckDecimal(const std::string& number, std::optional<float> read) {
   }
   Require(read.has_value(), "a decimal a single holds is taken");
   Require(*read == expected, "a decimal is rounded once to the nearest single");
-  const float lenient = platform::ToSingle(platform::TextToNumber(number));
+  const float lenient = platform::toSingle(platform::TextToNumber(number));
   Require(WithinOneStep(*read, lenient),
           "the leading-number reading, through a double, is at most a step away");
 }
@@ -90,7 +90,7 @@ void CheckBased(const std::string& number, int base, std::optional<float> read) 
     Require(*read == nearest || *read == other,
             "a whole number is one of the two singles around it");
   }
-  Require(*read == platform::ToSingle(platform::TextToNumber(number)),
+  Require(*read == platform::toSingle(platform::TextToNumber(number)),
           "a hex or octal reply reads as the leading-number reading gives it");
 }
 
@@ -98,13 +98,13 @@ void CheckBased(const std::string& number, int base, std::optional<float> read) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
-  const std::optional<float> read = platform::NumberReply(reply);
+  const std::optional<float> read = platform::numberReply(reply);
   if (read) Require(std::isfinite(*read), "a reply taken is a finite value");
 
-  Require(SameReading(platform::NumberReply(" " + std::string(reply) + "  "), read),
+  Require(SameReading(platform::numberReply(" " + std::string(reply) + "  "), read),
           "blanks around a reply change nothing");
-  Require(SameReading(platform::NumberReply(Cased(reply, true)), read) &&
-              SameReading(platform::NumberReply(Cased(reply, false)), read),
+  Require(SameReading(platform::numberReply(Cased(reply, true)), read) &&
+              SameReading(platform::numberReply(Cased(reply, false)), read),
           "letters read the same in either case");
 
   const std::string number(fuzzing::Trimmed(reply));

@@ -76,7 +76,7 @@ void CheckBlock(float value) {
   const double sent = BlockFrequency(block);
   Require(sent >= 0.5 && sent <= 29.99999, "the block's frequency is in range");
   // Rounded to seven digits, then cut after the fifth decimal place.
-  const double clamped = cat::ClampedFrequency(value);
+  const double clamped = cat::clampedFrequency(value);
   Require(sent <= clamped + 5e-7 * clamped && sent > clamped - 1e-5 - 5e-7 * clamped,
           "the block carries the clamped frequency");
 }
@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   float value;
   std::memcpy(&value, &bits, sizeof value);
 
-  const std::string text = platform::NumberText(value);
-  const std::string digits = platform::NumberDigits(value);
+  const std::string text = platform::numberText(value);
+  const std::string digits = platform::numberDigits(value);
   Require(text == (value < 0 ? "-" : " ") + digits, "the text is the sign position and digits");
   CheckBlock(value);
   if (std::isnan(value)) {

@@ -35,7 +35,7 @@ void ReadAllFields(const std::string& name, std::string_view bytes, platform::Lo
       break;
     }
     Require(read < expected.size(), "no more fields than the rules give");
-    Require(value == platform::ToSingle(platform::TextToNumber(expected[read])),
+    Require(value == platform::toSingle(platform::TextToNumber(expected[read])),
             "each field has the value of its text");
     ++read;
   }

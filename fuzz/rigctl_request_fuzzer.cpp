@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (line.size() > rigctl::Server::kMaxLine) return 0;
 
   fuzzing::RecordingStation station;
-  const rigctl::Answer answer = rigctl::Respond(line, station);
+  const rigctl::Answer answer = rigctl::respond(line, station);
 
   const std::size_t commands = std::size_t(answer.commands);
   Require(answer.text.empty() || answer.text.back() == '\n', "an answer ends with a line end");
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzzing::RecordingStation declaring;
   declaring.mode = rigctl::DeclaredMode{"USB", 2400};
-  const rigctl::Answer declared = rigctl::Respond(line, declaring);
+  const rigctl::Answer declared = rigctl::respond(line, declaring);
   Require(declared.commands == answer.commands, "a declared mode cuts the line alike");
   Require(declaring.asked == station.asked, "a declared mode sends nothing of its own");
   Require(declared.text.empty() || declared.text.back() == '\n', "an answer ends with a line end");

@@ -43,7 +43,7 @@ class Owed {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       const rigctl::Answer a = line.size() > rigctl::Server::kMaxLine
                                    ? rigctl::Answer{"RPRT -1\n"}
-                                   : rigctl::Respond(line, station_);
+                                   : rigctl::respond(line, station_);
       answers_ += a.text;
       quit_ = a.close;
       lineStart_ = scanned_ + 1;

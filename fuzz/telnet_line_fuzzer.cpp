@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(replies.lineAgreed(), "no block before the line is agreed");
   };
 
-  const platform::SerialSettings settings = platform::ParseOpenString(cat::kCom2OpenString);
+  const platform::SerialSettings settings = platform::parseOpenString(cat::kCom2OpenString);
   platform::NetworkLine line({platform::NetProtocol::Rfc2217, "far", "2217"}, settings,
                              platform::WirePace::Wait, far);
   // A block of the radio's, and one with the byte telnet doubles.

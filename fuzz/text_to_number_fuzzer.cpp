@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const double value = platform::TextToNumber(text);
   Require(std::isfinite(value), "the value is finite");
-  Require(std::isfinite(platform::ToSingle(value)), "the value as a single is finite");
+  Require(std::isfinite(platform::toSingle(value)), "the value as a single is finite");
 
   // Z can continue no number, so nothing after the text changes it.
   Require(platform::TextToNumber(std::string(text) + "Z") == value,

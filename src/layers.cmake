@@ -20,7 +20,7 @@ ft757_layer(platform/failures)
 # The signals that end the program from outside (SIGHUP, SIGTERM, SIGINT and
 # every other whose default ends the process): noted by their handler, taken
 # by the one wait, the line and the file reads; what the session holds until
-# its end.
+# its end; what the process sets for itself at its start.
 ft757_layer(platform/signals USES platform/failures)
 # Files in the current directory, one file for one read or one write.
 ft757_layer(platform/files USES platform/signals platform/failures)
@@ -67,7 +67,8 @@ ft757_layer(shell USES cat forms platform)
 # the help topics, the signal meter, the band scan, and the rig daemon with
 # its protocol and the declared mode.
 ft757_layer(memory help smeter scan rigctl USES shell cat forms platform)
-# The program object that owns them all, and its options.
+# The program object that owns them all, its options, and what a failure
+# that ends it leaves on the terminal it was started from.
 ft757_layer(program USES memory help smeter scan rigctl shell cat forms platform)
 # The program's main: parses the options and runs the program on the real
 # terminal.

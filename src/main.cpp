@@ -11,37 +11,40 @@
 #include "platform/failures/printable_text.h"
 #include "platform/line/device_map.h"
 #include "platform/signals/end_signals.h"
+#include "platform/signals/process_settings.h"
 #include "platform/terminal/ncurses_terminal.h"
 #include "platform/terminal/terminal_check.h"
 #include "program/command_line.h"
+#include "program/failure_report.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
+  platform::applyProcessSettings();
   // In this order, so that nothing that fails leaves the radio's dial lock
   // toggled: the options, the device map (and the mode it may declare), the
   // terminal, the listener, then the program.
-  auto parsed = program::ParseCommandLine(argc, argv);
+  auto parsed = program::parseCommandLine(argc, argv);
   if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::Usage().c_str());
+    std::fprintf(stderr, "ft757: %s\n%s", error->c_str(), program::usage().c_str());
     return 2;
   }
   const auto& options = std::get<program::CommandLine>(parsed);
   if (options.help) {
-    std::fputs(program::Usage().c_str(), stdout);
+    std::fputs(program::usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {
-    std::fputs(program::VersionText().c_str(), stdout);
+    std::fputs(program::versionText().c_str(), stdout);
     return 0;
   }
   platform::DeviceMap devices;
   try {
-    devices = platform::ReadDeviceMap();
+    devices = platform::readDeviceMap();
   } catch (const platform::DeviceMapError& e) {
     std::fprintf(stderr, "ft757: %s\n", e.what());
     return 2;
   }
-  auto mode = program::DeclaredModeOf(options, devices);
+  auto mode = program::declaredModeOf(options, devices);
   if (auto* error = std::get_if<std::string>(&mode)) {
     std::fprintf(stderr, "ft757: %s\n", error->c_str());
     return 2;
@@ -50,9 +53,9 @@ int main(int argc, char** argv) {
     std::fputs("ft757: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  if (!platform::TerminalCanShowScreen(STDOUT_FILENO)) {
+  if (!platform::terminalCanShowScreen(STDOUT_FILENO)) {
     std::fprintf(stderr, "ft757: this terminal (TERM=%s) cannot show the screen\n",
-                 platform::PrintableText(platform::TerminalName()).c_str());
+                 platform::printableText(platform::terminalName()).c_str());
     return 1;
   }
   std::unique_ptr<platform::TcpListener> listener;
@@ -68,10 +71,10 @@ int main(int argc, char** argv) {
   }
   try {
     platform::NcursesTerminal terminal;
-    program::Program ft757(terminal, program::Devices::FromDeviceMap(devices), std::move(listener),
+    program::Program ft757(terminal, program::Devices::fromDeviceMap(devices), std::move(listener),
                            std::get<std::optional<rigctl::DeclaredMode>>(mode));
     const int code = ft757.run();
-    for (const std::string& note : ft757.notesAtEnd()) program::ReportOnStandardError(note);
+    for (const std::string& note : ft757.notesAtEnd()) program::reportOnStandardError(note);
     // Ended by a signal (SIGHUP, SIGTERM, SIGINT), the terminal given back:
     // the program dies of it, as the parent expects.
     if (const int signal = platform::end_signals::noted()) platform::end_signals::dieOf(signal);
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
   } catch (const platform::Failure& failure) {
     // The terminal could not be taken over, or COM2 names no port the program
     // can take (the terminal is given back by now): no screen to show it on.
-    program::ReportOnStandardError(program::ShellReport(failure));
+    program::reportOnStandardError(program::failureReport(failure));
     return program::kFailureExitCode;
   }
 }

@@ -11,7 +11,7 @@
 
 namespace cat {
 
-float ClampedFrequency(float frequency) {
+float clampedFrequency(float frequency) {
   // Both comparisons are false for a NaN, which would otherwise reach the
   // encoder as the text "NaN" and put garbage on the line.
   if (std::isnan(frequency)) return kLowestFrequency;
@@ -20,10 +20,10 @@ float ClampedFrequency(float frequency) {
   return frequency;
 }
 
-std::string EightDigits(float frequency) {
+std::string eightDigits(float frequency) {
   // Cut from the text rather than computed, so the digits are exactly what
   // the display shows for the same single.
-  std::string text = platform::NumberDigits(frequency);
+  std::string text = platform::numberDigits(frequency);
   if (text.find('.') == std::string::npos) text += '.';
   const std::string padded = "000" + text + "00000";
   const std::size_t point = padded.find('.');
@@ -31,7 +31,7 @@ std::string EightDigits(float frequency) {
 }
 
 std::array<std::uint8_t, 5> EncodeCatBlock(float frequency, std::uint8_t opcode) {
-  const std::string d = EightDigits(ClampedFrequency(frequency));
+  const std::string d = eightDigits(clampedFrequency(frequency));
   auto pair = [&d](int first) {
     return BcdLookup[static_cast<std::size_t>(10 * (d[first] - '0') + (d[first + 1] - '0'))];
   };
@@ -44,12 +44,12 @@ CatLink::CatLink(std::string devicePath, platform::WirePace pace,
     : port_(std::move(devicePath), kCom2OpenString, pace, tuning) {}
 
 void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
-  frequency = ClampedFrequency(frequency);
+  frequency = clampedFrequency(frequency);
   const std::array<std::uint8_t, 5> block = EncodeCatBlock(frequency, opcode);
   const std::array<std::uint8_t, 6> line = {block[0], block[1], block[2],
                                             block[3], block[4], kCarriageReturn};
   if (quietUntil_) {
-    platform::SleepUntil(*quietUntil_);
+    platform::sleepUntil(*quietUntil_);
     quietUntil_.reset();
   }
   try {
@@ -59,7 +59,7 @@ void CatLink::SendCatCommand(float& frequency, std::uint8_t opcode) {
       quietUntil_ = std::chrono::steady_clock::now() + kQuietAfterCut;
     throw;
   }
-  if (opcode == kSetFrequency) lastSetHz_ = std::stol(EightDigits(frequency)) * 10;
+  if (opcode == kSetFrequency) lastSetHz_ = std::stol(eightDigits(frequency)) * 10;
 }
 
 }  // namespace cat

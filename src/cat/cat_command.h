@@ -40,12 +40,12 @@ inline constexpr std::array<std::uint8_t, 100> BcdLookup = [] {
 // The frequency brought into range, comparing in single precision. A value
 // that is not a number becomes the lowest frequency, so it never reaches
 // the encoder.
-float ClampedFrequency(float frequency);
+float clampedFrequency(float frequency);
 
 // The eight digits d1..d8 of a frequency in units of 10 Hz, cut from its
 // number text (rounded to seven significant digits, then cut, not rounded,
 // after the fifth decimal place).
-std::string EightDigits(float frequency);
+std::string eightDigits(float frequency);
 
 // The five block bytes P4 P3 P2 P1 opcode for a frequency inside the range
 // (one outside it is clamped first, so every digit pair is valid).

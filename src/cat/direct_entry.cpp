@@ -42,7 +42,7 @@ float passThroughFile(const std::string& text) {
 
 }  // namespace
 
-std::optional<float> RunDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker) {
+std::optional<float> runDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker) {
   std::string text = askAcceptableText(ui, speaker);
   try {
     return passThroughFile(text);

@@ -18,6 +18,6 @@ inline constexpr std::string_view kQsyFile = "QSY.DAT";
 // that. When the file cannot be written or read back, shows the failure's
 // message and returns nothing, so the caller keeps its frequency and sends
 // nothing.
-std::optional<float> RunDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker);
+std::optional<float> runDirectEntry(forms::WindowLayer& ui, platform::Speaker& speaker);
 
 }  // namespace cat

@@ -5,7 +5,7 @@
 
 namespace cat {
 
-std::string LineFailureText(const platform::DeviceFailure& failure) {
+std::string lineFailureText(const platform::DeviceFailure& failure) {
   std::string text =
       std::string(failure.what()) + " (" + failure.device() + " is " + failure.mappedTo() + ")";
   if (failure.bytesOut() == platform::BytesOut::Part)
@@ -13,7 +13,7 @@ std::string LineFailureText(const platform::DeviceFailure& failure) {
   return text;
 }
 
-std::optional<platform::DeviceFailure> LineFailureOf(const std::function<void()>& command) {
+std::optional<platform::DeviceFailure> lineFailureOf(const std::function<void()>& command) {
   try {
     command();
   } catch (const platform::DeviceFailure& failure) {
@@ -25,8 +25,8 @@ std::optional<platform::DeviceFailure> LineFailureOf(const std::function<void()>
   return std::nullopt;
 }
 
-void ShowLineFailure(forms::WindowLayer& ui, const platform::DeviceFailure& failure) {
-  ui.messageBox(LineFailureText(failure));
+void showLineFailure(forms::WindowLayer& ui, const platform::DeviceFailure& failure) {
+  ui.messageBox(lineFailureText(failure));
 }
 
 }  // namespace cat

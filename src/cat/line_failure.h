@@ -18,25 +18,25 @@ namespace cat {
 
 // "Device unavailable (COM2 is /dev/ttyUSB0)"; for a block cut short on its
 // way, followed by "; the radio may have taken part of a command".
-std::string LineFailureText(const platform::DeviceFailure& failure);
+std::string lineFailureText(const platform::DeviceFailure& failure);
 
 // Runs `command`, and gives back the failure of COM2 that ended it, if one
 // did. Every other failure goes on its way, and so does that one once a
 // signal has asked the program to end.
-std::optional<platform::DeviceFailure> LineFailureOf(const std::function<void()>& command);
+std::optional<platform::DeviceFailure> lineFailureOf(const std::function<void()>& command);
 
 // Shows the failure's text in a message box and returns once the user has
 // closed it.
-void ShowLineFailure(forms::WindowLayer& ui, const platform::DeviceFailure& failure);
+void showLineFailure(forms::WindowLayer& ui, const platform::DeviceFailure& failure);
 
 // Runs one action of a window whose state for the radio is `state` (its
 // frequencies, index and opcode). Should COM2 fail it, `state` goes back to
 // what it was before the action, and the failure is given back.
 template <typename State>
-std::optional<platform::DeviceFailure> TryCommand(State& state,
+std::optional<platform::DeviceFailure> tryCommand(State& state,
                                                   const std::function<void()>& action) {
   const State before = state;
-  std::optional<platform::DeviceFailure> failure = LineFailureOf(action);
+  std::optional<platform::DeviceFailure> failure = lineFailureOf(action);
   if (failure) state = before;
   return failure;
 }
@@ -44,9 +44,9 @@ std::optional<platform::DeviceFailure> TryCommand(State& state,
 // The same for an action of the user's: a failure's text shows in a message
 // box, and the user goes on.
 template <typename State>
-void UserCommand(forms::WindowLayer& ui, State& state, const std::function<void()>& action) {
-  if (std::optional<platform::DeviceFailure> failure = TryCommand(state, action))
-    ShowLineFailure(ui, *failure);
+void userCommand(forms::WindowLayer& ui, State& state, const std::function<void()>& action) {
+  if (std::optional<platform::DeviceFailure> failure = tryCommand(state, action))
+    showLineFailure(ui, *failure);
 }
 
 }  // namespace cat

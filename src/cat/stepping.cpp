@@ -27,10 +27,10 @@ constexpr ToggleButton kToggles[] = {
 
 }  // namespace
 
-std::span<const StepButton> StepButtons() {
+std::span<const StepButton> stepButtons() {
   return kSteps;
 }
-std::span<const ToggleButton> ToggleButtons() {
+std::span<const ToggleButton> toggleButtons() {
   return kToggles;
 }
 

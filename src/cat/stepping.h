@@ -19,13 +19,7 @@ struct ToggleButton {
   std::uint8_t opcode;
 };
 
-std::span<const StepButton> StepButtons();
-std::span<const ToggleButton> ToggleButtons();
-
-// One press: the sum in single precision, rounded once; no grid, no limit here
-// (the send clamps).
-inline float Stepped(float frequency, float step) {
-  return frequency + step;
-}
+std::span<const StepButton> stepButtons();
+std::span<const ToggleButton> toggleButtons();
 
 }  // namespace cat

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "forms/geometry.h"
 #include "platform/terminal/cells.h"
@@ -17,11 +18,11 @@ class Canvas {
   Canvas clipped(const Rect& r) const { return Canvas(cells_, intersect(clip_, r)); }
   const Rect& clip() const { return clip_; }
 
-  void put(int row, int col, char32_t ch, int fg, int bg);
-  void fill(const Rect& r, int fg, int bg, char32_t ch = U' ');
-  void text(int row, int col, const std::u32string& s, int fg, int bg);
+  void put(int row, int col, char32_t ch, platform::Colour fg, platform::Colour bg);
+  void fill(const Rect& r, platform::Colour fg, platform::Colour bg, char32_t ch = U' ');
+  void text(int row, int col, const std::u32string& s, platform::Colour fg, platform::Colour bg);
   // A single-line frame on the edge of r.
-  void box(const Rect& r, int fg, int bg);
+  void box(const Rect& r, platform::Colour fg, platform::Colour bg);
   // Underlines what stands in r.
   void underline(const Rect& r);
 
@@ -32,5 +33,9 @@ class Canvas {
 
 // The text centred in a field of this width: cut when longer, blanks around otherwise.
 std::u32string centred(const std::u32string& s, int width);
+
+// Breaks a text between words into lines of at most `width` characters; a word
+// longer than a line is cut. At most maxLines lines are kept.
+std::vector<std::u32string> wrapWords(const std::u32string& text, int width, int maxLines);
 
 }  // namespace forms

@@ -1,85 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Paint and GotFocus raised by the layer on its own. Inside a handler they are
-// only marked; servePending runs them when the loop is idle, so a handler
-// never sees another handler run in the middle of its statements.
+#include "forms/deferred_events.h"
+
 #include "forms/form_geometry.h"
-#include "forms/layer_impl.h"
 
 namespace forms {
 
-void WindowLayerImpl::clearAndMarkShown(FormState& form) {
-  for (int i = 0; i < int(form.controls.size()); ++i) {
-    ControlState& c = form.controls[size_t(i)];
-    if (!c.isPicture() || !form.shown(i)) continue;
-    c.clearContent();
-    c.paintPending = true;
-  }
+DeferredEvents::Marks& DeferredEvents::marksOf(const FormState& form) {
+  Marks& marks = marks_[&form];
+  marks.paint.resize(size_t(form.controlCount()));
+  return marks;
 }
 
-void WindowLayerImpl::uncover(const Rect& area) {
-  for (FormState* form : zOrder) {
-    for (int i = 0; i < int(form->controls.size()); ++i) {
-      ControlState& c = form->controls[size_t(i)];
+void DeferredEvents::paint(FormState& form, int control) {
+  form.control(control).clearContent();
+  marksOf(form).paint[size_t(control)] = true;
+}
+
+void DeferredEvents::paintAll(FormState& form) {
+  for (int i = 0; i < form.controlCount(); ++i)
+    if (form.control(i).isPicture() && form.shown(i)) paint(form, i);
+}
+
+void DeferredEvents::uncover(const std::vector<FormState*>& forms, const Rect& area) {
+  for (FormState* form : forms) {
+    for (int i = 0; i < form->controlCount(); ++i) {
+      Control& c = form->control(i);
       if (!c.isPicture() || !form->shown(i)) continue;
       Rect cut = intersect(visibleInterior(*form, i), area);
       if (isEmpty(cut)) continue;
       Rect in = interiorRect(*form, i);
-      platform::Cell blank{U' ', std::uint8_t(c.layout.fore), std::uint8_t(c.layout.back), false};
-      for (int row = cut.top; row < cut.top + cut.height; ++row)
-        for (int col = cut.left; col < cut.left + cut.width; ++col)
-          c.content[size_t((row - in.top) * c.innerCols() + (col - in.left))] = blank;
-      c.paintPending = true;
+      c.blank({cut.top - in.top, cut.left - in.left, cut.height, cut.width});
+      marksOf(*form).paint[size_t(i)] = true;
     }
   }
 }
 
-bool WindowLayerImpl::servePending() {
-  if (!screenShown) return false;
-  // Bottom form first, so the active one's handlers have the last word.
-  std::vector<FormState*> forms = zOrder;
+void DeferredEvents::gotFocus(const FormState& form, int control) {
+  marksOf(form).gotFocus = control;
+}
+
+std::optional<DeferredEvents::Due> DeferredEvents::take(const std::vector<FormState*>& forms) {
   for (FormState* form : forms) {
-    if (!form->visible) continue;
-    int focus = form->pendingGotFocus;
-    form->pendingGotFocus = -1;
-    if (focus >= 0 && focus == form->focus) {
-      raise(*form, form->controls[size_t(focus)].layout.name, Event::GotFocus);
-      return true;
-    }
-    for (int i = 0; i < int(form->controls.size()); ++i) {
-      ControlState& c = form->controls[size_t(i)];
-      if (!c.paintPending) continue;
-      c.paintPending = false;
+    if (!form->visible()) continue;
+    auto it = marks_.find(form);
+    if (it == marks_.end()) continue;
+    Marks& marks = it->second;
+    const int focus = marks.gotFocus;
+    marks.gotFocus = -1;
+    if (focus >= 0 && focus == form->focus())
+      return Due{form, form->control(focus).name(), Event::GotFocus};
+    for (int i = 0; i < int(marks.paint.size()); ++i) {
+      if (!marks.paint[size_t(i)]) continue;
+      marks.paint[size_t(i)] = false;
       if (!form->shown(i)) continue;
-      raise(*form, c.layout.name, Event::Paint);
-      return true;
+      return Due{form, form->control(i).name(), Event::Paint};
     }
   }
-  return false;
-}
-
-void WindowLayerImpl::raise(FormState& form, const std::string& target, Event event) {
-  const Handler* h = form.handler(target, event);
-  if (!h) return;
-  Handler run = *h;  // a copy: the form may be rebuilt while its handler runs
-  struct Running {
-    int& count;
-    explicit Running(int& c) : count(c) { ++count; }
-    ~Running() { --count; }
-  } guard(running);
-  run();
-  render();
-}
-
-void WindowLayerImpl::setFocus(FormState& form, int control, bool now) {
-  if (form.focus == control) return;
-  form.focus = control;
-  render();
-  if (control < 0) return;
-  if (now) {
-    raise(form, form.controls[size_t(control)].layout.name, Event::GotFocus);
-  } else {
-    form.pendingGotFocus = control;
-  }
+  return std::nullopt;
 }
 
 }  // namespace forms

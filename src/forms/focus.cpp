@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/control_drawing.h"
+#include "forms/form_drawing.h"
 #include "forms/form_geometry.h"
 
 namespace forms {
 
 bool canFocus(const FormState& form, int control) {
-  return control >= 0 && form.controls[size_t(control)].focusable() && form.shown(control);
+  return control >= 0 && form.control(control).focusable() && form.shown(control);
 }
 
 int nextInTabOrder(const FormState& form, int from, int direction) {
   std::vector<int> order;
-  for (int i = 0; i < int(form.controls.size()); ++i)
+  for (int i = 0; i < form.controlCount(); ++i)
     if (canFocus(form, i) || i == from) order.push_back(i);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return form.controls[size_t(a)].layout.tabIndex < form.controls[size_t(b)].layout.tabIndex;
+    return form.control(a).layout().tabIndex < form.control(b).layout().tabIndex;
   });
   int n = int(order.size());
   if (n == 0) return -1;
@@ -38,10 +38,10 @@ platform::Cursor topLeft(const Rect& r, bool visible) {
 }
 
 platform::Cursor textBoxCursor(const FormState& form, int index) {
-  const ControlState& c = form.controls[size_t(index)];
+  const TextEditor& e = form.control(index).editor();
   Rect in = interiorRect(form, index);
-  int row = in.top + c.editor.caretRow() - c.editor.topRow();
-  int col = in.left + c.editor.caretCol() - c.editor.leftCol();
+  int row = in.top + e.caretRow() - e.topRow();
+  int col = in.left + e.caretCol() - e.leftCol();
   Rect shown = visibleInterior(form, index);
   if (!contains(shown, row, col)) return topLeft(shown, false);
   return {true, row, col};
@@ -65,24 +65,28 @@ platform::Cursor firstText(const Rect& in, const platform::CellBuffer& shown) {
 }  // namespace
 
 platform::Cursor focusCursor(const FormState& form, const platform::CellBuffer& shown) {
+  if (!form.layout().cursorOn.empty())
+    return topLeft(outerRect(form, form.require(form.layout().cursorOn)), false);
   const Rect corner = formRect(form);
-  if (!canFocus(form, form.focus)) return topLeft(corner, false);
-  const ControlState& c = form.controls[size_t(form.focus)];
-  const Rect onScreen = visibleRect(form, form.focus);
+  const int focus = form.focus();
+  if (!canFocus(form, focus)) return topLeft(corner, false);
+  const Control& c = form.control(focus);
+  const Rect onScreen = visibleRect(form, focus);
   if (isEmpty(onScreen)) return topLeft(corner, false);
-  switch (c.layout.kind) {
+  switch (c.kind()) {
     case ControlKind::CommandButton: {
-      platform::Cursor at = buttonCursor(outerRect(form, form.focus), c.caption);
+      platform::Cursor at = buttonCursor(outerRect(form, focus), c.caption());
       return contains(onScreen, at.row, at.col) ? at : topLeft(onScreen, false);
     }
     case ControlKind::TextBox:
-      return textBoxCursor(form, form.focus);
+      return textBoxCursor(form, focus);
     case ControlKind::PictureBox: {
-      Rect in = intersect(visibleInterior(form, form.focus),
+      Rect in = intersect(visibleInterior(form, focus),
                           {0, 0, platform::kScreenRows, platform::kScreenColumns});
       return isEmpty(in) ? topLeft(onScreen, true) : firstText(in, shown);
     }
     case ControlKind::Frame:
+    case ControlKind::Label:
       break;
   }
   return topLeft(onScreen, false);

@@ -8,7 +8,7 @@
 
 namespace forms {
 
-// Whether the control may hold the focus now: shown, and not a frame.
+// Whether the control may hold the focus now: shown, and not a frame or a label.
 bool canFocus(const FormState& form, int control);
 
 // The next control in tab order after `from` (direction +1) or before it (-1),
@@ -22,7 +22,8 @@ int nextInTabOrder(const FormState& form, int from, int direction);
 // screen as drawn) holds text in, neither a blank nor a border, so that a
 // reader that says the cursor's row says that text (its first interior cell
 // when it holds none). Hidden at the form's corner when nothing that shows
-// has the focus.
+// has the focus. A form that names a label for it (FormLayout::cursorOn)
+// has it hidden on the label's first character instead.
 platform::Cursor focusCursor(const FormState& form, const platform::CellBuffer& shown);
 
 }  // namespace forms

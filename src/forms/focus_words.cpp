@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "forms/focus.h"
-#include "forms/layer_impl.h"
+#include "forms/menu_bar.h"
 #include "forms/utf8.h"
 #include "platform/terminal/window_title.h"
 
@@ -12,93 +12,93 @@ namespace forms {
 
 namespace {
 
-using platform::JoinWords;
+using platform::joinWords;
 
 std::u32string place(int index, int count) {
   return decodeUtf8(std::to_string(index + 1) + " of " + std::to_string(count));
 }
 
 // What a picture box shows of its own, row after row.
-std::u32string pictureText(const ControlState& c) {
+std::u32string pictureText(const Control& c) {
   std::u32string text;
-  for (const platform::Cell& cell : c.content) text += cell.ch;
+  for (const platform::Cell& cell : c.content()) text += cell.ch;
   return text;
 }
 
 std::u32string controlWords(const FormState& form, int index) {
-  if (auto it = form.describers.find(index); it != form.describers.end())
-    return JoinWords({decodeUtf8(it->second())});
-  const ControlState& c = form.controls[size_t(index)];
-  switch (c.layout.kind) {
+  if (const auto* describer = form.describer(index)) return joinWords({decodeUtf8((*describer)())});
+  const Control& c = form.control(index);
+  switch (c.kind()) {
     case ControlKind::CommandButton:
-      return buttonWords(c.caption);
+      return buttonWords(c.caption());
     case ControlKind::TextBox:
       return U"edit";
     case ControlKind::PictureBox: {
-      std::u32string shown = JoinWords({pictureText(c)});
+      std::u32string shown = joinWords({pictureText(c)});
       return shown.empty() ? U"blank" : shown;
     }
     case ControlKind::Frame:
+    case ControlKind::Label:
       break;
   }
-  return JoinWords({c.caption});
+  return joinWords({c.caption()});
 }
 
 // "File menu, Create Memory File, Ctrl+C, 2 of 3"; a title alone, "File
 // menu, 1 of 4"; a title without items is a command, "About, 4 of 4".
-std::u32string menuWords(const FormState& form, const MenuState& menu) {
-  const auto& items = menuItems(form, menu.title);
-  if (menu.title == kControlMenu) {
-    if (menu.item < 0) return U"Control menu";
-    const auto& item = items[size_t(menu.item)];
-    return JoinWords(
-        {U"Control menu", decodeUtf8(item.caption), place(menu.item, int(items.size()))});
+std::u32string menuWords(const FormState& form, const Menu& menu) {
+  const auto& items = menuItems(form, menu.title());
+  if (menu.title() == kControlMenu) {
+    if (menu.item() < 0) return U"Control menu";
+    const auto& item = items[size_t(menu.item())];
+    return joinWords(
+        {U"Control menu", decodeUtf8(item.caption), place(menu.item(), int(items.size()))});
   }
-  const MenuTitleText& title = form.menuText[size_t(menu.title)];
-  const int titles = int(form.menuText.size());
-  if (items.empty()) return JoinWords({title.caption, place(menu.title, titles)});
+  const MenuTitleText& title = form.menuText()[size_t(menu.title())];
+  const int titles = int(form.menuText().size());
+  if (items.empty()) return joinWords({title.caption, place(menu.title(), titles)});
   const std::u32string name = title.caption + U" menu";
-  if (!menu.dropped || menu.item < 0) return JoinWords({name, place(menu.title, titles)});
-  const MenuItemText& item = title.items[size_t(menu.item)];
-  return JoinWords({name, item.caption, item.label, place(menu.item, int(items.size()))});
+  if (!menu.dropped() || menu.item() < 0) return joinWords({name, place(menu.title(), titles)});
+  const MenuItemText& item = title.items[size_t(menu.item())];
+  return joinWords({name, item.caption, item.label, place(menu.item(), int(items.size()))});
 }
 
 }  // namespace
 
 std::u32string buttonWords(const std::u32string& caption) {
-  return JoinWords({caption, U"button"});
+  return joinWords({caption, U"button"});
 }
 
-FocusPlace focusPlace(const WindowLayerImpl& layer) {
+FocusPlace focusPlace(const FormState* front, const Menu& menu, const ModalStack& boxes) {
   FocusPlace p;
-  p.form = layer.active();
-  if (!layer.modals.empty()) {
-    p.box = layer.modals.back();
-    p.boxes = layer.modals.size();
-    p.boxesOpened = layer.boxesOpened;
-    p.boxFocus = p.box->focusIndex();
-  } else if (p.form && layer.menu.active()) {
-    p.menuTitle = layer.menu.title;
-    p.menuItem = layer.menu.item;
-    p.menuDropped = layer.menu.dropped;
-  } else if (p.form) {
-    p.control = p.form->focus;
+  p.form = front;
+  if (const FormState* box = boxes.top()) {
+    p.box = box;
+    p.boxes = boxes.size();
+    p.boxesOpened = boxes.opened();
+    p.boxFocus = box->focus();
+  } else if (front && menu.active()) {
+    p.menuTitle = menu.title();
+    p.menuItem = menu.item();
+    p.menuDropped = menu.dropped();
+  } else if (front) {
+    p.control = front->focus();
   }
   return p;
 }
 
-std::u32string focusWords(const WindowLayerImpl& layer, bool withCaption) {
-  const FormState* form = layer.active();
+std::u32string focusWords(const FormState* front, const Menu& menu, const ModalStack& boxes,
+                          bool withCaption) {
   std::u32string words;
-  if (!layer.modals.empty()) {
-    words = layer.modals.back()->spoken();
-  } else if (form && layer.menu.active()) {
-    words = menuWords(*form, layer.menu);
-  } else if (form && canFocus(*form, form->focus)) {
-    words = controlWords(*form, form->focus);
+  if (const FormState* box = boxes.top()) {
+    if (canFocus(*box, box->focus())) words = controlWords(*box, box->focus());
+  } else if (front && menu.active()) {
+    words = menuWords(*front, menu);
+  } else if (front && canFocus(*front, front->focus())) {
+    words = controlWords(*front, front->focus());
   }
-  if (!withCaption || !form) return words;
-  return JoinWords({form->caption, words});
+  if (!withCaption || !front) return words;
+  return joinWords({front->caption(), words});
 }
 
 }  // namespace forms

@@ -8,17 +8,17 @@
 #include <cstddef>
 #include <string>
 
-namespace forms {
+#include "forms/form_state.h"
+#include "forms/menu.h"
+#include "forms/modal_stack.h"
 
-struct FormState;
-struct WindowLayerImpl;
-class Modal;
+namespace forms {
 
 // Where the focus is: the form in front; the box over it, and what in the
 // box has it; the menu entry in use; or the form's control.
 struct FocusPlace {
   const FormState* form = nullptr;
-  const Modal* box = nullptr;
+  const FormState* box = nullptr;
   std::size_t boxes = 0;
   long boxesOpened = 0;  // a box built where an earlier one stood is another
   int boxFocus = -1;
@@ -28,11 +28,13 @@ struct FocusPlace {
   friend bool operator==(const FocusPlace&, const FocusPlace&) = default;
 };
 
-FocusPlace focusPlace(const WindowLayerImpl& layer);
+FocusPlace focusPlace(const FormState* front, const Menu& menu, const ModalStack& boxes);
 
 // The words for the focus as it is now, with the caption of the form in
-// front first when `withCaption` is set (the window has just come up).
-std::u32string focusWords(const WindowLayerImpl& layer, bool withCaption);
+// front first when `withCaption` is set (the window has just come up). A
+// box's control is named by its own words.
+std::u32string focusWords(const FormState* front, const Menu& menu, const ModalStack& boxes,
+                          bool withCaption);
 
 // A button's words: its caption, then "button".
 std::u32string buttonWords(const std::u32string& caption);

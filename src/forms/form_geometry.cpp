@@ -5,20 +5,35 @@
 
 namespace forms {
 
+namespace {
+
+bool hasTitleButtons(const FormState& form) {
+  return form.layout().border == FormBorder::Sizable;
+}
+
+// A button of the title line, `fromRight` cells before the window's right edge.
+Rect titleButton(const FormState& form, int fromRight) {
+  if (!hasTitleButtons(form)) return {0, 0, 0, 0};
+  Rect r = formRect(form);
+  return {r.top, r.left + r.width - fromRight, 1, 3};
+}
+
+}  // namespace
+
 Rect formRect(const FormState& form) {
-  if (form.maximised) return {0, 0, platform::kScreenRows, platform::kScreenColumns};
-  return form.layout.restored;
+  if (form.maximised()) return {0, 0, platform::kScreenRows, platform::kScreenColumns};
+  return form.layout().restored;
 }
 
 Rect menuBarRect(const FormState& form) {
-  if (form.layout.menu.empty()) return {0, 0, 0, 0};
+  if (form.layout().menu.empty()) return {0, 0, 0, 0};
   Rect r = formRect(form);
   return {r.top + 1, r.left + 1, 1, r.width - 2};
 }
 
 Rect formInterior(const FormState& form) {
   Rect r = inner(formRect(form));
-  if (!form.layout.menu.empty()) {
+  if (!form.layout().menu.empty()) {
     ++r.top;
     --r.height;
   }
@@ -26,18 +41,19 @@ Rect formInterior(const FormState& form) {
 }
 
 Rect outerRect(const FormState& form, int control) {
-  const ControlState& c = form.controls[size_t(control)];
-  Rect origin = c.parent < 0 ? formInterior(form) : interiorRect(form, c.parent);
-  return {origin.top + c.layout.top, origin.left + c.layout.left, c.layout.height, c.layout.width};
+  const Control& c = form.control(control);
+  Rect origin = c.parent() < 0 ? formInterior(form) : interiorRect(form, c.parent());
+  const ControlLayout& l = c.layout();
+  return {origin.top + l.top, origin.left + l.left, l.height, l.width};
 }
 
 Rect interiorRect(const FormState& form, int control) {
   Rect r = outerRect(form, control);
-  return form.controls[size_t(control)].bordered() ? inner(r) : r;
+  return form.control(control).bordered() ? inner(r) : r;
 }
 
 Rect clipRect(const FormState& form, int control) {
-  int parent = form.controls[size_t(control)].parent;
+  int parent = form.control(control).parent();
   if (parent < 0) return formInterior(form);
   return intersect(clipRect(form, parent), interiorRect(form, parent));
 }
@@ -51,25 +67,25 @@ Rect visibleInterior(const FormState& form, int control) {
 }
 
 int controlAt(const FormState& form, int row, int col) {
-  for (auto it = form.drawOrder.rbegin(); it != form.drawOrder.rend(); ++it) {
+  const std::vector<int>& order = form.drawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (form.shown(*it) && contains(visibleRect(form, *it), row, col)) return *it;
   }
   return -1;
 }
 
 Rect controlBoxRect(const FormState& form) {
+  if (!hasTitleButtons(form)) return {0, 0, 0, 0};
   Rect r = formRect(form);
   return {r.top, r.left + 1, 1, 3};
 }
 
 Rect minimiseRect(const FormState& form) {
-  Rect r = formRect(form);
-  return {r.top, r.left + r.width - 7, 1, 3};
+  return titleButton(form, 7);
 }
 
 Rect maximiseRect(const FormState& form) {
-  Rect r = formRect(form);
-  return {r.top, r.left + r.width - 4, 1, 3};
+  return titleButton(form, 4);
 }
 
 }  // namespace forms

@@ -24,7 +24,7 @@ Rect visibleInterior(const FormState& form, int control);
 // The topmost shown control under a cell, -1 for none.
 int controlAt(const FormState& form, int row, int col);
 
-// The title line's buttons.
+// The title line's buttons; a dialogue's has none (empty rectangles).
 Rect controlBoxRect(const FormState& form);
 Rect minimiseRect(const FormState& form);
 Rect maximiseRect(const FormState& form);

@@ -12,8 +12,9 @@ namespace forms {
 enum class ControlKind {
   CommandButton,  // caption centred; one row, or three rows with a frame
   PictureBox,     // single border, an interior printed into
-  TextBox,        // multi-line, single border
+  TextBox,        // single border; several lines that wrap, or one that scrolls sideways
   Frame,          // caption on its top line
+  Label,          // caption broken between words over its rows; takes no focus
 };
 
 // Top and Left count from 0 inside the container's interior, in cells.
@@ -26,6 +27,13 @@ struct ControlLayout {
   platform::Colour back, fore;
   int tabIndex;
   bool visible = true;  // shown at start
+  // A text box of one line starts with its text wholly selected, and leaves
+  // Enter to the form.
+  bool multiLine = true;
+  // A button that Enter clicks while the focus is on no button (isDefault),
+  // and one that Esc clicks wherever the focus is (isCancel).
+  bool isDefault = false;
+  bool isCancel = false;
 };
 
 struct MenuItemLayout {
@@ -45,6 +53,11 @@ struct Rect {
   int top, left, height, width;
 };
 
+enum class FormBorder {
+  Sizable,  // the title line carries the control box, minimise and maximise
+  Dialog,   // a single frame, the caption centred on its top line
+};
+
 struct FormLayout {
   std::string name;
   std::string caption;
@@ -53,6 +66,11 @@ struct FormLayout {
   bool maximised;                          // its state when first shown
   std::vector<MenuTitleLayout> menu = {};  // none: no menu bar
   std::vector<ControlLayout> controls = {};
+  FormBorder border = FormBorder::Sizable;
+  // A label whose first character the hidden cursor stands on in place of
+  // the focus, so that a reader that says the cursor's row says it: the
+  // message of a box whose only control answers it.
+  std::string cursorOn = "";
 };
 
 }  // namespace forms

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/menu_bar.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "forms/form_geometry.h"
 
 namespace forms {
-
-using platform::Key;
 
 namespace {
 
@@ -24,7 +23,7 @@ const std::vector<MenuItemText>& controlMenuTexts() {
 
 const std::vector<MenuItemText>& itemTexts(const FormState& form, int title) {
   if (title == kControlMenu) return controlMenuTexts();
-  return form.menuText[size_t(title)].items;
+  return form.menuText()[size_t(title)].items;
 }
 
 // Widest caption, and a gap of three before a shortcut label.
@@ -37,22 +36,22 @@ int labelWidth(const std::vector<MenuItemText>& items) {
 }
 
 int titleCount(const FormState& form) {
-  return int(form.layout.menu.size());
+  return int(form.layout().menu.size());
 }
 
 }  // namespace
 
 const std::vector<MenuItemLayout>& menuItems(const FormState& form, int title) {
   if (title == kControlMenu) return controlMenuItems();
-  return form.layout.menu[size_t(title)].items;
+  return form.layout().menu[size_t(title)].items;
 }
 
 Rect titleRect(const FormState& form, int title) {
   if (title == kControlMenu) return controlBoxRect(form);
   Rect bar = menuBarRect(form);
   int col = bar.left;
-  for (int i = 0; i < title; ++i) col += int(form.menuText[size_t(i)].caption.size()) + 2;
-  int width = int(form.menuText[size_t(title)].caption.size()) + 2;
+  for (int i = 0; i < title; ++i) col += int(form.menuText()[size_t(i)].caption.size()) + 2;
+  int width = int(form.menuText()[size_t(title)].caption.size()) + 2;
   return intersect({bar.top, col, 1, width}, bar);
 }
 
@@ -83,7 +82,7 @@ int itemAt(const FormState& form, int title, int row, int col) {
 
 int titleForLetter(const FormState& form, char letter) {
   for (int i = 0; i < titleCount(form); ++i) {
-    const std::u32string& caption = form.menuText[size_t(i)].caption;
+    const std::u32string& caption = form.menuText()[size_t(i)].caption;
     if (!caption.empty() && caption[0] < 0x80 &&
         std::toupper(int(caption[0])) == std::toupper(static_cast<unsigned char>(letter)))
       return i;
@@ -93,7 +92,7 @@ int titleForLetter(const FormState& form, char letter) {
 
 std::pair<int, int> shortcutItem(const FormState& form, char letter) {
   for (int t = 0; t < titleCount(form); ++t) {
-    const auto& items = form.layout.menu[size_t(t)].items;
+    const auto& items = form.layout().menu[size_t(t)].items;
     for (int i = 0; i < int(items.size()); ++i) {
       char s = items[size_t(i)].shortcut;
       if (s != 0 && (s & 0x1f) == (letter & 0x1f)) return {t, i};
@@ -102,101 +101,42 @@ std::pair<int, int> shortcutItem(const FormState& form, char letter) {
   return {-1, -1};
 }
 
-void drawMenuTitles(Canvas& canvas, const FormState& form, const MenuState& menu) {
-  int fg = form.layout.fore, bg = form.layout.back;
+void drawMenuTitles(Canvas& canvas, const FormState& form, int lit) {
+  const platform::Colour fg = form.layout().fore, bg = form.layout().back;
   for (int i = 0; i < titleCount(form); ++i) {
-    bool lit = menu.title == i;
     Rect r = titleRect(form, i);
     std::u32string text =
-        std::u32string(U" ").append(form.menuText[size_t(i)].caption).append(U" ");
-    canvas.clipped(r).text(r.top, r.left, text, lit ? bg : fg, lit ? fg : bg);
+        std::u32string(U" ").append(form.menuText()[size_t(i)].caption).append(U" ");
+    canvas.clipped(r).text(r.top, r.left, text, lit == i ? bg : fg, lit == i ? fg : bg);
   }
 }
 
-void drawDropDown(Canvas& canvas, const FormState& form, const MenuState& menu) {
-  if (!menu.active() || !menu.dropped || menuItems(form, menu.title).empty()) return;
-  int fg = form.layout.fore, bg = form.layout.back;
-  Rect d = dropDownRect(form, menu.title);
+void drawDropDown(Canvas& canvas, const FormState& form, const Menu& menu) {
+  if (!menu.active() || !menu.dropped() || menuItems(form, menu.title()).empty()) return;
+  const platform::Colour fg = form.layout().fore, bg = form.layout().back;
+  Rect d = dropDownRect(form, menu.title());
   canvas.fill(d, fg, bg);
   canvas.box(d, fg, bg);
-  const auto& items = itemTexts(form, menu.title);
+  const auto& items = itemTexts(form, menu.title());
   for (int i = 0; i < int(items.size()); ++i) {
     const MenuItemText& item = items[size_t(i)];
-    Rect r = itemRect(form, menu.title, i);
+    Rect r = itemRect(form, menu.title(), i);
     std::u32string line = U" " + item.caption;
     line.resize(size_t(r.width) - item.label.size() - 1, U' ');
     line += item.label + U" ";
-    bool lit = menu.item == i;
+    bool lit = menu.item() == i;
     canvas.text(r.top, r.left, line, lit ? bg : fg, lit ? fg : bg);
   }
 }
 
-platform::Cursor menuCursor(const FormState& form, const MenuState& menu) {
+platform::Cursor menuCursor(const FormState& form, const Menu& menu) {
   // Both are drawn with a blank before the caption.
-  if (menu.dropped && menu.item >= 0 && !menuItems(form, menu.title).empty()) {
-    Rect r = itemRect(form, menu.title, menu.item);
+  if (menu.dropped() && menu.item() >= 0 && !menuItems(form, menu.title()).empty()) {
+    Rect r = itemRect(form, menu.title(), menu.item());
     return {false, r.top, r.left + 1};
   }
-  Rect t = titleRect(form, menu.title);
+  Rect t = titleRect(form, menu.title());
   return {false, t.top, t.left + 1};
-}
-
-MenuCommand openTitle(MenuState& menu, const FormState& form, int title) {
-  if (menuItems(form, title).empty()) {
-    menu.close();
-    return {MenuCommand::Kind::Title, title, -1};
-  }
-  menu = MenuState{title, true, 0};
-  return {};
-}
-
-MenuCommand menuKey(MenuState& menu, const FormState& form, const platform::KeyEvent& key) {
-  const auto& items = menuItems(form, menu.title);
-  int count = int(items.size());
-  if (key.is(Key::Escape) || key.is(Key::F10)) {
-    menu.close();
-    return {};
-  }
-  if (key.is(Key::Enter)) {
-    if (menu.dropped && menu.item >= 0) {
-      MenuCommand c{MenuCommand::Kind::Item, menu.title, menu.item};
-      menu.close();
-      return c;
-    }
-    return openTitle(menu, form, menu.title);
-  }
-  int titles = titleCount(form);
-  switch (key.modifiers == 0 ? key.key : Key::Character) {
-    case Key::Left:
-    case Key::Right: {
-      if (titles == 0) return {};
-      int step = key.key == Key::Right ? 1 : titles - 1;
-      int next =
-          menu.title == kControlMenu ? (step == 1 ? 0 : titles - 1) : (menu.title + step) % titles;
-      // A pulled-down menu stays so over a title without items, which is only lit.
-      bool items = !menuItems(form, next).empty();
-      menu = MenuState{next, menu.dropped, menu.dropped && items ? 0 : -1};
-      return {};
-    }
-    case Key::Down:
-      if (count == 0) return {};
-      if (!menu.dropped) {
-        menu.dropped = true;
-        menu.item = 0;
-      } else {
-        menu.item = (menu.item + 1) % count;
-      }
-      return {};
-    case Key::Up:
-      if (menu.dropped && count > 0) menu.item = (menu.item + count - 1) % count;
-      return {};
-    default:
-      break;
-  }
-  char letter = key.with(platform::kAlt);
-  int title = std::isalpha(static_cast<unsigned char>(letter)) ? titleForLetter(form, letter) : -1;
-  if (title >= 0) return openTitle(menu, form, title);
-  return {};
 }
 
 }  // namespace forms

@@ -2,11 +2,13 @@
 // The layer's own colours and marks, where the layouts leave them to us.
 #pragma once
 
+#include "platform/terminal/cells.h"
+
 namespace forms::style {
 
 // What lies behind the windows.
-inline constexpr int kDesktopFore = 7;
-inline constexpr int kDesktopBack = 0;
+inline constexpr platform::Colour kDesktopFore = platform::kLightGrey;
+inline constexpr platform::Colour kDesktopBack = platform::kBlack;
 
 // The title line's buttons.
 inline constexpr char32_t kControlBox[] = U"[-]";
@@ -14,7 +16,7 @@ inline constexpr char32_t kMinimise[] = U"[v]";
 inline constexpr char32_t kMaximise[] = U"[^]";
 
 // Dialogue boxes: light grey with black text.
-inline constexpr int kDialogFore = 0;
-inline constexpr int kDialogBack = 7;
+inline constexpr platform::Colour kDialogFore = platform::kBlack;
+inline constexpr platform::Colour kDialogBack = platform::kLightGrey;
 
 }  // namespace forms::style

@@ -6,7 +6,7 @@
 namespace forms {
 namespace {
 
-using platform::IsRawByte;
+using platform::isRawByte;
 using platform::kRawByte;
 
 // The length of the well-formed character that starts text[i], 0 if none.
@@ -60,7 +60,7 @@ std::u32string decodeUtf8(const std::string& text) {
 std::string encodeUtf8(const std::u32string& text) {
   std::string out;
   for (char32_t cp : text) {
-    if (IsRawByte(cp)) {
+    if (isRawByte(cp)) {
       out += char(cp - kRawByte);
     } else if (cp < 0x80) {
       out += char(cp);

@@ -1,61 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window layer: forms with their controls and menus, the input box, and the
-// event loop that dispatches one input event at a time to the bound handlers.
+// The window layer: forms with their controls and menus, the input box and
+// the message box, and the event loop that dispatches one input event at a
+// time to the bound handlers.
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
+#include "forms/composer.h"
+#include "forms/deferred_events.h"
+#include "forms/desktop.h"
+#include "forms/event.h"
+#include "forms/form.h"
+#include "forms/input_action.h"
 #include "forms/layout.h"
+#include "forms/menu.h"
+#include "forms/modal_stack.h"
+#include "forms/mouse_press.h"
 #include "platform/screen/console.h"
 #include "platform/screen/print_item.h"
+#include "platform/terminal/input_event.h"
 
 namespace forms {
-
-enum class Event { Load, Click, Paint, GotFocus };
-using Handler = std::function<void()>;
-
-class WindowLayer;
-// Their working state (form_state.h, layer_impl.h), shared by the layer's modules.
-struct FormState;
-struct WindowLayerImpl;
-
-// A form: its layout, the handlers bound to it, and its state while the program runs.
-class Form {
- public:
-  explicit Form(FormLayout layout);
-  ~Form();
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
-
-  // Binds a handler to (target, event); the target is a control, a menu entry,
-  // or the form itself by its own name. An event without a handler does nothing;
-  // binding the same event of the same target twice throws std::logic_error.
-  void on(const std::string& target, Event event, Handler handler);
-  // What a screen reader is told the control is when the focus comes to it
-  // (the terminal's title names it), in place of the layer's own words: a
-  // button's caption and "button", a text box's "edit", the text a picture
-  // box shows. Describing a control twice throws std::logic_error.
-  void describe(const std::string& control, std::function<std::string()> words);
-
-  const FormLayout& layout() const;
-  const std::string& name() const;
-  bool loaded() const;
-  bool visible() const;
-  bool controlVisible(const std::string& control) const;
-  // The text of a text box, as the user has edited it.
-  const std::string& text(const std::string& control) const;
-  // A picture box's print position.
-  int currentX(const std::string& picture) const;
-  int currentY(const std::string& picture) const;
-
- private:
-  friend class WindowLayer;
-  friend struct WindowLayerImpl;
-  std::unique_ptr<FormState> state_;
-};
 
 class WindowLayer {
  public:
@@ -68,6 +34,8 @@ class WindowLayer {
   // platform::ProgramEnd, which leaves this call). The start-up form is shown
   // first, with show().
   [[noreturn]] void run();
+  // Dispatches until no input is waiting and no Paint is pending.
+  void runUntilIdle();
 
   // Loads the form if needed (its Load runs first) and shows it.
   void show(Form& form);
@@ -100,21 +68,45 @@ class WindowLayer {
   // Clears every form away, before the message of an uncaught failure.
   void clearAway();
 
-  // One turn of the loop: takes at most one input event (waiting up to
-  // timeoutMs) and dispatches it; when no input is waiting, serves pending
-  // Paint requests. Returns false when there was nothing to do.
-  bool step(int timeoutMs);
-  // Dispatches until no input is waiting and no Paint is pending.
-  void runUntilIdle();
-
-  // Where a control, a menu title or an open menu's item stands on the screen
-  // (screen cells from 0), when it is showing.
-  std::optional<Rect> screenRect(const Form& form, const std::string& control) const;
-  std::optional<Rect> menuTitleRect(const Form& form, const std::string& title) const;
-
  private:
+  friend class Form;        // tells the layer when it goes
+  friend class FormsProbe;  // the tests' view of the working state
+
+  FormState& adopt(Form& form);
+  void forget(FormState& form);
+
+  void load(FormState& form);
+  void show(FormState& form);
+  void setMaximised(FormState& form, bool maximised);
+
+  // The one loop: steps until `done` holds. The start-up call runs it for
+  // ever; a dialogue box runs it until the box is answered.
+  void runUntil(const std::function<bool()>& done);
+  // Takes at most one input event (waiting up to timeoutMs) and dispatches
+  // it; when no input is waiting, raises one deferred event. Returns false
+  // when there was nothing to do.
+  bool step(int timeoutMs);
+  void dispatch(const platform::InputEvent& event);
+  void onMouse(FormState& form, const platform::MouseEvent& event);
+  void perform(FormState& form, const InputAction& action);
+  void runMenuCommand(FormState& form, const MenuCommand& command);
+  // Runs a dialogue box over the forms until `answered` holds: input reaches
+  // only the box, and Paint that the running handler left pending is served
+  // while the box waits for the user.
+  void runModal(FormState& box, const std::function<bool()>& answered);
+
+  void raise(FormState& form, const std::string& target, Event event);
+  // Moves the focus; GotFocus runs now (user input) or when next idle (inside a handler).
+  void setFocus(FormState& form, int control, bool now);
+
   platform::Console& console_;
-  std::unique_ptr<WindowLayerImpl> impl_;
+  Desktop desktop_;
+  Menu menu_;  // the menu bar of the form in front
+  MousePress press_;
+  ModalStack boxes_;
+  DeferredEvents deferred_;
+  Composer composer_;
+  bool screenShown_ = true;
 };
 
 }  // namespace forms

@@ -26,7 +26,7 @@ std::string menuCaption(const forms::FormLayout& layout, const std::string& entr
 
 HelpTopics::HelpTopics(shell::Services& services, shell::Ft757& main)
     : ui_(services.ui), form_(main.form()) {
-  for (const HelpTopic& topic : HelpTopicTable())
+  for (const HelpTopic& topic : helpTopicTable())
     form_.on(topic.item, Event::Click, [this, &topic] { showTopic(topic); });
   form_.on(kHelpPanel, Event::GotFocus, [this] { ShowHelpPanel(); });
   form_.on(kCloseHelp, Event::Click, [this] { closeHelp(); });

@@ -11,7 +11,7 @@ std::string blanks(int width) {
 }
 }  // namespace
 
-const std::vector<HelpTopic>& HelpTopicTable() {
+const std::vector<HelpTopic>& helpTopicTable() {
   static const std::vector<HelpTopic> topics{
       // "Freq. via Keyboard"
       {ft757_form::menKBDHLP,

@@ -20,6 +20,6 @@ struct HelpTopic {
 
 // "Freq. via Keyboard", "Stepped Freq. Control", "Memory control",
 // "Toggle Switches", "General" and "About", in the order of the menu.
-const std::vector<HelpTopic>& HelpTopicTable();
+const std::vector<HelpTopic>& helpTopicTable();
 
 }  // namespace help

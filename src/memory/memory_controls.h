@@ -16,7 +16,7 @@ inline constexpr const char* Command2 = "Command2";  // "Return to main window"
 inline constexpr const char* Command3 = "Command3";  // "Load File To Memories"
 
 // The button that recalls memory k (1 to 27), "Memory k": Command4 to Command30.
-inline std::string MemoryButton(int memory) {
+inline std::string memoryButton(int memory) {
   return "Command" + std::to_string(memory + 3);
 }
 

@@ -23,14 +23,14 @@ void writeBank(forms::WindowLayer& ui, const std::string& name) {
   for (int k = 1; k <= kMemories; ++k) {
     // Titled " 1" to " 27"; a cancelled prompt is an empty line.
     bank.writeEntry(
-        ui.inputBox(kFrequencyPrompt, platform::NumberText(float(k)), kFrequencyDefault));
+        ui.inputBox(kFrequencyPrompt, platform::numberText(float(k)), kFrequencyDefault));
   }
   bank.finish();
 }
 
 }  // namespace
 
-void RunCreateDialogue(forms::WindowLayer& ui) {
+void runCreateDialogue(forms::WindowLayer& ui) {
   const std::string name = ui.inputBox(kNamePrompt, kNameTitle, kNameDefault);
   if (name.empty()) return;
   try {
@@ -40,11 +40,11 @@ void RunCreateDialogue(forms::WindowLayer& ui) {
   }
 }
 
-std::optional<Bank> RunLoadDialogue(forms::WindowLayer& ui) {
+std::optional<Bank> runLoadDialogue(forms::WindowLayer& ui) {
   const std::string name = ui.inputBox(kOpenPrompt, kOpenTitle, "");
   if (name.empty()) return std::nullopt;
   try {
-    return ReadBank(name);
+    return readBank(name);
   } catch (const platform::Failure& failure) {
     ui.messageBox(failure.what());
     return std::nullopt;

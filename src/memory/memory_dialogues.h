@@ -14,10 +14,10 @@ namespace memory {
 // "Make New Memory File": asks for a file name (cancelled or empty: nothing
 // happens), then for the 27 frequencies, each written as typed as one line of
 // the new bank. The old file of that name stays whole until the last line.
-void RunCreateDialogue(forms::WindowLayer& ui);
+void runCreateDialogue(forms::WindowLayer& ui);
 
 // "Load File To Memories": asks for a file name and reads the bank from it;
 // nothing when cancelled, empty, or the file fails.
-std::optional<Bank> RunLoadDialogue(forms::WindowLayer& ui);
+std::optional<Bank> runLoadDialogue(forms::WindowLayer& ui);
 
 }  // namespace memory

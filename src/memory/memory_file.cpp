@@ -8,7 +8,7 @@ namespace memory {
 // Some editors start a UTF-8 text with this mark; it is no part of the first entry.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-Bank ReadBank(const std::string& name) {
+Bank readBank(const std::string& name) {
   platform::InputFile in(name);
   in.skip(kByteOrderMark);
   Bank bank{};

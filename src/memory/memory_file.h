@@ -20,7 +20,7 @@ using Bank = std::array<float, kMemories>;
 // byte-order mark at the very start is skipped. Fails with the file's
 // message (a short file: "Input past end of file") and then gives nothing, so a caller's bank is
 // taken whole or not at all.
-Bank ReadBank(const std::string& name);
+Bank readBank(const std::string& name);
 
 // Writes a bank one entry at a time. The named file is checked for writing at
 // once and keeps its old bytes until finish() puts the new ones in its place.

@@ -84,7 +84,7 @@ forms::FormLayout makeLayout() {
   };
   for (int k = 1; k <= kMemories; ++k) {
     const MemoryColumn& c = kColumns[columnOf(k)];
-    f.controls.push_back({.name = MemoryButton(k),
+    f.controls.push_back({.name = memoryButton(k),
                           .kind = kButton,
                           .caption = "Memory " + std::to_string(k),
                           .container = Picture1,
@@ -101,12 +101,12 @@ forms::FormLayout makeLayout() {
 
 }  // namespace
 
-const forms::FormLayout& MemoryLayout() {
+const forms::FormLayout& memoryLayout() {
   static const forms::FormLayout layout = makeLayout();
   return layout;
 }
 
-FrequencyField FrequencyFieldOf(int memory) {
+FrequencyField frequencyFieldOf(int memory) {
   const MemoryColumn& c = kColumns[columnOf(memory)];
   return {c.buttonLeft + c.buttonWidth, rowOf(memory), c.fieldWidth};
 }

@@ -10,14 +10,14 @@ namespace memory {
 
 inline constexpr int kMemories = 27;
 
-const forms::FormLayout& MemoryLayout();
+const forms::FormLayout& memoryLayout();
 
 // Where memory k's frequency stands inside Picture1, beside its button
-// (memory_form::MemoryButton(k)): its print position and the columns up to
+// (memory_form::memoryButton(k)): its print position and the columns up to
 // the next column of buttons or the edge.
 struct FrequencyField {
   int currentX, currentY, width;
 };
-FrequencyField FrequencyFieldOf(int memory);
+FrequencyField frequencyFieldOf(int memory);
 
 }  // namespace memory

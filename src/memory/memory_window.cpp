@@ -16,7 +16,7 @@ namespace memory {
 using forms::Event;
 
 MemoryWindow::MemoryWindow(shell::Services& services, shell::Ft757& main)
-    : services_(services), ui_(services.ui), main_(main), form_(MemoryLayout()) {
+    : services_(services), ui_(services.ui), main_(main), form_(memoryLayout()) {
   bindEvents();
 }
 
@@ -25,16 +25,16 @@ void MemoryWindow::bindEvents() {
   main_.form().on(ft757_form::memMAKEMEMFILE, Event::Click, [this] { open(); });
 
   form_.on(memory_form::Picture1, Event::Paint, [this] { paintList(); });
-  form_.on(memory_form::Command1, Event::Click, [this] { RunCreateDialogue(ui_); });
+  form_.on(memory_form::Command1, Event::Click, [this] { runCreateDialogue(ui_); });
   form_.on(memory_form::Command2, Event::Click, [this] { returnToMain(); });
   form_.on(memory_form::Command3, Event::Click, [this] { loadFile(); });
   for (int k = 1; k <= kMemories; ++k)
-    form_.on(memory_form::MemoryButton(k), Event::Click, [this, k] { recall(k); });
+    form_.on(memory_form::memoryButton(k), Event::Click, [this, k] { recall(k); });
 
   // A screen reader hears a memory button with the frequency shown beside it.
   form_.describe(memory_form::Picture1, [] { return "Memory list"; });
   for (int k = 1; k <= kMemories; ++k) {
-    form_.describe(memory_form::MemoryButton(k), [this, k] {
+    form_.describe(memory_form::memoryButton(k), [this, k] {
       return "Memory " + std::to_string(k) + ", " + frequencyText(k) + " MHz, button";
     });
   }
@@ -53,7 +53,7 @@ void MemoryWindow::returnToMain() {
 // Should COM2 fail the recall, the memory keeps the value it had before the
 // send's clamp, and MemIndex and MemOpcode theirs.
 void MemoryWindow::recall(int memory) {
-  cat::UserCommand(ui_, mem_, [this, memory] {
+  cat::userCommand(ui_, mem_, [this, memory] {
     mem_.opcode = cat::kSetFrequency;
     mem_.index = float(memory);
     commandStep();
@@ -73,7 +73,7 @@ std::string MemoryWindow::frequencyText(int memory) const {
 // of the one before it standing.
 void MemoryWindow::paintList() {
   for (int k = 1; k <= kMemories; ++k) {
-    const FrequencyField field = FrequencyFieldOf(k);
+    const FrequencyField field = frequencyFieldOf(k);
     std::string text = frequencyText(k);
     if (int(text.size()) < field.width) text.resize(size_t(field.width), ' ');
     ui_.setPrintPosition(form_, memory_form::Picture1, field.currentX, field.currentY);
@@ -83,7 +83,7 @@ void MemoryWindow::paintList() {
 
 // The bank is read whole before any memory takes a value from it.
 void MemoryWindow::loadFile() {
-  if (auto bank = RunLoadDialogue(ui_))
+  if (auto bank = runLoadDialogue(ui_))
     std::copy(bank->begin(), bank->end(), mem_.freq.begin() + 1);
 }
 

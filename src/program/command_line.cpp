@@ -8,7 +8,7 @@
 namespace program {
 namespace {
 
-std::optional<int> Port(const std::string& text) {
+std::optional<int> portNumber(const std::string& text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
@@ -17,14 +17,14 @@ std::optional<int> Port(const std::string& text) {
   return port;
 }
 
-bool Address(const std::string& host, int family) {
+bool isAddress(const std::string& host, int family) {
   unsigned char buffer[16];
   return ::inet_pton(family, host.c_str(), buffer) == 1;
 }
 
 }  // namespace
 
-std::optional<Endpoint> ParseEndpoint(const std::string& text) {
+std::optional<Endpoint> parseEndpoint(const std::string& text) {
   std::string host = kRigctldHost, port = text;
   if (!text.empty() && text[0] == '[') {
     const std::size_t close = text.find(']');
@@ -32,18 +32,18 @@ std::optional<Endpoint> ParseEndpoint(const std::string& text) {
       return std::nullopt;
     host = text.substr(1, close - 1);
     port = text.substr(close + 2);
-    if (!Address(host, AF_INET6)) return std::nullopt;
+    if (!isAddress(host, AF_INET6)) return std::nullopt;
   } else if (const std::size_t colon = text.rfind(':'); colon != std::string::npos) {
     host = text.substr(0, colon);
     port = text.substr(colon + 1);
-    if (!Address(host, AF_INET)) return std::nullopt;
+    if (!isAddress(host, AF_INET)) return std::nullopt;
   }
-  std::optional<int> number = Port(port);
+  std::optional<int> number = portNumber(port);
   if (!number) return std::nullopt;
   return Endpoint{host, *number};
 }
 
-std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv) {
+std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -62,7 +62,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
         line.rigctld = Endpoint{kRigctldHost, kRigctldPort};
         continue;
       }
-      line.rigctld = ParseEndpoint(value);
+      line.rigctld = parseEndpoint(value);
       if (!line.rigctld) return "bad address for --rigctld: " + value;
     } else if (arg == "--mode" || arg.rfind("--mode=", 0) == 0) {
       std::string value;
@@ -71,9 +71,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        return "--mode needs a mode: " + rigctl::DeclarableModes();
+        return "--mode needs a mode: " + rigctl::declarableModes();
       }
-      auto mode = rigctl::ParseDeclaredMode(value);
+      auto mode = rigctl::parseDeclaredMode(value);
       if (auto* why = std::get_if<std::string>(&mode)) return "--mode: " + *why;
       line.mode = std::get<rigctl::DeclaredMode>(mode);
     } else {
@@ -83,11 +83,11 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* co
   return line;
 }
 
-std::variant<std::optional<rigctl::DeclaredMode>, std::string> DeclaredModeOf(
+std::variant<std::optional<rigctl::DeclaredMode>, std::string> declaredModeOf(
     const CommandLine& line, const platform::DeviceMap& map) {
   std::optional<rigctl::DeclaredMode> saved;
   if (!map.mode.empty()) {
-    auto mode = rigctl::ParseDeclaredMode(map.mode);
+    auto mode = rigctl::parseDeclaredMode(map.mode);
     if (auto* why = std::get_if<std::string>(&mode))
       return map.file + ":" + std::to_string(map.modeLine) + ": MODE: " + *why;
     saved = std::get<rigctl::DeclaredMode>(mode);
@@ -95,7 +95,7 @@ std::variant<std::optional<rigctl::DeclaredMode>, std::string> DeclaredModeOf(
   return line.mode ? line.mode : saved;
 }
 
-std::string Usage() {
+std::string usage() {
   return "usage: ft757 [--rigctld [[ADDR:]PORT]] [--mode MODE[,HZ]]\n"
          "       ft757 --help | --version\n"
          "\n"
@@ -113,7 +113,7 @@ std::string Usage() {
          "see man ft757.\n";
 }
 
-std::string VersionText() {
+std::string versionText() {
   return std::string("ft757 ") + FT757_VERSION + "\n";
 }
 

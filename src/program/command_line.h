@@ -29,19 +29,19 @@ struct CommandLine {
 };
 
 // The options, or what is wrong with them.
-std::variant<CommandLine, std::string> ParseCommandLine(int argc, const char* const* argv);
+std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* const* argv);
 
 // The mode the operator declared: --mode's, else the device map's MODE, else
 // none; what is wrong with MODE ("FILE:LINE: MODE: ...") when it is no mode.
-std::variant<std::optional<rigctl::DeclaredMode>, std::string> DeclaredModeOf(
+std::variant<std::optional<rigctl::DeclaredMode>, std::string> declaredModeOf(
     const CommandLine& line, const platform::DeviceMap& map);
 
 // [ADDR:]PORT, ADDR an IPv4 address or a bracketed IPv6 one; nullopt when bad.
-std::optional<Endpoint> ParseEndpoint(const std::string& text);
+std::optional<Endpoint> parseEndpoint(const std::string& text);
 
-std::string Usage();
+std::string usage();
 
 // "ft757 VERSION" and a newline.
-std::string VersionText();
+std::string versionText();
 
 }  // namespace program

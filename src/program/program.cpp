@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/program.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -16,13 +14,13 @@
 #include "platform/failures/failure.h"
 #include "platform/failures/printable_text.h"
 #include "platform/game_port/game_port.h"
-#include "platform/line/device_advice.h"
 #include "platform/line/device_map.h"
 #include "platform/line/port_lock.h"
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
 #include "platform/signals/end_signals.h"
+#include "program/failure_report.h"
 #include "rigctl/rig_daemon.h"
 #include "scan/band_scan.h"
 #include "shell/main_window.h"
@@ -31,7 +29,7 @@
 
 namespace program {
 
-Devices Devices::FromDeviceMap(const platform::DeviceMap& map) {
+Devices Devices::fromDeviceMap(const platform::DeviceMap& map) {
   return {map.com2, map.gamePort, platform::WirePace::Wait, map.com2Line};
 }
 
@@ -41,8 +39,8 @@ struct Program::Parts {
   Parts(platform::Terminal& terminal, const Devices& devices)
       : console(terminal),
         ui(console),
-        screen(console, [this] { return ui.formsShowing(); }),
         speaker(console),
+        screen(console, speaker, [this] { return ui.formsShowing(); }),
         gamePort(devices.gamePort),
         link(devices.com2, devices.pace, devices.com2Line),
         services{ui, screen, speaker, gamePort, link, console.sources()},
@@ -54,8 +52,8 @@ struct Program::Parts {
 
   platform::Console console;
   forms::WindowLayer ui;
-  platform::TextScreen screen;
   platform::Speaker speaker;
+  platform::TextScreen screen;
   platform::GamePort gamePort;
   cat::CatLink link;
   shell::Services services;
@@ -86,25 +84,11 @@ int endWithFailure(forms::WindowLayer& ui, platform::Console& console, platform:
     // The screen is past helping; the message still reaches the shell below.
   }
   terminal.restore();
-  ReportOnStandardError(report);
+  reportOnStandardError(report);
   return kFailureExitCode;
 }
 
 }  // namespace
-
-std::string ShellReport(const platform::Failure& failure) {
-  const auto* device = dynamic_cast<const platform::DeviceFailure*>(&failure);
-  if (!device) return failure.what();
-  std::string report = platform::DeviceFailureReport(*device);
-  if (!device->note().empty()) report += "\nft757: " + device->note();
-  return report;
-}
-
-void ReportOnStandardError(const std::string& message) {
-  std::string line = message + "\n";
-  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;  // nowhere left to report a failed report
-}
 
 Program::Program(platform::Terminal& terminal, Devices devices,
                  std::unique_ptr<platform::TcpListener> rigListener,
@@ -125,10 +109,10 @@ std::vector<std::string> Program::notesAtEnd() const {
   // Most machines have no joystick: the default device missing is no news.
   const bool noJoystick = error == ENOENT && port.path() == platform::DeviceMap{}.gamePort;
   if (error != 0 && !noJoystick) {
-    notes.push_back("ft757: the game port (GAMEPORT is " + platform::PrintableText(port.path()) +
+    notes.push_back("ft757: the game port (GAMEPORT is " + platform::printableText(port.path()) +
                     ") could not be read: " + std::strerror(error));
   }
-  if (std::string note = platform::PortLockNote(); !note.empty()) notes.push_back(std::move(note));
+  if (std::string note = platform::portLockNote(); !note.empty()) notes.push_back(std::move(note));
   return notes;
 }
 
@@ -156,7 +140,7 @@ std::optional<int> Program::guarded(Step step) {
     return endFromOutside(kHangUpExitCode);
   } catch (const platform::Failure& failure) {
     return endWithFailure(p.ui, p.console, p.screen, terminal_, failure.what(),
-                          ShellReport(failure));
+                          failureReport(failure));
   } catch (const std::bad_alloc&) {
     const char* message = platform::message::kOutOfMemory;
     return endWithFailure(p.ui, p.console, p.screen, terminal_, message, message);
@@ -171,7 +155,7 @@ std::optional<int> Program::guarded(Step step) {
 int Program::endFromOutside(int code) {
   platform::end_signals::beginEnd();
   try {
-    parts_->mainWindow.EndFromOutside();
+    parts_->mainWindow.endFromOutside();
   } catch (...) {
   }
   terminal_.restore();

@@ -37,7 +37,7 @@ struct Devices {
   platform::WirePace pace = platform::WirePace::Wait;
   platform::LineTuning com2Line = {};  // what the device map changes in COM2's line
   // Where the platform's device map puts them.
-  static Devices FromDeviceMap(const platform::DeviceMap& map);
+  static Devices fromDeviceMap(const platform::DeviceMap& map);
 };
 
 class Program {
@@ -82,14 +82,5 @@ class Program {
   platform::Terminal& terminal_;
   std::unique_ptr<Parts> parts_;
 };
-
-// Writes a message on its own line of the standard error, for when there is
-// no text screen (left) to show it on.
-void ReportOnStandardError(const std::string& message);
-
-// What a failure leaves on the shell's terminal: for a device, its message
-// with the device's name and what to do, then its note, if it has one;
-// otherwise the message alone.
-std::string ShellReport(const platform::Failure& failure);
 
 }  // namespace program

@@ -28,13 +28,13 @@ constexpr std::array<Mode, 8> kModes = {{
 
 constexpr std::size_t kMostPassbandDigits = 6;
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == y;
          });
 }
 
-std::string Quoted(std::string_view text) {
+std::string quoted(std::string_view text) {
   std::string quoted(1, '"');
   quoted.append(text);
   return quoted += '"';
@@ -42,18 +42,18 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string DeclarableModes() {
+std::string declarableModes() {
   std::string names;
   for (const Mode& m : kModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
   return names;
 }
 
-std::variant<DeclaredMode, std::string> ParseDeclaredMode(std::string_view text) {
+std::variant<DeclaredMode, std::string> parseDeclaredMode(std::string_view text) {
   const std::size_t comma = text.find(',');
   const std::string_view name = text.substr(0, comma);
   const auto mode = std::find_if(kModes.begin(), kModes.end(),
-                                 [&](const Mode& m) { return SameName(name, m.name); });
-  if (mode == kModes.end()) return Quoted(name) + " is not one of " + DeclarableModes();
+                                 [&](const Mode& m) { return sameName(name, m.name); });
+  if (mode == kModes.end()) return quoted(name) + " is not one of " + declarableModes();
   DeclaredMode declared{std::string(mode->name), mode->passbandHz};
   if (comma == std::string_view::npos) return declared;
 
@@ -61,7 +61,7 @@ std::variant<DeclaredMode, std::string> ParseDeclaredMode(std::string_view text)
   if (passband.empty() || passband.size() > kMostPassbandDigits ||
       !std::all_of(passband.begin(), passband.end(),
                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    return Quoted(text) + ": the passband after the comma is a whole number of Hz up to 999999";
+    return quoted(text) + ": the passband after the comma is a whole number of Hz up to 999999";
   }
   if (const long hz = std::stol(std::string(passband)); hz != 0) declared.passbandHz = hz;
   return declared;

@@ -17,12 +17,12 @@ struct DeclaredMode {
   bool operator==(const DeclaredMode&) const = default;
 };
 
-// "USB", "usb" or "USB,2400": a mode of DeclarableModes() in any case, and a
+// "USB", "usb" or "USB,2400": a mode of declarableModes() in any case, and a
 // passband in Hz after a comma (1 to 999999; 0 or none: the mode's own).
 // What is wrong with the text, in words, when it is none of these.
-std::variant<DeclaredMode, std::string> ParseDeclaredMode(std::string_view text);
+std::variant<DeclaredMode, std::string> parseDeclaredMode(std::string_view text);
 
 // The names a mode may be declared by, for messages: "USB, LSB, ...".
-std::string DeclarableModes();
+std::string declarableModes();
 
 }  // namespace rigctl

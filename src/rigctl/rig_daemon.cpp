@@ -3,7 +3,7 @@
 
 namespace rigctl {
 
-float MegahertzOf(long hz) {
+float megahertzOf(long hz) {
   return static_cast<float>(double(hz) / 1e6);
 }
 
@@ -22,7 +22,7 @@ std::optional<long> RigDaemon::frequencyHz() {
 Station::SetResult RigDaemon::setFrequencyHz(long hz) {
   // Requests are served only while the program waits for input, so the set
   // never lands in the middle of another command.
-  switch (main_.TuneFromOutside(MegahertzOf(hz))) {
+  switch (main_.tuneFromOutside(megahertzOf(hz))) {
     case shell::Ft757::OutsideTune::Done:
       return SetResult::Done;
     case shell::Ft757::OutsideTune::Held:

@@ -19,7 +19,7 @@ namespace rigctl {
 // The single-precision MHz that the main window keeps for a set of `hz` (a
 // multiple of 10 in range): the single nearest to it, whose text, and so its
 // block, carries exactly `hz`.
-float MegahertzOf(long hz);
+float megahertzOf(long hz);
 
 class RigDaemon : public Station {
  public:

@@ -89,14 +89,14 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-const CommandSpec* FindLetter(char letter) {
+const CommandSpec* findLetter(char letter) {
   if (letter == 0) return nullptr;
   for (const CommandSpec& c : kCommands)
     if (c.letter == letter) return &c;
   return nullptr;
 }
 
-const CommandSpec* FindLongName(std::string_view name) {
+const CommandSpec* findLongName(std::string_view name) {
   for (const CommandSpec& c : kCommands)
     if (name == c.longName) return &c;
   return nullptr;

@@ -18,9 +18,9 @@ struct CommandSpec {
 inline constexpr int kRestOfLine = -1;
 
 // The command a character stands for; none when it stands for no command.
-const CommandSpec* FindLetter(char letter);
+const CommandSpec* findLetter(char letter);
 
 // The command of a long name (without its backslash); none when unknown.
-const CommandSpec* FindLongName(std::string_view name);
+const CommandSpec* findLongName(std::string_view name);
 
 }  // namespace rigctl

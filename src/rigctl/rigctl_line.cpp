@@ -8,13 +8,13 @@
 namespace rigctl {
 namespace {
 
-bool Blank(char c) {
+bool blank(char c) {
   return c == ' ' || c == '\t';
 }
 
 // Of the punctuation, "#" is a comment, "\" a long name and "_" a command;
 // the daemon's clients take the parentheses for no prefix either.
-bool Prefix(char c) {
+bool prefix(char c) {
   return std::ispunct(static_cast<unsigned char>(c)) && c != '#' && c != '\\' && c != '_' &&
          c != '(' && c != ')';
 }
@@ -33,17 +33,17 @@ class Cutter {
       if (c == '\\') {
         const std::string_view name = word();
         if (name.empty()) break;
-        spec = FindLongName(name);
+        spec = findLongName(name);
         next.command = spec ? spec->longName : std::string(name);
-      } else if ((spec = FindLetter(c)) != nullptr) {
+      } else if ((spec = findLetter(c)) != nullptr) {
         next.command = spec->longName;
       } else {
         // Only the first prefix of a command counts, and a "+" right before
         // another names that one as the separator.
-        if (Prefix(c) && !next.extended) {
+        if (prefix(c) && !next.extended) {
           next.extended = true;
           next.separator = c == '+' ? '\n' : c;
-          if (c == '+' && at_ < line_.size() && Prefix(line_[at_])) next.separator = line_[at_++];
+          if (c == '+' && at_ < line_.size() && prefix(line_[at_])) next.separator = line_[at_++];
         }
         continue;
       }
@@ -56,18 +56,18 @@ class Cutter {
 
  private:
   void skipBlanks() {
-    while (at_ < line_.size() && Blank(line_[at_])) ++at_;
+    while (at_ < line_.size() && blank(line_[at_])) ++at_;
   }
   std::string_view word() {
     const std::size_t start = at_;
-    while (at_ < line_.size() && !Blank(line_[at_])) ++at_;
+    while (at_ < line_.size() && !blank(line_[at_])) ++at_;
     return line_.substr(start, at_ - start);
   }
   void takeArguments(int count, std::vector<std::string>& args) {
     if (count == kRestOfLine) {
       skipBlanks();
       std::size_t end = line_.size();
-      while (end > at_ && Blank(line_[end - 1])) --end;
+      while (end > at_ && blank(line_[end - 1])) --end;
       if (end > at_) args.emplace_back(line_.substr(at_, end - at_));
       at_ = line_.size();
       return;
@@ -85,7 +85,7 @@ class Cutter {
 
 }  // namespace
 
-std::vector<Request> CutLine(std::string_view line) {
+std::vector<Request> cutLine(std::string_view line) {
   return Cutter(line).cut();
 }
 

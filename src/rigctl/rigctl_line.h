@@ -31,6 +31,6 @@ struct Request {
 //   extended answer, its lines separated by that character ("+": line ends;
 //   a "+" followed by another punctuation character: that character);
 // - any other character stands for no command and is passed over.
-std::vector<Request> CutLine(std::string_view line);
+std::vector<Request> cutLine(std::string_view line);
 
 }  // namespace rigctl

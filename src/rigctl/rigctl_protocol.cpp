@@ -13,43 +13,43 @@
 namespace rigctl {
 namespace {
 
-bool Junk(std::string_view line) {
+bool junk(std::string_view line) {
   for (unsigned char c : line)
     if ((c < 0x20 && c != '\t') || c >= 0x7f) return true;
   return false;
 }
 
-std::string Report(int code) {
+std::string report(int code) {
   return "RPRT " + std::to_string(code) + "\n";
 }
 
 // An extended answer: the command's name, its value lines, then the code.
-std::string Extended(const Request& r, const std::string& echo,
+std::string extended(const Request& r, const std::string& echo,
                      const std::vector<std::string>& values, int code) {
   std::string text = r.command + ":" + echo;
   for (const std::string& v : values) text += r.separator + v;
   text += r.separator;
-  return text + Report(code);
+  return text + report(code);
 }
 
 // A set's answer, or that of a command the radio cannot do: the code, after
 // the command's name and the words it took for the extended answer.
-std::string Coded(const Request& r, int code) {
-  if (!r.extended) return Report(code);
+std::string coded(const Request& r, int code) {
+  if (!r.extended) return report(code);
   std::string echo;
   for (const std::string& a : r.args) echo += " " + a;
-  return Extended(r, echo, {}, code);
+  return extended(r, echo, {}, code);
 }
 
-std::string GetFrequency(const Request& r, Station& station) {
+std::string getFrequency(const Request& r, Station& station) {
   std::optional<long> hz = station.frequencyHz();
-  if (!hz) return Coded(r, kNotAvailable);
+  if (!hz) return coded(r, kNotAvailable);
   if (!r.extended) return std::to_string(*hz) + "\n";
-  return Extended(r, "", {"Frequency: " + std::to_string(*hz)}, kOk);
+  return extended(r, "", {"Frequency: " + std::to_string(*hz)}, kOk);
 }
 
 // An argument that is a number, written whole.
-std::optional<double> Number(const std::string& text) {
+std::optional<double> number(const std::string& text) {
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text.c_str(), &end);
@@ -57,7 +57,7 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
-int Code(Station::SetResult result) {
+int code(Station::SetResult result) {
   switch (result) {
     case Station::SetResult::Done:
       return kOk;
@@ -69,75 +69,75 @@ int Code(Station::SetResult result) {
   return kIoError;
 }
 
-std::string GetMode(const Request& r, Station& station) {
+std::string getMode(const Request& r, Station& station) {
   const std::optional<DeclaredMode> mode = station.declaredMode();
-  if (!mode) return Coded(r, kNotAvailable);
+  if (!mode) return coded(r, kNotAvailable);
   const std::string passband = std::to_string(mode->passbandHz);
   if (!r.extended) return mode->name + "\n" + passband + "\n";
-  return Extended(r, "", {"Mode: " + mode->name, "Passband: " + passband}, kOk);
+  return extended(r, "", {"Mode: " + mode->name, "Passband: " + passband}, kOk);
 }
 
 // The declared mode, with any passband, is already set: there is nothing to
 // send. Any other mode the radio cannot be set to over the line.
-int SetMode(const Request& r, Station& station) {
+int setMode(const Request& r, Station& station) {
   const std::optional<DeclaredMode> mode = station.declaredMode();
   if (!mode) return kNotAvailable;
   if (r.args.empty()) return kInvalid;
   if (r.args[0] != mode->name) return kNotAvailable;
-  if (r.args.size() < 2 || !Number(r.args[1])) return kInvalid;
+  if (r.args.size() < 2 || !number(r.args[1])) return kInvalid;
   return kOk;
 }
 
 // A fixed value that the radio's state does not change.
-std::string Fixed(const Request& r, const std::string& shortForm, const std::string& label,
+std::string fixed(const Request& r, const std::string& shortForm, const std::string& label,
                   const std::string& value) {
   if (!r.extended) return shortForm;
-  return Extended(r, "", {label + ": " + value}, kOk);
+  return extended(r, "", {label + ": " + value}, kOk);
 }
 
 }  // namespace
 
-std::string AnswerNow(const Request& r, Station& station) {
+std::string answerNow(const Request& r, Station& station) {
   const std::string& c = r.command;
-  if (c.empty()) return Report(kInvalid);  // kUnreadable
-  if (Quits(r)) return Report(kOk);
-  if (c == "get_freq") return GetFrequency(r, station);
+  if (c.empty()) return report(kInvalid);  // kUnreadable
+  if (quits(r)) return report(kOk);
+  if (c == "get_freq") return getFrequency(r, station);
   if (c == "set_freq") {
-    if (std::optional<long> hz = SetHz(r)) return SetAnswer(r, station.setFrequencyHz(*hz));
-    return Coded(r, kInvalid);
+    if (std::optional<long> hz = setHz(r)) return setAnswer(r, station.setFrequencyHz(*hz));
+    return coded(r, kInvalid);
   }
-  if (c == "get_mode") return GetMode(r, station);
-  if (c == "set_mode") return Coded(r, SetMode(r, station));
+  if (c == "get_mode") return getMode(r, station);
+  if (c == "set_mode") return coded(r, setMode(r, station));
   // No command carries a VFO.
   if (c == "chk_vfo") return r.extended ? "ChkVFO: 0\n" : "0\n";
   if (c == "dump_state")
-    return r.extended ? "dump_state:\n" + DumpState() + Report(kOk) : DumpState();
-  if (c == "get_powerstat") return Fixed(r, "1\n", "Power Status", "1");
-  if (c == "get_lock_mode") return Fixed(r, "0\n" + Report(kOk), "Locked", "0");
+    return r.extended ? "dump_state:\n" + dumpState() + report(kOk) : dumpState();
+  if (c == "get_powerstat") return fixed(r, "1\n", "Power Status", "1");
+  if (c == "get_lock_mode") return fixed(r, "0\n" + report(kOk), "Locked", "0");
   // PTT, split, the VFO and everything else: the line cannot do them.
-  return Coded(r, kNotAvailable);
+  return coded(r, kNotAvailable);
 }
 
-std::vector<Request> Commands(std::string_view line) {
-  if (Junk(line)) return {kUnreadable};
-  return CutLine(line);
+std::vector<Request> commandsOf(std::string_view line) {
+  if (junk(line)) return {kUnreadable};
+  return cutLine(line);
 }
 
-bool Quits(const Request& r) {
+bool quits(const Request& r) {
   return r.command == "quit";
 }
 
-std::optional<long> SetHz(const Request& r) {
+std::optional<long> setHz(const Request& r) {
   if (r.command != "set_freq" || r.args.empty()) return std::nullopt;
-  const std::optional<double> hz = Number(r.args[0]);
-  return hz ? RoundedSetHz(*hz) : std::nullopt;
+  const std::optional<double> hz = number(r.args[0]);
+  return hz ? roundedSetHz(*hz) : std::nullopt;
 }
 
-std::string SetAnswer(const Request& r, Station::SetResult result) {
-  return Coded(r, Code(result));
+std::string setAnswer(const Request& r, Station::SetResult result) {
+  return coded(r, code(result));
 }
 
-std::optional<long> RoundedSetHz(double hz) {
+std::optional<long> roundedSetHz(double hz) {
   if (!std::isfinite(hz)) return std::nullopt;
   // In steps first: the bounds are then compared without any fraction left.
   double steps = std::floor(hz / cat::kStepHz + 0.5);
@@ -146,12 +146,12 @@ std::optional<long> RoundedSetHz(double hz) {
   return static_cast<long>(steps) * cat::kStepHz;
 }
 
-Answer Respond(std::string_view line, Station& station) {
+Answer respond(std::string_view line, Station& station) {
   Answer answer;
-  for (const Request& r : Commands(line)) {
+  for (const Request& r : commandsOf(line)) {
     ++answer.commands;
-    answer.text += AnswerNow(r, station);
-    if (Quits(r)) {
+    answer.text += answerNow(r, station);
+    if (quits(r)) {
       answer.close = true;
       break;
     }
@@ -159,7 +159,7 @@ Answer Respond(std::string_view line, Station& station) {
   return answer;
 }
 
-std::string DumpState() {
+std::string dumpState() {
   // Protocol 1; the first model's number in Hamlib's list of rigs; ITU region
   // unknown. One receive and one transmit range over the radio's coverage
   // (modes AM, CW, USB, LSB and FM), the 10 Hz step of its blocks, no

@@ -38,7 +38,7 @@ class Station {
 // blocks (half a step rounds up) so that every band gets the same; none when
 // it is not a number or the rounded value lies outside the radio's range
 // (cat/radio_range.h).
-std::optional<long> RoundedSetHz(double hz);
+std::optional<long> roundedSetHz(double hz);
 
 // Hamlib's return codes as the protocol carries them.
 inline constexpr int kOk = 0;
@@ -60,30 +60,30 @@ struct Answer {
 // capabilities block, the longest, is well under it) and the words it echoes
 // from the line. Each command is answered in turn, a set once the station
 // has done it.
-Answer Respond(std::string_view line, Station& station);
+Answer respond(std::string_view line, Station& station);
 
 // The same one command at a time, for a server that answers a set only once
 // its block has gone out.
 //
-// The commands of a request line, as Respond answers them: a line that
+// The commands of a request line, as respond answers them: a line that
 // cannot be read as requests is one command, kUnreadable.
-std::vector<Request> Commands(std::string_view line);
+std::vector<Request> commandsOf(std::string_view line);
 // What stands for a line that cannot be read as requests (control
 // characters, bytes beyond ASCII, too long): a command of no name, answered
 // "invalid".
 inline const Request kUnreadable{};
 // Whether the command asks to quit: answered RPRT 0, and nothing after it.
-bool Quits(const Request& r);
+bool quits(const Request& r);
 // For a set of the frequency that the station is to do, the Hz (rounded);
 // none for any other command and for a set answered "invalid" at once.
-std::optional<long> SetHz(const Request& r);
+std::optional<long> setHz(const Request& r);
 // The answer to such a set once the station has done it: in the short form
 // the code alone, the same for every set.
-std::string SetAnswer(const Request& r, Station::SetResult result);
+std::string setAnswer(const Request& r, Station::SetResult result);
 // A command's answer now (a set: done by the station at once).
-std::string AnswerNow(const Request& r, Station& station);
+std::string answerNow(const Request& r, Station& station);
 
 // The capabilities block that clients read when they open the rig.
-std::string DumpState();
+std::string dumpState();
 
 }  // namespace rigctl

@@ -66,7 +66,7 @@ class Server::Client : public platform::InputSource {
   void settle(Station::SetResult result) {
     if (dead_ || held_.empty()) return;
     for (const Held& h : held_) {
-      const std::string answer = SetAnswer(h.set, result);
+      const std::string answer = setAnswer(h.set, result);
       for (std::size_t i = 0; i < h.times; ++i) pending_ += answer;
     }
     held_.clear();
@@ -112,15 +112,15 @@ class Server::Client : public platform::InputSource {
         if (!nextLine()) return compact();
       }
       Request& r = queued_.front();
-      if (std::optional<long> hz = SetHz(r)) {
+      if (std::optional<long> hz = setHz(r)) {
         hold(std::move(r));
         queued_.pop_front();
         server_.ask(*hz);
         continue;
       }
       if (!held_.empty()) return compact();  // after the block
-      pending_ += AnswerNow(r, server_.station_);
-      if (Quits(r)) {
+      pending_ += answerNow(r, server_.station_);
+      if (quits(r)) {
         finishing_ = true;
         queued_.clear();
         input_.clear();
@@ -146,7 +146,7 @@ class Server::Client : public platform::InputSource {
     at_ = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<Request> commands =
-        line.size() > kMaxLine ? std::vector<Request>{kUnreadable} : Commands(line);
+        line.size() > kMaxLine ? std::vector<Request>{kUnreadable} : commandsOf(line);
     queued_.assign(std::make_move_iterator(commands.begin()),
                    std::make_move_iterator(commands.end()));
     return true;

@@ -382,7 +382,7 @@ forms::FormLayout makeLayout() {
 
 }  // namespace
 
-const forms::FormLayout& Ft757Layout() {
+const forms::FormLayout& ft757Layout() {
   static const forms::FormLayout layout = makeLayout();
   return layout;
 }

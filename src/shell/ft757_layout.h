@@ -6,6 +6,6 @@
 
 namespace shell {
 
-const forms::FormLayout& Ft757Layout();
+const forms::FormLayout& ft757Layout();
 
 }  // namespace shell

@@ -19,7 +19,7 @@ constexpr int kDirectEntrySlot = 6;
 constexpr float kStartFrequency = 14.25f;
 }  // namespace
 
-Ft757::Ft757(Services& services) : services_(services), ui_(services.ui), form_(Ft757Layout()) {
+Ft757::Ft757(Services& services) : services_(services), ui_(services.ui), form_(ft757Layout()) {
   bindEvents();
 }
 
@@ -58,31 +58,31 @@ void Ft757::exit() {
   ui_.end(0);
 }
 
-void Ft757::EndFromOutside() {
+void Ft757::endFromOutside() {
   if (!dialLockToggled_) return;
   dialLockToggled_ = false;
   SendMainCommand(cat::kDialLockToggle);
 }
 
 void Ft757::directEntry() {
-  auto value = cat::RunDirectEntry(ui_, services_.speaker);
+  auto value = cat::runDirectEntry(ui_, services_.speaker);
   if (!value) return;  // the file could not be passed through; nothing is sent
-  UserCommand([this, value] { TuneDirect(*value); });
+  userCommand([this, value] { tuneDirect(*value); });
 }
 
-void Ft757::TuneDirect(float frequency) {
+void Ft757::tuneDirect(float frequency) {
   slots_.index = kDirectEntrySlot;
   current() = frequency;
   SendMainCommand(cat::kSetFrequency);
 }
 
-void Ft757::UserCommand(const std::function<void()>& action) {
-  cat::UserCommand(ui_, slots_, action);
+void Ft757::userCommand(const std::function<void()>& action) {
+  cat::userCommand(ui_, slots_, action);
 }
 
-Ft757::OutsideTune Ft757::TuneFromOutside(float frequency) {
+Ft757::OutsideTune Ft757::tuneFromOutside(float frequency) {
   if (outsideHeld_ > 0) return OutsideTune::Held;
-  if (cat::TryCommand(slots_, [this, frequency] { TuneDirect(frequency); }))
+  if (cat::tryCommand(slots_, [this, frequency] { tuneDirect(frequency); }))
     return OutsideTune::LineFailed;
   return OutsideTune::Done;
 }
@@ -93,19 +93,19 @@ void Ft757::bindEvents() {
   form_.on(ft757_form::Command2, Event::Click, [this] { exit(); });
   form_.on(ft757_form::menEXIT, Event::Click, [this] { exit(); });
 
-  for (const cat::StepButton& b : cat::StepButtons()) {
+  for (const cat::StepButton& b : cat::stepButtons()) {
     float step = b.step;
     form_.on(b.control, Event::Click, [this, step] {
-      UserCommand([this, step] {
-        current() = cat::Stepped(current(), step);
+      userCommand([this, step] {
+        current() += step;  // rounded once in single precision; the send clamps
         SendMainCommand(cat::kSetFrequency);
       });
     });
   }
-  for (const cat::ToggleButton& t : cat::ToggleButtons()) {
+  for (const cat::ToggleButton& t : cat::toggleButtons()) {
     std::uint8_t opcode = t.opcode;
     form_.on(t.control, Event::Click,
-             [this, opcode] { UserCommand([this, opcode] { SendMainCommand(opcode); }); });
+             [this, opcode] { userCommand([this, opcode] { SendMainCommand(opcode); }); });
   }
 
   form_.on(ft757_form::Command27, Event::Click, [this] { directEntry(); });

@@ -28,22 +28,22 @@ class Ft757 {
   void ShowFrequency();
   // Makes the direct-entry slot current with this frequency and sends it, as
   // an accepted typed entry does.
-  void TuneDirect(float frequency);
+  void tuneDirect(float frequency);
 
   // One action of the user's that talks to the radio, run as the window's
   // own controls run theirs: should COM2 fail it, Freq, FreqIndex and Opcode
   // go back to what they were before it (so the display, the window and the
   // radio agree), the failure's message shows in a box, and the user goes on.
-  void UserCommand(const std::function<void()>& action);
+  void userCommand(const std::function<void()>& action);
 
   // A frequency from outside the program (station software), taken as the
-  // window's own as TuneDirect takes it, on whatever screen is in front; the
+  // window's own as tuneDirect takes it, on whatever screen is in front; the
   // display shows it as soon as it is in view. Held (nothing sent) while a
   // screen that drives the radio itself holds it off. Should COM2 fail it,
   // the window keeps what it had, and no box is shown: the caller tells its
   // own.
   enum class OutsideTune { Done, Held, LineFailed };
-  OutsideTune TuneFromOutside(float frequency);
+  OutsideTune tuneFromOutside(float frequency);
   // Held by a screen that drives the radio itself (the band scan) for as
   // long as it runs.
   class OutsideHold {
@@ -61,7 +61,7 @@ class Ft757 {
   // ends it: the dial lock toggle goes out once more, as long as start-up's
   // own has gone out (otherwise the dial is as the program found it). A
   // failure of the line is the caller's; a second call sends nothing.
-  void EndFromOutside();
+  void endFromOutside();
 
   // The current frequency: the slot of `Freq` that `FreqIndex` selects.
   float& current() { return slots_.current(); }

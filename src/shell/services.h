@@ -26,6 +26,10 @@ struct Services {
 
 // Hands the whole text screen to `run` and takes it back for the forms, which
 // then receive Paint for their picture boxes.
-void RunWithTextScreen(forms::WindowLayer& ui, const std::function<void()>& run);
+inline void runWithTextScreen(forms::WindowLayer& ui, const std::function<void()>& run) {
+  ui.hideScreen();
+  run();
+  ui.showScreen();
+}
 
 }  // namespace shell

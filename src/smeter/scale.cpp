@@ -40,18 +40,18 @@ constexpr std::array<ScaleRange, 17> kScale = {{
 
 // The end-stop bar is two characters short of the others, so that a pass that
 // shows it leaves the last two columns of the bar row as they were.
-constexpr bool BarsHaveTheirWidths() {
+constexpr bool barsHaveTheirWidths() {
   if (kScale[0].bar.size() != 58) return false;
   for (std::size_t i = 1; i < kScale.size(); ++i) {
     if (kScale[i].bar.size() != 60 || !(kScale[i - 1].from < kScale[i].from)) return false;
   }
   return true;
 }
-static_assert(BarsHaveTheirWidths());
+static_assert(barsHaveTheirWidths());
 
 }  // namespace
 
-std::string_view BarText(float reading) {
+std::string_view barText(float reading) {
   for (auto range = kScale.rbegin(); range != kScale.rend(); ++range) {
     if (reading >= range->from) return range->bar;
   }

@@ -9,6 +9,6 @@ namespace smeter {
 
 // The bar text of the range that holds `reading`; every bound is inclusive
 // from below, and the ranges cover every reading.
-std::string_view BarText(float reading);
+std::string_view barText(float reading);
 
 }  // namespace smeter

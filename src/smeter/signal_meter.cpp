@@ -2,7 +2,6 @@
 #include "smeter/signal_meter.h"
 
 #include "cat/ft757_controls.h"
-
 #include "smeter/smeter.h"
 
 namespace smeter {
@@ -13,7 +12,7 @@ SignalMeter::SignalMeter(shell::Services& services, shell::Ft757& main) : servic
 
 // Sends nothing: the meter only listens.
 void SignalMeter::run() {
-  shell::RunWithTextScreen(services_.ui, [this] { SMETER(services_.screen, services_.gamePort); });
+  shell::runWithTextScreen(services_.ui, [this] { SMETER(services_.screen, services_.gamePort); });
 }
 
 }  // namespace smeter

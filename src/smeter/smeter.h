@@ -11,7 +11,7 @@ namespace smeter {
 
 // Runs while the screen of forms is hidden. The screen is cleared once, in
 // the colours it has; each pass reads the port, prints the panel and the
-// prompt and polls the keyboard once. Returns with the colours 7 on 0.
+// prompt and polls the keyboard once. Returns with light grey on black.
 void SMETER(platform::TextScreen& screen, platform::GamePort& gamePort);
 
 }  // namespace smeter

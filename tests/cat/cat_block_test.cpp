@@ -46,7 +46,7 @@ TEST(ClampedFrequency, BringsEveryValueIntoRange) {
       {std::numeric_limits<float>::quiet_NaN(), 0.5f},
   };
   for (const ClampCase& c : cases) {
-    EXPECT_EQ(cat::ClampedFrequency(c.stored), c.expected) << "stored " << c.stored;
+    EXPECT_EQ(cat::clampedFrequency(c.stored), c.expected) << "stored " << c.stored;
   }
   EXPECT_EQ(top, 29.999990463256836f);
 }
@@ -63,7 +63,7 @@ TEST(EightDigits, CutFromTheNumberTextAfterTheFifthDecimal) {
       {0.5555555f, "00055555"}, {14.12345f, "01412345"}, {9.999999f, "00999999"},
   };
   for (const DigitsCase& c : cases) {
-    EXPECT_EQ(cat::EightDigits(c.frequency), c.digits) << "frequency " << c.frequency;
+    EXPECT_EQ(cat::eightDigits(c.frequency), c.digits) << "frequency " << c.frequency;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "forms/form_state.h"
 #include "forms_driver.h"
+#include "forms_probe.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using forms::ControlKind;
 using forms::Form;
 using forms::FormState;
 using testing_support::FormsDriver;
+using testing_support::MenuTitleRect;
+using testing_support::ScreenRect;
 
 forms::FormLayout captionsLayout() {
   forms::FormLayout f{.name = "Caps",
@@ -64,22 +67,22 @@ forms::FormLayout captionsLayout() {
 
 TEST(Captions, AreDecodedWhenTheFormIsBuilt) {
   FormState form(captionsLayout());
-  EXPECT_EQ(form.caption, U"Schrödinger's Ω box");
-  EXPECT_EQ(form.control("Go").caption, U"Ω Go");
-  EXPECT_EQ(form.control("Frame1").caption, U"Ça va");
-  ASSERT_EQ(form.menuText.size(), 2u);
-  EXPECT_EQ(form.menuText[0].caption, U"Données");
-  EXPECT_EQ(form.menuText[1].caption, U"Aide");
-  EXPECT_TRUE(form.menuText[1].items.empty());
+  EXPECT_EQ(form.caption(), U"Schrödinger's Ω box");
+  EXPECT_EQ(form.control("Go").caption(), U"Ω Go");
+  EXPECT_EQ(form.control("Frame1").caption(), U"Ça va");
+  ASSERT_EQ(form.menuText().size(), 2u);
+  EXPECT_EQ(form.menuText()[0].caption, U"Données");
+  EXPECT_EQ(form.menuText()[1].caption, U"Aide");
+  EXPECT_TRUE(form.menuText()[1].items.empty());
   // An item's caption and its shortcut label, split at the tab.
   struct Item {
     std::u32string caption, label;
   };
   const Item expected[] = {{U"Öffnen…", U"Strg+Ö"}, {U"Plain", U""}};
-  ASSERT_EQ(form.menuText[0].items.size(), 2u);
+  ASSERT_EQ(form.menuText()[0].items.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(form.menuText[0].items[i].caption, expected[i].caption) << i;
-    EXPECT_EQ(form.menuText[0].items[i].label, expected[i].label) << i;
+    EXPECT_EQ(form.menuText()[0].items[i].caption, expected[i].caption) << i;
+    EXPECT_EQ(form.menuText()[0].items[i].label, expected[i].label) << i;
   }
 }
 
@@ -98,18 +101,18 @@ class CaptionsOnScreen : public ::testing::Test {
 TEST_F(CaptionsOnScreen, TitlesAndControlsTakeOneCellPerCharacter) {
   // Seven characters in nine bytes: "Aide" follows the blank after the seventh.
   EXPECT_EQ(shown(1, 1, 16), U" Données  Aide  ");
-  auto help = driver.ui().menuTitleRect(form, "menHELP");
+  auto help = MenuTitleRect(driver.ui(), form, "menHELP");
   ASSERT_TRUE(help);
   EXPECT_EQ(help->left, 10);
   EXPECT_EQ(help->width, 6);
 
-  auto go = driver.ui().screenRect(form, "Go");
+  auto go = ScreenRect(driver.ui(), form, "Go");
   ASSERT_TRUE(go);
   EXPECT_EQ(shown(go->top, go->left, 10), U"   Ω Go   ");
-  auto frame = driver.ui().screenRect(form, "Frame1");
+  auto frame = ScreenRect(driver.ui(), form, "Frame1");
   ASSERT_TRUE(frame);
   EXPECT_EQ(shown(frame->top, frame->left + 1, 5), U"Ça va");
-  auto text = driver.ui().screenRect(form, "Text1");
+  auto text = ScreenRect(driver.ui(), form, "Text1");
   ASSERT_TRUE(text);
   EXPECT_EQ(shown(text->top + 1, text->left + 1, 4), U"ünï ");
 }
@@ -117,7 +120,7 @@ TEST_F(CaptionsOnScreen, TitlesAndControlsTakeOneCellPerCharacter) {
 TEST_F(CaptionsOnScreen, DropDownItemsKeepTheirLabelsAtTheRight) {
   driver.alt('D');
   driver.run();
-  auto open = driver.ui().screenRect(form, "menOPEN");
+  auto open = ScreenRect(driver.ui(), form, "menOPEN");
   ASSERT_TRUE(open);
   // The widest entry is seven characters, three blanks and a six-character label.
   EXPECT_EQ(open->width, 18);

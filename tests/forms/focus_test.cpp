@@ -9,6 +9,7 @@
 
 #include "cat/ft757_controls.h"
 #include "forms_driver.h"
+#include "forms_probe.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
 
@@ -21,6 +22,7 @@ using forms::Form;
 using platform::Cursor;
 using platform::MouseEvent;
 using testing_support::FormsDriver;
+using testing_support::ScreenRect;
 
 // Every control of the form records its GotFocus and Click.
 class Focus : public ::testing::Test {
@@ -44,7 +46,7 @@ class Focus : public ::testing::Test {
     driver.run();
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
   std::vector<std::string> focused, clicked;
 };
 
@@ -73,7 +75,7 @@ TEST_F(Focus, TabSkipsWhatAHiddenBoxHolds) {
 }
 
 TEST_F(Focus, FocusedButtonShowsItsColoursSwapped) {
-  auto r = driver.ui().screenRect(form, ft757_form::Command15);
+  auto r = ScreenRect(driver.ui(), form, ft757_form::Command15);
   ASSERT_TRUE(r);
   EXPECT_EQ(driver.cell(r->top, r->left).bg, 11);
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, r->top, r->left, 1});
@@ -93,8 +95,8 @@ TEST_F(Focus, EnterOrSpaceClicksTheFocusedButton) {
 }
 
 TEST_F(Focus, AClickIsAPressAndAReleaseOnTheSameButton) {
-  auto a = driver.ui().screenRect(form, ft757_form::Command15);
-  auto b = driver.ui().screenRect(form, ft757_form::Command16);
+  auto a = ScreenRect(driver.ui(), form, ft757_form::Command15);
+  auto b = ScreenRect(driver.ui(), form, ft757_form::Command16);
   ASSERT_TRUE(a && b);
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, a->top, a->left, 1});
   driver.terminal().event(MouseEvent{MouseEvent::Action::Release, b->top, b->left, 1});

@@ -7,6 +7,7 @@
 
 #include "cat/ft757_controls.h"
 #include "forms_driver.h"
+#include "forms_probe.h"
 #include "golden_screen.h"
 #include "memory/memory_controls.h"
 #include "memory/memory_layout.h"
@@ -16,7 +17,10 @@ namespace {
 
 using forms::Form;
 using forms::FormLayout;
+using testing_support::ControlVisible;
 using testing_support::FormsDriver;
+using testing_support::MenuTitleRect;
+using testing_support::ScreenRect;
 
 // A row of `count` fill characters between two edges (g++ 12 warns falsely on
 // the same built with operator+).
@@ -67,7 +71,7 @@ class Ft757Layout : public ::testing::Test {
  protected:
   void SetUp() override { driver.start(form); }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
 };
 
 TEST_F(Ft757Layout, TitleLineCarriesTheCaptionBetweenItsButtons) {
@@ -87,7 +91,7 @@ TEST_F(Ft757Layout, MenuBarOnRowOne) {
   EXPECT_EQ(driver.row(1).substr(0, 26), "| File  Quit  Help  About ");
   EXPECT_EQ(driver.cell(1, 2).bg, 7);
   EXPECT_EQ(driver.cell(1, 2).fg, 0);
-  auto about = driver.ui().menuTitleRect(form, ft757_form::menABOUT);
+  auto about = MenuTitleRect(driver.ui(), form, ft757_form::menABOUT);
   ASSERT_TRUE(about);
   EXPECT_EQ(about->top, 1);
   EXPECT_EQ(driver.text(1, about->left + 1, 5), "About");
@@ -145,8 +149,8 @@ TEST_F(Ft757Layout, HelpPanelIsCutAtTheInteriorAndItsButtonAtThePanel) {
   // Right of the panel lies the form's own background.
   EXPECT_EQ(driver.row(10).substr(42, 37), std::string(37, ' '));
   EXPECT_EQ(driver.cell(10, 50).bg, 7);
-  EXPECT_FALSE(form.controlVisible(ft757_form::Command15));
-  EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::Command15));
+  EXPECT_FALSE(ControlVisible(form, ft757_form::Command15));
+  EXPECT_FALSE(ScreenRect(driver.ui(), form, ft757_form::Command15));
 }
 
 TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
@@ -162,7 +166,7 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
   EXPECT_EQ(driver.row(3).substr(15, 6), " File ");
   // The panel is cut at the smaller interior: "UP 10 Hz" now at row 4+1+3, column 15+1+39.
   EXPECT_EQ(driver.text(8, 55, 14), centredIn("UP 10 Hz", 14));
-  auto rect = driver.ui().screenRect(form, ft757_form::Command8);
+  auto rect = ScreenRect(driver.ui(), form, ft757_form::Command8);
   ASSERT_TRUE(rect);
   EXPECT_EQ(rect->left + rect->width, 79);  // cut at the frame
 
@@ -175,7 +179,7 @@ TEST_F(Ft757Layout, RestoredThroughTheControlBoxAndMaximisedAgain) {
 
 TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   FormsDriver driver;
-  Form form(memory::MemoryLayout());
+  Form form(memory::memoryLayout());
   driver.start(form);
   // The caption centred on the frame line, between the title line's buttons.
   EXPECT_EQ(driver.row(0).substr(4, 69), std::string(31, '-') + "Memory" + std::string(32, '-'));
@@ -194,7 +198,7 @@ TEST(MemoryLayout, NoMenuBarAndTwentySevenMemoriesInPlace) {
   }
   // Memory 9, 18 and 27 on the last row of the interior, then the borders.
   for (int memory : {9, 18, 27}) {
-    auto r = driver.ui().screenRect(form, memory_form::MemoryButton(memory));
+    auto r = ScreenRect(driver.ui(), form, memory_form::memoryButton(memory));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->top, 22);
   }
@@ -208,7 +212,7 @@ namespace {
 
 TEST(MemoryLayout, TabRunsFromTheTopButtonsThroughTheMemoriesInNumberOrder) {
   FormsDriver driver;
-  Form form(memory::MemoryLayout());
+  Form form(memory::memoryLayout());
   std::vector<std::string> focused;
   for (const auto& c : form.layout().controls)
     form.on(c.name, forms::Event::GotFocus, [&, n = c.name] { focused.push_back(n); });

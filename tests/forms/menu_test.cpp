@@ -8,6 +8,7 @@
 
 #include "cat/ft757_controls.h"
 #include "forms_driver.h"
+#include "forms_probe.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
 
@@ -18,6 +19,8 @@ using forms::Form;
 using platform::Key;
 using platform::KeyEvent;
 using testing_support::FormsDriver;
+using testing_support::ScreenRect;
+using testing_support::TextOf;
 
 class Menu : public ::testing::Test {
  protected:
@@ -38,7 +41,7 @@ class Menu : public ::testing::Test {
     return out;
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
   std::vector<std::string> clicks;
   int paints = 0;
 };
@@ -65,7 +68,7 @@ TEST_F(Menu, ShortcutsWinOverTheNotePadAndAnOpenMenu) {
   driver.type("x");
   driver.run();
   EXPECT_EQ(clicks, (std::vector<std::string>{ft757_form::memMAKEMEMFILE, ft757_form::menDIRECT}));
-  EXPECT_EQ(form.text(ft757_form::Text1), "    x");  // only the plain key reached the note pad
+  EXPECT_EQ(TextOf(form, ft757_form::Text1), "    x");  // only the plain key reached the note pad
 }
 
 TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
@@ -108,14 +111,14 @@ TEST_F(Menu, KeyboardReachesEveryKindOfEntry) {
     for (const auto& k : c.keys) driver.key(k);
     driver.run();
     EXPECT_EQ(clicks, c.clicks);
-    EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::menLOADMEM));  // no drop-down left open
+    EXPECT_FALSE(ScreenRect(driver.ui(), form, ft757_form::menLOADMEM));  // no drop-down left open
   }
 }
 
 TEST_F(Menu, DropDownShowsItemsWithShortcutLabelsAtTheRight) {
   driver.alt('F');
   driver.run();
-  auto load = driver.ui().screenRect(form, ft757_form::menLOADMEM);
+  auto load = ScreenRect(driver.ui(), form, ft757_form::menLOADMEM);
   ASSERT_TRUE(load);
   EXPECT_EQ(load->top, 3);  // under the border below the bar
   std::string row = driver.row(load->top);
@@ -193,19 +196,19 @@ TEST_F(Menu, PressingAwayClosesWithoutAClick) {
   auto before = rows(2, 10);
   driver.clickMenuTitle(form, ft757_form::menFILE);
   driver.run();
-  EXPECT_TRUE(driver.ui().screenRect(form, ft757_form::menDIRECT));
+  EXPECT_TRUE(ScreenRect(driver.ui(), form, ft757_form::menDIRECT));
   driver.click(form, ft757_form::Command15);
   driver.run();
   EXPECT_TRUE(clicks.empty());
-  EXPECT_FALSE(driver.ui().screenRect(form, ft757_form::menDIRECT));
+  EXPECT_FALSE(ScreenRect(driver.ui(), form, ft757_form::menDIRECT));
   EXPECT_EQ(rows(2, 10), before);
 }
 
 TEST_F(Menu, ReleasingOnAnotherItemClicksNothing) {
   driver.clickMenuTitle(form, ft757_form::menFILE);
   driver.run();
-  auto from = driver.ui().screenRect(form, ft757_form::menLOADMEM);
-  auto to = driver.ui().screenRect(form, ft757_form::menDIRECT);
+  auto from = ScreenRect(driver.ui(), form, ft757_form::menLOADMEM);
+  auto to = ScreenRect(driver.ui(), form, ft757_form::menDIRECT);
   ASSERT_TRUE(from && to);
   using platform::MouseEvent;
   driver.terminal().event(MouseEvent{MouseEvent::Action::Press, from->top, from->left + 2, 1});

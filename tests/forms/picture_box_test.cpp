@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "forms_probe.h"
 
 namespace {
 
 using forms::ControlKind;
 using forms::Event;
 using forms::Form;
+using testing_support::ControlVisible;
+using testing_support::CurrentX;
+using testing_support::CurrentY;
 using testing_support::FormsDriver;
+using testing_support::ScreenRect;
 
 // A form without menu bar: interior rows 1..23, columns 1..78. Box's interior
 // is 3 x 39 at screen (2, 2); Inner lies inside Box.
@@ -102,8 +107,8 @@ TEST_F(PictureBox, FortyCharactersInThirtyNineColumnsShowThirtyNine) {
   EXPECT_EQ(driver.text(3, 2, 5), "next ");
   EXPECT_EQ(driver.cell(2, 2).fg, 14);
   EXPECT_EQ(driver.cell(2, 2).bg, 1);
-  EXPECT_EQ(form.currentX("Box"), 0);
-  EXPECT_EQ(form.currentY("Box"), 2);
+  EXPECT_EQ(CurrentX(form, "Box"), 0);
+  EXPECT_EQ(CurrentY(form, "Box"), 2);
 }
 
 TEST_F(PictureBox, PrintPositionFollowsThePrintRules) {
@@ -130,8 +135,8 @@ TEST_F(PictureBox, PrintPositionFollowsThePrintRules) {
     driver.ui().setPrintPosition(form, "Box", c.x, c.y);
     print(c.items, c.lineEnd);
     driver.run();
-    EXPECT_EQ(form.currentX("Box"), c.endX);
-    EXPECT_EQ(form.currentY("Box"), c.endY);
+    EXPECT_EQ(CurrentX(form, "Box"), c.endX);
+    EXPECT_EQ(CurrentY(form, "Box"), c.endY);
     std::string text;
     for (const auto& item : c.items) text += item.text;
     if (c.row >= 0) {
@@ -146,15 +151,15 @@ TEST_F(PictureBox, PrintPositionFollowsThePrintRules) {
 TEST_F(PictureBox, HidingABoxHidesWhatItHolds) {
   driver.ui().setVisible(form, "Box", false);
   driver.run();
-  EXPECT_FALSE(form.controlVisible("Inner"));
-  EXPECT_FALSE(form.controlVisible("Button"));
-  EXPECT_FALSE(driver.ui().screenRect(form, "Button"));
+  EXPECT_FALSE(ControlVisible(form, "Inner"));
+  EXPECT_FALSE(ControlVisible(form, "Button"));
+  EXPECT_FALSE(ScreenRect(driver.ui(), form, "Button"));
   EXPECT_EQ(driver.row(4).substr(1, 41), std::string(41, ' '));
   EXPECT_EQ(driver.cell(4, 3).bg, 7);  // the form's background
 
   driver.ui().setVisible(form, "Box", true);
   driver.run();
-  EXPECT_TRUE(form.controlVisible("Button"));
+  EXPECT_TRUE(ControlVisible(form, "Button"));
   EXPECT_EQ(driver.text(4, 2, 6), "  Go  ");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms_driver.h"
+#include "forms_probe.h"
 #include "platform/failures/failure.h"
 #include "platform/screen/speaker.h"
 #include "small_form.h"
@@ -17,6 +18,7 @@ namespace {
 using forms::Event;
 using forms::Form;
 using testing_support::FormsDriver;
+using testing_support::ScreenRect;
 
 using testing_support::SmallForm;
 
@@ -112,7 +114,7 @@ TEST_F(Screen, HiddenScreenIsBlankAndDispatchesNothing) {
   bool clicked = false;
   one.on("Go", Event::Click, [&] { clicked = true; });
   driver.start(one);
-  auto go = driver.ui().screenRect(one, "Go");
+  auto go = ScreenRect(driver.ui(), one, "Go");
   driver.ui().hideScreen();
   ASSERT_TRUE(go);
   driver.clickCell(go->top, go->left);

@@ -8,6 +8,7 @@
 
 #include "cat/ft757_controls.h"
 #include "forms_driver.h"
+#include "forms_probe.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
 
@@ -16,6 +17,7 @@ namespace {
 using forms::Form;
 using platform::Key;
 using testing_support::FormsDriver;
+using testing_support::TextOf;
 
 // Text1's interior: rows 8..17, columns 4..37.
 constexpr int kTop = 8, kLeft = 4, kRows = 10, kCols = 34;
@@ -37,11 +39,11 @@ class NotePad : public ::testing::Test {
     return out;
   }
   FormsDriver driver;
-  Form form{shell::Ft757Layout()};
+  Form form{shell::ft757Layout()};
 };
 
 TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {
-  EXPECT_EQ(form.text(ft757_form::Text1), "    ");
+  EXPECT_EQ(TextOf(form, ft757_form::Text1), "    ");
   driver.type("73 de");
   driver.key("\r");
   driver.type("G4ABC");
@@ -51,7 +53,7 @@ TEST_F(NotePad, StartsWithItsCaptionAndTakesTyping) {
   driver.key(Key::End);
   driver.key(Key::Backspace);
   driver.run();
-  EXPECT_EQ(form.text(ft757_form::Text1), "    73 d\r\n4ABC");
+  EXPECT_EQ(TextOf(form, ft757_form::Text1), "    73 d\r\n4ABC");
   EXPECT_EQ(driver.text(kTop, kLeft, 9), "    73 d ");
   EXPECT_EQ(driver.text(kTop + 1, kLeft, 5), "4ABC ");
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop, kLeft + 8}));
@@ -77,7 +79,7 @@ TEST_F(NotePad, KeepsItsTextWhileHidden) {
   EXPECT_EQ(driver.row(kTop).find("kept"), std::string::npos);
   driver.ui().setVisible(form, ft757_form::Picture1, true);
   driver.run();
-  EXPECT_EQ(form.text(ft757_form::Text1), "    kept");
+  EXPECT_EQ(TextOf(form, ft757_form::Text1), "    kept");
   EXPECT_EQ(driver.text(kTop, kLeft, 8), "    kept");
 }
 
@@ -96,7 +98,7 @@ TEST_F(NotePad, WrapsWordsAtTheRightEdge) {
       "                                  ",
   };
   EXPECT_EQ(shown(7), expected);
-  EXPECT_EQ(form.text(ft757_form::Text1),
+  EXPECT_EQ(TextOf(form, ft757_form::Text1),
             "    " + kSentence + "\r\n0123456789012345678901234567890123456789");
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 5, kLeft + 6}));
 }
@@ -117,7 +119,7 @@ TEST_F(NotePad, TheCaretMovesThroughTheWrappedRows) {
   };
   EXPECT_EQ(shown(4), expected);
   EXPECT_EQ(driver.terminal().cursor(), (platform::Cursor{true, kTop + 1, kLeft + 1}));
-  EXPECT_EQ(form.text(ft757_form::Text1),
+  EXPECT_EQ(TextOf(form, ft757_form::Text1),
             "    CQ CQ de G4ABC, the note pad >wraps its words at the right "
             "edge of the box instead of scrolling sideways.");
 }
@@ -131,7 +133,7 @@ TEST_F(NotePad, APressPlacesTheCaretOnTheWrappedRow) {
   driver.type("!");
   driver.run();
   EXPECT_EQ(driver.text(kTop + 2, kLeft, kCols), "of #the box instead of scrolling  ");
-  EXPECT_EQ(form.text(ft757_form::Text1),
+  EXPECT_EQ(TextOf(form, ft757_form::Text1),
             "    CQ CQ de G4ABC, the note pad wraps its words at the right "
             "edge of #the box instead of scrolling sideways.!");
 }

@@ -65,7 +65,7 @@ TEST_P(BankInPieces, ReadsTheSameMemoriesHoweverItIsCut) {
     harness::TempDir dir("bank-pieces");
     PieceWriter writer(GetParam(), dir.path(), c.pieces);
     Bank bank{};
-    EXPECT_EQ(FailureOf([&] { bank = memory::ReadBank(writer.name()); }), "");
+    EXPECT_EQ(FailureOf([&] { bank = memory::readBank(writer.name()); }), "");
     EXPECT_EQ(bank, kExample);
     EXPECT_TRUE(writer.allTaken()) << "the bank was not read to its 27th line";
   }
@@ -76,7 +76,7 @@ TEST_P(BankInPieces, ReadsTheSameMemoriesHoweverItIsCut) {
 TEST_P(BankInPieces, ReturnsAfterItsTwentySeventhLineWithoutWaitingForTheEnd) {
   PieceWriter writer(GetParam(), dir_.path(), ByteByByte(exampleBank()),
                      PieceWriter::End::HoldOpen);
-  EXPECT_EQ(memory::ReadBank(writer.name()), kExample);
+  EXPECT_EQ(memory::readBank(writer.name()), kExample);
   EXPECT_FALSE(writer.closed()) << "the bank was read only once its writer had closed";
 }
 
@@ -85,7 +85,7 @@ TEST_P(BankInPieces, ABankOfTwentySixLinesFailsAtItsEnd) {
   std::string bytes = exampleBank();
   bytes.resize(bytes.size() - 6);  // without its last "28.5" CR LF
   PieceWriter writer(GetParam(), dir_.path(), ByteByByte(bytes));
-  EXPECT_EQ(FailureOf([&] { memory::ReadBank(writer.name()); }), "Input past end of file");
+  EXPECT_EQ(FailureOf([&] { memory::readBank(writer.name()); }), "Input past end of file");
   EXPECT_TRUE(writer.allTaken());
 }
 

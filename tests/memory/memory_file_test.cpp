@@ -32,7 +32,7 @@ using testing_support::FailureOf;
 namespace fs = std::filesystem;
 using memory::Bank;
 using memory::BankWriter;
-using memory::ReadBank;
+using memory::readBank;
 using testing_support::ByLineFeeds;
 using testing_support::ByTurns;
 using testing_support::countingBank;
@@ -83,7 +83,7 @@ TEST_F(MemoryFile, TheExampleBankReadsBackLineForLine) {
   ASSERT_EQ(fs::file_size(path("BANK")), 170u);
   Bank expected{14.2505f, 7.05f, 3.7f, 0.0f, 0.0f};
   for (int k = 6; k <= 27; ++k) expected[size_t(k - 1)] = 28.5f;
-  EXPECT_EQ(ReadBank(path("BANK")), expected);
+  EXPECT_EQ(readBank(path("BANK")), expected);
 }
 
 std::string withoutLastLineEnd(std::string bytes) {
@@ -113,14 +113,14 @@ TEST_F(MemoryFile, LinesEndedByLineFeedsAloneReadAsTheirLines) {
   };
   for (const auto& c : cases) {
     putFile(path("BANK"), c.bytes);
-    EXPECT_EQ(ReadBank(path("BANK")), expected) << c.what;
+    EXPECT_EQ(readBank(path("BANK")), expected) << c.what;
   }
   // Line ends of every kind, and blanks before them, between the counting bank's lines.
   const char* ends[] = {"\n", "\r\n", " \n", "  \r\n", "\r"};
   std::string mixed;
   for (int k = 1; k <= 27; ++k) mixed += std::to_string(k) + ".25" + ends[k % std::size(ends)];
   putFile(path("MIXED"), mixed);
-  EXPECT_EQ(ReadBank(path("MIXED")), countingValues());
+  EXPECT_EQ(readBank(path("MIXED")), countingValues());
 }
 
 // A bank that comes through a FIFO a byte at a time, with pauses (another
@@ -155,7 +155,7 @@ TEST_F(MemoryFile, ABankFromAFifoAByteAtATimeReadsAsTheFile) {
       ::close(writer);
     });
     Bank bank{};
-    const std::string failure = FailureOf([&] { bank = ReadBank(fifo); });
+    const std::string failure = FailureOf([&] { bank = readBank(fifo); });
     feed.join();
     ::close(held);
     ::unlink(fifo.c_str());
@@ -166,10 +166,10 @@ TEST_F(MemoryFile, ABankFromAFifoAByteAtATimeReadsAsTheFile) {
 
 TEST_F(MemoryFile, TwentySevenFieldsAreReadAndNoMore) {
   putFile(path("27"), countingBank(27));
-  EXPECT_EQ(ReadBank(path("27")), countingValues());
+  EXPECT_EQ(readBank(path("27")), countingValues());
   // A 28th line, and anything after it, is never looked at.
   putFile(path("28"), countingBank(28) + "not a number at all\r\n");
-  EXPECT_EQ(ReadBank(path("28")), countingValues());
+  EXPECT_EQ(readBank(path("28")), countingValues());
 }
 
 TEST_F(MemoryFile, ShortBanksFailAtTheEndOfTheFile) {
@@ -183,7 +183,7 @@ TEST_F(MemoryFile, ShortBanksFailAtTheEndOfTheFile) {
   };
   for (const auto& c : cases) {
     putFile(path("BANK"), c.bytes);
-    EXPECT_EQ(FailureOf([&] { ReadBank(path("BANK")); }), "Input past end of file") << c.name;
+    EXPECT_EQ(FailureOf([&] { readBank(path("BANK")); }), "Input past end of file") << c.name;
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(MemoryFile, ValuesAreStoredAsReadWhateverTheirRange) {
   std::string bytes = "-3\r\n45\r\n30.5\r\n14.2505 \r\nMHz\r\n1E39\r\n&H10\r\n";
   for (int k = 8; k <= 27; ++k) bytes += "7\r\n";
   putFile(path("BANK"), bytes);
-  const Bank bank = ReadBank(path("BANK"));
+  const Bank bank = readBank(path("BANK"));
   EXPECT_EQ(bank[0], -3.0f);
   EXPECT_EQ(bank[1], 45.0f);
   EXPECT_EQ(bank[2], 30.5f);
@@ -204,9 +204,9 @@ TEST_F(MemoryFile, ValuesAreStoredAsReadWhateverTheirRange) {
 }
 
 TEST_F(MemoryFile, MissingFilesAndDirectoriesFailWithTheirMessages) {
-  EXPECT_EQ(FailureOf([&] { ReadBank(path("missing")); }), "File not found");
-  EXPECT_EQ(FailureOf([&] { ReadBank(path("nodir/BANK")); }), "Path not found");
-  EXPECT_EQ(FailureOf([&] { ReadBank(dir_.str()); }), "Path/File access error");
+  EXPECT_EQ(FailureOf([&] { readBank(path("missing")); }), "File not found");
+  EXPECT_EQ(FailureOf([&] { readBank(path("nodir/BANK")); }), "Path not found");
+  EXPECT_EQ(FailureOf([&] { readBank(dir_.str()); }), "Path/File access error");
 }
 
 // The bytes this process has read from files so far.
@@ -224,7 +224,7 @@ TEST_F(MemoryFile, AGigabyteBankCostsNoMoreThanItsFirstLines) {
   ASSERT_EQ(::truncate(path("BIG").c_str(), 1LL << 30), 0);  // a sparse tail of zero bytes
   const long long before = bytesRead();
   ASSERT_GE(before, 0) << "no /proc/self/io";
-  EXPECT_EQ(ReadBank(path("BIG")), countingValues());
+  EXPECT_EQ(readBank(path("BIG")), countingValues());
   EXPECT_LT(bytesRead() - before, 64 * 1024);
 }
 
@@ -369,11 +369,11 @@ TEST_F(MemoryFile, AByteOrderMarkIsSkippedAtTheStartOnly) {
   };
   for (const Case& c : cases) {
     putFile(path("BANK"), c.bytes);
-    EXPECT_EQ(ReadBank(path("BANK")), c.bank) << c.what;
+    EXPECT_EQ(readBank(path("BANK")), c.bank) << c.what;
   }
   // A file of the mark alone holds no field.
   putFile(path("BANK"), mark);
-  EXPECT_EQ(FailureOf([&] { ReadBank(path("BANK")); }), "Input past end of file");
+  EXPECT_EQ(FailureOf([&] { readBank(path("BANK")); }), "Input past end of file");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ColourMap, EveryCombinationShowsItsColours) {
     }
     for (int fg = 0; fg < 16; ++fg) {
       for (int bg = 0; bg < 16; ++bg) {
-        auto s = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(bg), false});
+        auto s = map.style(Cell{U'x', platform::Colour(fg), platform::Colour(bg), false});
         int wantFg = c.shownColours == 16 ? fg : fg & 7;
         int wantBg = c.shownColours == 16 ? bg : kEightColourBack[bg];
         // A stand-in as dark as the text would hide it: the dark form shows instead.
@@ -79,7 +79,7 @@ TEST(ColourMap, FullModeNeverUsesTheDefaultPair) {
   std::set<short> used;
   for (int fg = 0; fg < 16; ++fg)
     for (int bg = 0; bg < 16; ++bg)
-      used.insert(map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(bg), false}).pair);
+      used.insert(map.style(Cell{U'x', platform::Colour(fg), platform::Colour(bg), false}).pair);
   EXPECT_EQ(used.size(), 256u);
   EXPECT_EQ(used.count(0), 0u);
 }
@@ -91,14 +91,21 @@ TEST(ColourMap, BlinkAndMonochromeAttributes) {
     ColourMap::Style style;
   };
   const Case cases[] = {
-      {256, Cell{U'x', 7, 0, true}, {ColourMap(256, 65536).style(Cell{}).pair, false, true, false}},
-      {0, Cell{U'x', 15, 0, false}, {0, true, false, false}},
-      {0, Cell{U'x', 7, 1, false}, {0, false, false, true}},
-      {0, Cell{U'x', 0, 8, true}, {0, false, true, false}},  // 8 shows as 0: no reverse
-      {0, Cell{U'x', 0, 7, false, true}, {0, false, false, true, true}},
+      {256,
+       Cell{U'x', platform::kLightGrey, platform::kBlack, true},
+       {ColourMap(256, 65536).style(Cell{}).pair, false, true, false}},
+      {0, Cell{U'x', platform::kBrightWhite, platform::kBlack, false}, {0, true, false, false}},
+      {0, Cell{U'x', platform::kLightGrey, platform::kBlue, false}, {0, false, false, true}},
+      {0,
+       Cell{U'x', platform::kBlack, platform::kGrey, true},
+       {0, false, true, false}},  // 8 shows as 0: no reverse
+      {0,
+       Cell{U'x', platform::kBlack, platform::kLightGrey, false, true},
+       {0, false, false, true, true}},
       {8,
-       Cell{U'x', 0, 3, false, true},
-       {ColourMap(8, 64).style(Cell{U'x', 0, 3}).pair, false, false, false, true}},
+       Cell{U'x', platform::kBlack, platform::kCyan, false, true},
+       {ColourMap(8, 64).style(Cell{U'x', platform::kBlack, platform::kCyan}).pair, false, false,
+        false, true}},
   };
   for (const Case& c : cases) {
     ColourMap map(c.colours, c.colours == 8 ? 64 : c.colours ? 65536 : 0);
@@ -112,8 +119,10 @@ TEST(ColourMap, TheConsoleShowsBrightBackgroundsThroughBlink) {
   ColourMap map(8, 64, ColourMap::BrightBackground::Blink);
   for (int dark = 0; dark < 8; ++dark) {
     for (int fg : {0, 15}) {
-      const auto onDark = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(dark), false});
-      const auto onBright = map.style(Cell{U'x', std::uint8_t(fg), std::uint8_t(dark + 8), false});
+      const auto onDark =
+          map.style(Cell{U'x', platform::Colour(fg), platform::Colour(dark), false});
+      const auto onBright =
+          map.style(Cell{U'x', platform::Colour(fg), platform::Colour(dark + 8), false});
       EXPECT_FALSE(onDark.blink) << fg << " on " << dark;
       EXPECT_TRUE(onBright.blink) << fg << " on " << dark + 8;
       EXPECT_EQ(onBright.pair, onDark.pair) << fg << " on " << dark + 8;

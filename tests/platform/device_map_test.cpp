@@ -53,7 +53,7 @@ void Put(const fs::path& file, const std::string& text) {
 std::string Outcome(const std::string& text) {
   DeviceMap map;
   try {
-    ReadDeviceMapText(text, "devices", map);
+    readDeviceMapText(text, "devices", map);
   } catch (const DeviceMapError& e) {
     return e.what();
   }
@@ -200,12 +200,12 @@ class DeviceMapFilesTest : public testing::Test {
 
 TEST_F(DeviceMapFilesTest, TheFirstFileFoundIsTheOneRead) {
   EXPECT_EQ(Outcome(""), "COM2=/dev/ttyS1 GAMEPORT=/dev/input/js0");
-  DeviceMap none = ReadDeviceMap(files_);
+  DeviceMap none = readDeviceMap(files_);
   EXPECT_EQ(none.com2, "/dev/ttyS1");
   EXPECT_EQ(none.file, "");
 
   Put(machine_, "COM2=/dev/ttyUSB1\nGAMEPORT=/dev/input/js1\n");
-  DeviceMap machine = ReadDeviceMap(files_);
+  DeviceMap machine = readDeviceMap(files_);
   EXPECT_EQ(machine.com2, "/dev/ttyUSB1");
   EXPECT_EQ(machine.gamePort, "/dev/input/js1");
   EXPECT_EQ(machine.file, machine_.string());
@@ -214,7 +214,7 @@ TEST_F(DeviceMapFilesTest, TheFirstFileFoundIsTheOneRead) {
   // read, so neither its game port nor a line it could not take counts.
   Put(machine_, "COM2=/dev/ttyUSB1\nGAMEPORT=/dev/input/js1\nnonsense\n");
   Put(user_, "COM2=/dev/ttyUSB0\n");
-  DeviceMap user = ReadDeviceMap(files_);
+  DeviceMap user = readDeviceMap(files_);
   EXPECT_EQ(user.com2, "/dev/ttyUSB0");
   EXPECT_EQ(user.gamePort, "/dev/input/js0");
   EXPECT_EQ(user.file, user_.string());
@@ -224,36 +224,36 @@ TEST_F(DeviceMapFilesTest, TheEnvironmentWinsOverTheFile) {
   Put(user_, "COM2=/dev/ttyUSB0\nGAMEPORT=/dev/input/js1\n");
   {
     Environment com2(Environment::Values{{"COM2", "rfc2217://shack-pi:3757"}});
-    DeviceMap map = ReadDeviceMap(files_);
+    DeviceMap map = readDeviceMap(files_);
     EXPECT_EQ(map.com2, "rfc2217://shack-pi:3757");
     EXPECT_EQ(map.gamePort, "/dev/input/js1");
   }
   {
     // An empty variable is no setting, as it always was.
     Environment empty({{"COM2", ""}, {"GAMEPORT", "/tmp/meter"}});
-    DeviceMap map = ReadDeviceMap(files_);
+    DeviceMap map = readDeviceMap(files_);
     EXPECT_EQ(map.com2, "/dev/ttyUSB0");
     EXPECT_EQ(map.gamePort, "/tmp/meter");
   }
   {
     Environment empty({{"COM2", "/dev/ttyUSB2"}, {"GAMEPORT", ""}});
-    DeviceMap map = ReadDeviceMap(files_);
+    DeviceMap map = readDeviceMap(files_);
     EXPECT_EQ(map.com2, "/dev/ttyUSB2");
     EXPECT_EQ(map.gamePort, "/dev/input/js1");
   }
   {
     // MODE is the file's alone: a variable of that name is anybody's.
     Environment mode(Environment::Values{{"MODE", "LSB"}});
-    EXPECT_EQ(ReadDeviceMap(files_).mode, "");
+    EXPECT_EQ(readDeviceMap(files_).mode, "");
     Put(user_, "MODE=USB\n");
-    EXPECT_EQ(ReadDeviceMap(files_).mode, "USB");
+    EXPECT_EQ(readDeviceMap(files_).mode, "USB");
   }
   // A file that is not understood ends the start even when the environment
   // would cover all it says.
   Put(user_, "COM2=/dev/ttyUSB0\nCOM2 /dev/ttyUSB1\n");
   Environment both({{"COM2", "/dev/ttyUSB2"}, {"GAMEPORT", "/tmp/meter"}});
   try {
-    ReadDeviceMap(files_);
+    readDeviceMap(files_);
     ADD_FAILURE() << "the bad line was taken";
   } catch (const DeviceMapError& e) {
     EXPECT_EQ(e.what(),
@@ -287,7 +287,7 @@ TEST_F(DeviceMapFilesTest, TheLineSettingsOfTheEnvironmentWinOverTheFileOneByOne
       fs::remove(user_);
     }
     Environment line({{"COM2_STOP_BITS", c.stopBits}, {"COM2_BYTE_GAP_MS", c.byteGap}});
-    EXPECT_EQ(LineText(ReadDeviceMap(files_)), c.expected);
+    EXPECT_EQ(LineText(readDeviceMap(files_)), c.expected);
   }
 }
 
@@ -314,7 +314,7 @@ TEST_F(DeviceMapFilesTest, ALineSettingOfTheEnvironmentOutOfItsBoundsEndsTheStar
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
     Environment bad(Environment::Values{{c.name, c.value}});
     try {
-      ReadDeviceMap(files_);
+      readDeviceMap(files_);
       ADD_FAILURE() << "the value was taken";
     } catch (const DeviceMapError& e) {
       EXPECT_EQ(e.what(), std::string(c.expected));
@@ -325,7 +325,7 @@ TEST_F(DeviceMapFilesTest, ALineSettingOfTheEnvironmentOutOfItsBoundsEndsTheStar
 TEST_F(DeviceMapFilesTest, AFileThatCannotBeReadEndsTheStart) {
   auto refusal = [&]() -> std::string {
     try {
-      ReadDeviceMap(files_);
+      readDeviceMap(files_);
     } catch (const DeviceMapError& e) {
       return e.what();
     }
@@ -366,9 +366,9 @@ TEST_F(DeviceMapFilesTest, AFileThatIsNotThereIsNone) {
   // Neither a missing file nor one under a plain file where its directory
   // would be: the next file is the one read.
   Put(machine_, "COM2=/dev/ttyUSB1\n");
-  EXPECT_EQ(ReadDeviceMap(files_).com2, "/dev/ttyUSB1");
+  EXPECT_EQ(readDeviceMap(files_).com2, "/dev/ttyUSB1");
   Put(user_.parent_path(), "not a directory");
-  DeviceMap map = ReadDeviceMap(files_);
+  DeviceMap map = readDeviceMap(files_);
   EXPECT_EQ(map.com2, "/dev/ttyUSB1");
   EXPECT_EQ(map.file, machine_.string());
 }
@@ -378,7 +378,7 @@ TEST(DeviceMapError, IsPrintableWhateverTheFileHolds) {
   // which may hold a terminal's escapes.
   DeviceMap map;
   try {
-    ReadDeviceMapText("\x1b]0;owned\x07=1\n", "/home/op/\x1b[31mdevices", map);
+    readDeviceMapText("\x1b]0;owned\x07=1\n", "/home/op/\x1b[31mdevices", map);
     ADD_FAILURE() << "the line was taken";
   } catch (const DeviceMapError& e) {
     EXPECT_STREQ(e.what(),
@@ -407,7 +407,7 @@ TEST(DeviceMapFileNames, TheUsersOwnThenTheMachines) {
   };
   for (const auto& c : cases) {
     Environment environment({{"XDG_CONFIG_HOME", c.config}, {"HOME", c.home}});
-    EXPECT_EQ(DeviceMapFiles(), c.expected)
+    EXPECT_EQ(deviceMapFiles(), c.expected)
         << c.config.value_or("(unset)") << " " << c.home.value_or("(unset)");
   }
 }

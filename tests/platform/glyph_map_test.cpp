@@ -79,10 +79,10 @@ TEST(GlyphMap, CellCharactersOnUtf8AndOtherTerminals) {
   };
   for (const Case& c : cases) {
     const std::string locale = c.locale;
-    const Charset charset = locale == "UTF-8"         ? Charset::Utf8()
-                            : locale == "ISO-8859-1"  ? Charset::EightBit(Latin1())
-                            : locale == "ISO-8859-15" ? Charset::EightBit(Latin9())
-                                                      : Charset::EightBit(AsciiOnly());
+    const Charset charset = locale == "UTF-8"         ? Charset::unicode()
+                            : locale == "ISO-8859-1"  ? Charset::eightBit(Latin1())
+                            : locale == "ISO-8859-15" ? Charset::eightBit(Latin9())
+                                                      : Charset::eightBit(AsciiOnly());
     EXPECT_EQ(glyphFor(c.ch, charset), c.glyph) << std::hex << unsigned(c.ch) << " " << locale;
   }
 }

@@ -78,7 +78,7 @@ TEST(KeyboardCode, EveryKeyHasThePcKeyboardsCode) {
       {KeyEvent::alt('-'), ""},
       {KeyEvent::ctrl('1'), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyboardCode(c.key), c.code) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(keyboardCode(c.key), c.code) << c.key;
 }
 
 }  // namespace

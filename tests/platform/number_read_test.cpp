@@ -133,7 +133,7 @@ TEST(TextToNumber, HugeAndLongTextsSaturateAsSingles) {
   for (const HugeCase& c : cases) {
     const double value = TextToNumber(c.text);
     EXPECT_TRUE(std::isfinite(value)) << c.text.substr(0, 30);
-    EXPECT_EQ(ToSingle(value), c.single) << c.text.substr(0, 30);
+    EXPECT_EQ(toSingle(value), c.single) << c.text.substr(0, 30);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(ToSingle, RoundsToNearestAndSaturates) {
       {3.4028235e38, FLT_MAX}, {1e39, FLT_MAX},       {-1e300, -FLT_MAX},
       {INFINITY, FLT_MAX},     {-INFINITY, -FLT_MAX}, {1e-50, 0.f},
   };
-  for (const auto& c : cases) EXPECT_EQ(ToSingle(c.value), c.single) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(toSingle(c.value), c.single) << c.value;
 }
 
 // Each case is a file's bytes and the fields read from it until the end: as

@@ -55,19 +55,19 @@ const TextCase kTextCases[] = {
 
 TEST(NumberText, FollowsTheRoundingAndFormRules) {
   for (const TextCase& c : kTextCases) {
-    EXPECT_EQ(NumberText(c.value), c.text) << "value " << static_cast<double>(c.value);
+    EXPECT_EQ(numberText(c.value), c.text) << "value " << static_cast<double>(c.value);
   }
 }
 
 TEST(NumberText, DigitsLeaveOutTheSignPosition) {
-  EXPECT_EQ(NumberDigits(-14.25f), "14.25");
-  EXPECT_EQ(NumberDigits(29.99999f), "29.99999");
-  EXPECT_EQ(NumberDigits(0.f), "0");
+  EXPECT_EQ(numberDigits(-14.25f), "14.25");
+  EXPECT_EQ(numberDigits(29.99999f), "29.99999");
+  EXPECT_EQ(numberDigits(0.f), "0");
 }
 
 TEST(NumberText, InfinitiesShowAsTheLargestSingle) {
-  EXPECT_EQ(NumberText(INFINITY), " 3.402823E+38");
-  EXPECT_EQ(NumberText(-INFINITY), "-3.402823E+38");
+  EXPECT_EQ(numberText(INFINITY), " 3.402823E+38");
+  EXPECT_EQ(numberText(-INFINITY), "-3.402823E+38");
 }
 
 // Across many singles, the seven digits agree with the C library's exact
@@ -97,7 +97,7 @@ TEST(NumberText, DigitsMatchExactRoundingOnRandomSingles) {
     while (expected.size() > 1 && expected.back() == '0') expected.pop_back();
 
     std::string digits;
-    const std::string text = NumberDigits(value);
+    const std::string text = numberDigits(value);
     for (std::size_t i = 0; i < text.size() && text[i] != 'E'; ++i) {
       if (text[i] >= '0' && text[i] <= '9') digits.push_back(text[i]);
     }

@@ -22,8 +22,8 @@ class SpeakerTest : public ::testing::Test {
   std::string row0() { return term.row(0).substr(0, 11); }
   ScriptedTerminal term;
   platform::Console console{term};
-  platform::TextScreen screen{console};
   platform::Speaker speaker{console};
+  platform::TextScreen screen{console, speaker};
 };
 
 TEST_F(SpeakerTest, BeepAndToneShowWhatWasPrintedFirst) {

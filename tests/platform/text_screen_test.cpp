@@ -11,6 +11,7 @@
 
 #include "expect_failure.h"
 #include "platform/failures/failure.h"
+#include "platform/screen/speaker.h"
 #include "scripted_terminal.h"
 
 namespace {
@@ -73,7 +74,8 @@ class TextScreenTest : public ::testing::Test {
   WatchedTerminal term;
   Console console{term};
   bool formsShowing = false;  // as the window layer would say
-  TextScreen screen{console, [this] { return formsShowing; }};
+  platform::Speaker speaker{console};
+  TextScreen screen{console, speaker, [this] { return formsShowing; }};
 };
 
 // ---- print rules ----
@@ -193,8 +195,12 @@ TEST_F(TextScreenTest, ColoursBlinkAndBackgroundLowBits) {
     int fg, bg;  // fg -1: the colours at start
     Cell shown;
   } cases[] = {
-      {-1, -1, {U'x', 7, 0, false}}, {15, 9, {U'x', 15, 1, false}}, {20, 3, {U'x', 4, 3, true}},
-      {31, 15, {U'x', 15, 7, true}}, {0, 7, {U'x', 0, 7, false}},   {16, 8, {U'x', 0, 0, true}},
+      {-1, -1, {U'x', platform::kLightGrey, platform::kBlack, false}},
+      {15, 9, {U'x', platform::kBrightWhite, platform::kBlue, false}},
+      {20, 3, {U'x', platform::kRed, platform::kCyan, true}},
+      {31, 15, {U'x', platform::kBrightWhite, platform::kLightGrey, true}},
+      {0, 7, {U'x', platform::kBlack, platform::kLightGrey, false}},
+      {16, 8, {U'x', platform::kBlack, platform::kBlack, true}},
   };
   int col = 1;
   for (const auto& c : cases) {
@@ -355,7 +361,7 @@ TEST_F(TextScreenTest, EchoUsesTheCurrentColoursAndShowsTheCursorWhileWaiting) {
   screen.color(1, 7);
   screen.locate(3, 1);
   EXPECT_FLOAT_EQ(ask("F", "9\r"), 9);
-  EXPECT_EQ(cell(3, 4), (Cell{U'9', 1, 7, false}));
+  EXPECT_EQ(cell(3, 4), (Cell{U'9', platform::kBlue, platform::kLightGrey, false}));
   ASSERT_EQ(term.cursors.size(), 2u);
   EXPECT_EQ(term.cursors[0], (Cursor{true, 2, 3}));  // after "F? "
   EXPECT_EQ(term.cursors[1], (Cursor{true, 2, 4}));  // after the echoed 9

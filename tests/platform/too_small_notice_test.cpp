@@ -28,7 +28,7 @@ TEST(TooSmallNotice, SaysBothSizesInTheRoomThereIs) {
       {40, 0, {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TooSmallNotice(c.columns, c.rows), c.shown) << c.columns << " x " << c.rows;
+    EXPECT_EQ(tooSmallNotice(c.columns, c.rows), c.shown) << c.columns << " x " << c.rows;
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ std::string Utf8(const std::u32string& s) {
 }
 
 TEST(WindowTitle, PartsAreTrimmedTheirBlanksMadeOneAndJoinedByCommas) {
-  EXPECT_EQ(Utf8(JoinWords({U"  DOWN 100 KHz", U"button"})), "DOWN 100 KHz, button");
-  EXPECT_EQ(Utf8(JoinWords({U"SWAP  VFO's", U"button"})), "SWAP VFO's, button");
-  EXPECT_EQ(Utf8(JoinWords({U" QSY FREQUENCY ", U"Enter the  frequency ", U"edit", U""})),
+  EXPECT_EQ(Utf8(joinWords({U"  DOWN 100 KHz", U"button"})), "DOWN 100 KHz, button");
+  EXPECT_EQ(Utf8(joinWords({U"SWAP  VFO's", U"button"})), "SWAP VFO's, button");
+  EXPECT_EQ(Utf8(joinWords({U" QSY FREQUENCY ", U"Enter the  frequency ", U"edit", U""})),
             "QSY FREQUENCY, Enter the frequency, edit");
-  EXPECT_EQ(Utf8(JoinWords({U"   ", U"Memory list"})), "Memory list");
-  EXPECT_EQ(Utf8(JoinWords({})), "");
+  EXPECT_EQ(Utf8(joinWords({U"   ", U"Memory list"})), "Memory list");
+  EXPECT_EQ(Utf8(joinWords({})), "");
 }
 
 TEST(WindowTitle, OnlyPrintableCharactersAndAtMost120OfThemAreSent) {
@@ -54,7 +54,7 @@ TEST(WindowTitle, OnlyPrintableCharactersAndAtMost120OfThemAreSent) {
       {"120 counted in characters, not bytes", std::u32string(130, U'é'),
        Utf8(std::u32string(120, U'é'))},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8(PrintableTitle(c.words)), c.sent) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Utf8(printableTitle(c.words)), c.sent) << c.what;
 }
 
 TEST(WindowTitle, EveryTerminalButTheConsoleAndADumbOneUnlessTheUserSaysOtherwise) {
@@ -82,7 +82,7 @@ TEST(WindowTitle, EveryTerminalButTheConsoleAndADumbOneUnlessTheUserSaysOtherwis
       {"", false, nullptr, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TitleWanted(c.term, c.console, c.setting), c.wanted)
+    EXPECT_EQ(titleWanted(c.term, c.console, c.setting), c.wanted)
         << "TERM=" << c.term << " FT757_TITLE=" << (c.setting ? c.setting : "(unset)");
   }
 }

@@ -10,11 +10,11 @@
 namespace {
 
 using program::CommandLine;
-using program::ParseCommandLine;
+using program::parseCommandLine;
 
 std::variant<CommandLine, std::string> Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "ft757");
-  return ParseCommandLine(int(args.size()), args.data());
+  return parseCommandLine(int(args.size()), args.data());
 }
 
 struct Accepted {
@@ -112,7 +112,7 @@ TEST(CommandLine, ABadModeIsRefusedWithWhy) {
 TEST(CommandLine, TheDeclaredModeOverTheDeviceMaps) {
   platform::DeviceMap map;
   const auto of = [&](std::vector<const char*> args) {
-    return program::DeclaredModeOf(std::get<CommandLine>(Parse(args)), map);
+    return program::declaredModeOf(std::get<CommandLine>(Parse(args)), map);
   };
   using Declared = std::optional<rigctl::DeclaredMode>;
   EXPECT_EQ(std::get<Declared>(of({})), std::nullopt);

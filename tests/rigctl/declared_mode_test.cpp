@@ -12,10 +12,10 @@
 namespace {
 
 using rigctl::DeclaredMode;
-using rigctl::ParseDeclaredMode;
+using rigctl::parseDeclaredMode;
 
 std::string Outcome(const std::string& text) {
-  auto parsed = ParseDeclaredMode(text);
+  auto parsed = parseDeclaredMode(text);
   if (auto* why = std::get_if<std::string>(&parsed)) return "refused: " + *why;
   const DeclaredMode& mode = std::get<DeclaredMode>(parsed);
   return mode.name + " " + std::to_string(mode.passbandHz);

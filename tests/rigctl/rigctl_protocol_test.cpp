@@ -11,7 +11,7 @@
 
 namespace {
 
-using rigctl::Respond;
+using rigctl::respond;
 using rigctl::Station;
 
 class RecordingStation : public Station {
@@ -42,7 +42,7 @@ class Answers : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Answers, AreWhatTheClientReads) {
   RecordingStation station;
-  EXPECT_EQ(Respond(GetParam().request, station).text, GetParam().answer);
+  EXPECT_EQ(respond(GetParam().request, station).text, GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +125,7 @@ class AnswersWithAModeDeclared : public ::testing::TestWithParam<Case> {};
 TEST_P(AnswersWithAModeDeclared, AreRigctldsForThatMode) {
   RecordingStation station;
   station.mode = rigctl::DeclaredMode{"USB", 2400};
-  EXPECT_EQ(Respond(GetParam().request, station).text, GetParam().answer);
+  EXPECT_EQ(respond(GetParam().request, station).text, GetParam().answer);
   EXPECT_TRUE(station.sets.empty()) << "a mode is never sent";
 }
 
@@ -199,7 +199,7 @@ TEST(SetFrequency, IsRoundedToTheNearestStepTheSameOnEveryBand) {
   };
   for (const Rounding& c : cases) {
     RecordingStation station;
-    const std::string answer = Respond(c.request, station).text;
+    const std::string answer = respond(c.request, station).text;
     if (c.hz == 0) {
       EXPECT_EQ(answer, "RPRT -1\n") << c.request;
       EXPECT_TRUE(station.sets.empty()) << c.request;
@@ -225,16 +225,16 @@ TEST(SetFrequency, ABusyProgramRejectsItAndAFailedLineIsAnIoError) {
     SCOPED_TRACE(c.answer);
     RecordingStation station;
     station.result = c.result;
-    EXPECT_EQ(Respond("F 14074000", station).text, c.answer);
-    EXPECT_EQ(Respond("+F 14074000", station).text, c.extended);
-    EXPECT_EQ(Respond("F 14074000 f", station).text, std::string(c.answer) + "14250000\n");
+    EXPECT_EQ(respond("F 14074000", station).text, c.answer);
+    EXPECT_EQ(respond("+F 14074000", station).text, c.extended);
+    EXPECT_EQ(respond("F 14074000 f", station).text, std::string(c.answer) + "14250000\n");
   }
 }
 
 TEST(GetFrequency, BeforeAnyBlockIsNotAvailable) {
   RecordingStation station;
   station.hz.reset();
-  EXPECT_EQ(Respond("f", station).text, "RPRT -11\n");
+  EXPECT_EQ(respond("f", station).text, "RPRT -11\n");
 }
 
 // Quit is answered, and ends the line: the client is then closed.
@@ -254,13 +254,13 @@ TEST(Quit, IsAnsweredThenCloses) {
   };
   for (const Quit& c : cases) {
     RecordingStation station;
-    rigctl::Answer a = Respond(c.request, station);
+    rigctl::Answer a = respond(c.request, station);
     EXPECT_TRUE(a.close) << c.request;
     EXPECT_EQ(a.text, c.answer) << c.request;
   }
   RecordingStation station;
-  EXPECT_FALSE(Respond("f", station).close);
-  EXPECT_FALSE(Respond("fmv", station).close);
+  EXPECT_FALSE(respond("f", station).close);
+  EXPECT_FALSE(respond("fmv", station).close);
 }
 
 // What the server counts: the commands answered, each in turn.
@@ -272,20 +272,20 @@ TEST(Commands, AreCountedAsAnswered) {
                {"fq f", 2}, {"F 7074000 m", 2}, {"\x01 f", 1}, {"#fmv", 0}, {"\\dump_state f", 2}};
   for (const auto& c : cases) {
     RecordingStation station;
-    EXPECT_EQ(Respond(c.request, station).commands, c.commands) << c.request;
+    EXPECT_EQ(respond(c.request, station).commands, c.commands) << c.request;
   }
 }
 
 TEST(DumpState, TellsTheRadiosRangeTheFrequencyCallsAndGetVfo) {
   RecordingStation station;
-  const std::string dump = Respond("\\dump_state", station).text;
+  const std::string dump = respond("\\dump_state", station).text;
   EXPECT_EQ(dump.rfind("1\n1006\n0\n500000.000000 29999990.000000 ", 0), 0u) << dump;
   EXPECT_NE(dump.find("\n0x2f 10\n"), std::string::npos);  // the 10 Hz step
   for (const char* flag : {"has_set_vfo=0", "has_get_vfo=1", "has_set_freq=1", "has_get_freq=1",
                            "has_set_conf=0", "has_get_conf=0", "vfo_ops=0x0", "targetable_vfo=0x0"})
     EXPECT_NE(dump.find(std::string("\n") + flag + "\n"), std::string::npos) << flag;
   EXPECT_EQ(dump.substr(dump.size() - 5), "done\n");
-  const std::string extended = Respond("+\\dump_state", station).text;
+  const std::string extended = respond("+\\dump_state", station).text;
   EXPECT_EQ(extended, "dump_state:\n" + dump + "RPRT 0\n");
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Whether the block for hz carries exactly hz.
 bool Exact(long hz) {
-  return std::stol(cat::EightDigits(rigctl::MegahertzOf(hz))) * 10 == hz;
+  return std::stol(cat::eightDigits(rigctl::megahertzOf(hz))) * 10 == hz;
 }
 
 // Every 10 Hz step of the amateur bands and of the range's ends and decades
@@ -41,9 +41,9 @@ TEST(MegahertzOf, EveryStepOfTheBandsReachesTheBlockExactly) {
 
 TEST(MegahertzOf, TheBlockOfARoundedSet) {
   // 07.07406 MHz in pairs of digits, the least significant first.
-  EXPECT_EQ(cat::EncodeCatBlock(rigctl::MegahertzOf(7074060), cat::kSetFrequency),
+  EXPECT_EQ(cat::EncodeCatBlock(rigctl::megahertzOf(7074060), cat::kSetFrequency),
             (std::array<std::uint8_t, 5>{0x06, 0x74, 0x70, 0x00, 0x0A}));
-  EXPECT_EQ(cat::EncodeCatBlock(rigctl::MegahertzOf(29999990), cat::kSetFrequency),
+  EXPECT_EQ(cat::EncodeCatBlock(rigctl::megahertzOf(29999990), cat::kSetFrequency),
             (std::array<std::uint8_t, 5>{0x99, 0x99, 0x99, 0x02, 0x0A}));
 }
 

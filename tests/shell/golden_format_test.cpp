@@ -32,10 +32,10 @@ TEST(GoldenFormat, ABlankScreenIsRowsOfBlanksAndOneKey) {
 
 TEST(GoldenFormat, BoxDrawingColoursAndBlinkComeBackAsWritten) {
   CellBuffer cells;
-  cells.at(0, 0) = {U'┌', 0, 7, false};
-  cells.at(0, 79) = {U'┐', 15, 1, false};
-  cells.at(24, 0) = {U'└', 14, 3, true};
-  cells.at(12, 40) = {U'x', 4, 9, false};
+  cells.at(0, 0) = {U'┌', platform::kBlack, platform::kLightGrey, false};
+  cells.at(0, 79) = {U'┐', platform::kBrightWhite, platform::kBlue, false};
+  cells.at(24, 0) = {U'└', platform::kYellow, platform::kCyan, true};
+  cells.at(12, 40) = {U'x', platform::kRed, platform::kLightBlue, false};
   const std::string text = GoldenText(cells);
   // Keys in order of first use: the corner, the blanks, the other corner.
   EXPECT_EQ(text.substr(0, text.find('\n')), "┌" + std::string(78, ' ') + "┐");

@@ -53,8 +53,8 @@ TEST_F(GoldenScreen, MessageBoxWhenQsyDatCannotBeWritten) {
 // the whole screen as shown.
 TEST_F(GoldenScreen, AMismatchNamesTheFirstCellsAndShowsTheWholeScreen) {
   platform::CellBuffer cells = driver_.terminal().shown();
-  cells.at(4, 42) = {U'X', 14, 3, false};  // the "F" of "Frequency is"
-  cells.at(24, 79) = {U'┘', 0, 7, true};
+  cells.at(4, 42) = {U'X', platform::kYellow, platform::kCyan, false};  // the "F" of "Frequency is"
+  cells.at(24, 79) = {U'┘', platform::kBlack, platform::kLightGrey, true};
   const ::testing::AssertionResult result = MatchesGolden(cells, "main_window");
   ASSERT_FALSE(result);
   const std::string message = result.message();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/screen/console.h"
+#include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
 #include "program_driver.h"
 #include "scripted_terminal.h"
@@ -20,7 +21,8 @@ using testing_support::ScriptedTerminal;
 TEST(ScriptedPolls, AStepRunsAfterItsCountOfEmptyPolls) {
   ScriptedTerminal term;
   platform::Console console(term);
-  platform::TextScreen screen(console);
+  platform::Speaker speaker(console);
+  platform::TextScreen screen(console, speaker);
   term.whenPolled(3, [&] { term.key(" "); });
   term.whenPolled(2, [&] { term.key("s"); });
   std::vector<std::string> keys;
@@ -35,7 +37,8 @@ TEST(ScriptedPolls, AStepRunsAfterItsCountOfEmptyPolls) {
 TEST(ScriptedPolls, APollingLoopPastTheScriptThrows) {
   ScriptedTerminal term;
   platform::Console console(term);
-  platform::TextScreen screen(console);
+  platform::Speaker speaker(console);
+  platform::TextScreen screen(console, speaker);
   try {
     for (int pass = 0; pass < 2 * ScriptedTerminal::kPollLimit; ++pass) {
       screen.print({"."}, false);

@@ -12,6 +12,7 @@
 
 #include "platform/game_port/game_port.h"
 #include "platform/screen/console.h"
+#include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
 #include "platform/terminal/keys.h"
 #include "scripted_terminal.h"
@@ -88,7 +89,8 @@ class SmeterTest : public ::testing::Test {
   StickFifo fifo_;
   PassWatchingTerminal terminal_;
   platform::Console console_{terminal_};
-  platform::TextScreen screen_{console_};
+  platform::Speaker speaker_{console_};
+  platform::TextScreen screen_{console_, speaker_};
   platform::GamePort port_;
 };
 
@@ -205,7 +207,7 @@ TEST_F(SmeterTest, AnyKeyEndsTheMeterAndIsUsedUp) {
                            KeyEvent::named(Key::Escape), KeyEvent::named(Key::Enter),
                            KeyEvent::named(Key::Up),     KeyEvent::named(Key::F10)};
   for (const KeyEvent& key : keys) {
-    SCOPED_TRACE(platform::KeyName(key));
+    SCOPED_TRACE(platform::keyName(key));
     terminal_.passes.clear();
     fifo_.send(130);
     terminal_.whenPolled(2, [this, key] { press(key); });

@@ -111,8 +111,8 @@ CellBuffer ParseGolden(const std::string& text) {
       if (found == legend.end())
         fail(at, std::string("key '") + keys[size_t(col)] + "' not in the legend");
       Cell& c = cells.at(row, col);
-      c.fg = std::uint8_t(found->second.fg);
-      c.bg = std::uint8_t(found->second.bg);
+      c.fg = platform::Colour(found->second.fg);
+      c.bg = platform::Colour(found->second.bg);
       c.blink = found->second.blink;
     }
   }

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "forms_probe.h"
+
 namespace testing_support {
 
 namespace {
@@ -14,11 +16,11 @@ void clickCentre(ScriptedTerminal& terminal, const std::optional<forms::Rect>& r
 }  // namespace
 
 void ScreenDriver::click(const forms::Form& form, const std::string& control) {
-  clickCentre(t_, ui().screenRect(form, control), control);
+  clickCentre(t_, ScreenRect(ui(), form, control), control);
 }
 
 void ScreenDriver::clickMenuTitle(const forms::Form& form, const std::string& title) {
-  clickCentre(t_, ui().menuTitleRect(form, title), title);
+  clickCentre(t_, MenuTitleRect(ui(), form, title), title);
 }
 
 void ScreenDriver::openAndClickItem(const forms::Form& form, const std::string& title,

@@ -9,14 +9,14 @@ namespace platform {
 namespace {
 
 // Bit sets of contexts, so that one row of the table serves several of them.
-constexpr unsigned Bit(ErrnoContext c) {
+constexpr unsigned bit(ErrnoContext c) {
   return 1u << static_cast<unsigned>(c);
 }
-constexpr unsigned kOpen = Bit(ErrnoContext::FileOpen);
-constexpr unsigned kFileIo = Bit(ErrnoContext::FileRead) | Bit(ErrnoContext::FileWrite);
+constexpr unsigned kOpen = bit(ErrnoContext::FileOpen);
+constexpr unsigned kFileIo = bit(ErrnoContext::FileRead) | bit(ErrnoContext::FileWrite);
 constexpr unsigned kFile = kOpen | kFileIo;
-constexpr unsigned kDevice = Bit(ErrnoContext::Device);
-constexpr unsigned kDeviceWrite = Bit(ErrnoContext::DeviceWrite);
+constexpr unsigned kDevice = bit(ErrnoContext::Device);
+constexpr unsigned kDeviceWrite = bit(ErrnoContext::DeviceWrite);
 constexpr unsigned kAnyDevice = kDevice | kDeviceWrite;
 constexpr unsigned kAll = kFile | kAnyDevice;
 
@@ -61,7 +61,7 @@ constexpr Row kTable[] = {
 
 // When errno names nothing in the table: opening a file most likely failed on
 // the path; reading, writing and devices on the medium or the line.
-const char* Fallback(ErrnoContext context) {
+const char* fallback(ErrnoContext context) {
   return context == ErrnoContext::FileOpen ? message::kPathFileAccessError
                                            : message::kDeviceIoError;
 }
@@ -70,9 +70,9 @@ const char* Fallback(ErrnoContext context) {
 
 std::string messageForErrno(int err, ErrnoContext context) {
   for (const Row& row : kTable) {
-    if (row.err == err && (row.contexts & Bit(context)) != 0) return row.message;
+    if (row.err == err && (row.contexts & bit(context)) != 0) return row.message;
   }
-  return Fallback(context);
+  return fallback(context);
 }
 
 void throwErrno(int err, ErrnoContext context) {

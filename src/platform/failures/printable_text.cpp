@@ -3,7 +3,7 @@
 
 namespace platform {
 
-std::string PrintableText(std::string_view text) {
+std::string printableText(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     const auto byte = static_cast<unsigned char>(c);

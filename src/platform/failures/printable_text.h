@@ -11,6 +11,6 @@ namespace platform {
 // The text with every byte that is not printable ASCII (a control character,
 // DEL, any byte of a multibyte character) made '?': no escape sequence
 // reaches the terminal, whatever character set it decodes.
-std::string PrintableText(std::string_view text);
+std::string printableText(std::string_view text);
 
 }  // namespace platform

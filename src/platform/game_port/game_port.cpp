@@ -27,7 +27,7 @@ static_assert(sizeof(js_event) == 8, "a js_event record is eight bytes");
 constexpr std::chrono::milliseconds kWindow{2};
 
 // -32767..32767 (and -32768) onto the port's 0..255.
-int CountFor(int value) {
+int countFor(int value) {
   return (value + 32768) >> 8;
 }
 
@@ -123,7 +123,7 @@ void GamePort::take(const unsigned char* record) {
   // Initial-state events report the axis position at open; they count too.
   const unsigned type = event.type & ~JS_EVENT_INIT;
   if (type == JS_EVENT_AXIS && event.number < kInputs) {
-    counts_[event.number] = CountFor(event.value);
+    counts_[event.number] = countFor(event.value);
   }
 }
 

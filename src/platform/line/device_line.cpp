@@ -47,7 +47,7 @@ class Descriptor {
   int fd_;
 };
 
-int OpenDevice(const std::string& path) {
+int openDevice(const std::string& path) {
   // O_NONBLOCK so that the open never waits for a carrier line (and a FIFO
   // without a reader fails at once with ENXIO instead of hanging).
   int fd;
@@ -60,15 +60,15 @@ int OpenDevice(const std::string& path) {
 
 // A plain file is appended to, never overwritten. The descriptor stays
 // non-blocking: a write that finds no room waits in a poll, which a signal
-// to end the program can end (WriteAll).
-void SetWriteMode(int fd, bool plainFile) {
+// to end the program can end (writeAll).
+void setWriteMode(int fd, bool plainFile) {
   if (!plainFile) return;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) < 0)
     throwErrno(errno, ErrnoContext::Device);
 }
 
-void Lock(int fd) {
+void lock(int fd) {
   const auto giveUp = Clock::now() + kLockPatience;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
@@ -78,17 +78,17 @@ void Lock(int fd) {
       // locks waits for a grace period of the whole machine (tens of ms).
       struct stat st {};
       if (::fstat(fd, &st) == 0) {
-        if (std::optional<pid_t> holder = ProcessHoldingFlock(st.st_dev, st.st_ino))
-          throw PortInUse(ProcessDescription(*holder));
+        if (std::optional<pid_t> holder = processHoldingFlock(st.st_dev, st.st_ino))
+          throw PortInUse(processDescription(*holder));
       }
       throw Failure(message::kDeviceUnavailable);
     }
-    SleepUntil(Clock::now() + kLockRetry);
+    sleepUntil(Clock::now() + kLockRetry);
   }
 }
 
 // RTS down, DTR up. A pseudo-terminal has no modem lines and refuses.
-void SetModemLines(int fd) {
+void setModemLines(int fd) {
   int rts = TIOCM_RTS;
   int dtr = TIOCM_DTR;
   for (auto [request, bits] : {std::pair{TIOCMBIC, &rts}, std::pair{TIOCMBIS, &dtr}}) {
@@ -98,7 +98,7 @@ void SetModemLines(int fd) {
   }
 }
 
-speed_t SpeedOf(int baud) {
+speed_t speedOf(int baud) {
   static constexpr struct {
     int baud;
     speed_t speed;
@@ -110,7 +110,7 @@ speed_t SpeedOf(int baud) {
   return B115200;  // the parser admits no other speed
 }
 
-tcflag_t CharacterSize(int dataBits) {
+tcflag_t characterSize(int dataBits) {
   switch (dataBits) {
     case 5:
       return CS5;
@@ -125,7 +125,7 @@ tcflag_t CharacterSize(int dataBits) {
 
 // Raw in both directions, no flow control of any kind, modem lines ignored,
 // and DTR dropped when the last user closes.
-void SetLine(int fd, const SerialSettings& s) {
+void setLine(int fd, const SerialSettings& s) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) throwErrno(errno, ErrnoContext::Device);
   t.c_iflag &=
@@ -133,22 +133,22 @@ void SetLine(int fd, const SerialSettings& s) {
   t.c_oflag &= ~OPOST;
   t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  t.c_cflag |= CharacterSize(s.dataBits) | CLOCAL | HUPCL | CREAD;
+  t.c_cflag |= characterSize(s.dataBits) | CLOCAL | HUPCL | CREAD;
   if (s.parity != Parity::None) t.c_cflag |= PARENB;
   if (s.parity == Parity::Odd || s.parity == Parity::Mark) t.c_cflag |= PARODD;
   if (s.parity == Parity::Mark || s.parity == Parity::Space) t.c_cflag |= CMSPAR;
   if (s.stopBits == 2) t.c_cflag |= CSTOPB;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  cfsetispeed(&t, SpeedOf(s.baud));
-  cfsetospeed(&t, SpeedOf(s.baud));
+  cfsetispeed(&t, speedOf(s.baud));
+  cfsetospeed(&t, speedOf(s.baud));
   if (::tcsetattr(fd, TCSANOW, &t) != 0) throwErrno(errno, ErrnoContext::Device);
 }
 
 // Waits until the device takes bytes again or a signal asks the program to
 // end; once one has, until `giveUp` at most (set here the first time). False
 // once that time has come.
-bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
+bool waitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
   // In this order: a signal that comes after the look at the note finds the
   // poll watching for it. Once one has come, the descriptor stays readable,
   // and the time left is what ends the wait.
@@ -169,7 +169,7 @@ bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
 }
 
 // A failed write, told apart by whether any byte of the send had gone before it.
-[[noreturn]] void FailWrite(const std::string& message, bool begun) {
+[[noreturn]] void failWrite(const std::string& message, bool begun) {
   if (begun) throw PartSentFailure(message);
   throw Failure(message);
 }
@@ -179,7 +179,7 @@ bool WaitForRoom(int fd, std::optional<Clock::time_point>& giveUp) {
 // until a signal asks the program to end: from then on the block has
 // kEndingPatience to get out, and then the line has failed. `written` counts
 // the bytes of the whole send that have gone, over all its pieces.
-void WriteAll(int fd, std::span<const std::uint8_t> bytes, std::size_t& written) {
+void writeAll(int fd, std::span<const std::uint8_t> bytes, std::size_t& written) {
   std::optional<Clock::time_point> giveUp;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -190,14 +190,14 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, std::size_t& written)
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-      FailWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), written > 0);
-    if (!WaitForRoom(fd, giveUp)) FailWrite(message::kDeviceIoError, written > 0);
+      failWrite(messageForErrno(errno, ErrnoContext::DeviceWrite), written > 0);
+    if (!waitForRoom(fd, giveUp)) failWrite(message::kDeviceIoError, written > 0);
   }
 }
 
 // Every byte has been handed to the device by now: a failure from here on
 // may have cut any of them off.
-void Drain(int fd) {
+void drain(int fd) {
   while (::tcdrain(fd) != 0) {
     if (errno != EINTR) throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));
   }
@@ -209,38 +209,38 @@ DeviceLine::DeviceLine(std::string path, const SerialSettings& settings, WirePac
     : path_(std::move(path)), settings_(settings), pace_(pace), claim_(path_) {}
 
 void DeviceLine::send(std::span<const std::uint8_t> bytes) {
-  Descriptor device(OpenDevice(path_));
+  Descriptor device(openDevice(path_));
   const int fd = device.get();
   const bool tty = ::isatty(fd) == 1;
   // Linux raises RTS on every open; some interfaces key the transmitter
   // from it, so it goes down before anything else happens.
-  if (tty) SetModemLines(fd);
+  if (tty) setModemLines(fd);
 
   struct stat st {};
   if (::fstat(fd, &st) != 0) throwErrno(errno, ErrnoContext::Device);
   // A character device that is no terminal (/dev/null, /dev/zero) is no
   // serial line: every command would vanish without a word.
   if (S_ISCHR(st.st_mode) && !tty) throw Failure(message::kDeviceUnavailable);
-  SetWriteMode(fd, S_ISREG(st.st_mode));
-  Lock(fd);
+  setWriteMode(fd, S_ISREG(st.st_mode));
+  lock(fd);
   if (tty) {
-    SetLine(fd, settings_);
+    setLine(fd, settings_);
     // Leaving a hung-up (B0) line raises both lines again.
-    SetModemLines(fd);
+    setModemLines(fd);
   }
 
   // A device with no wire (pty, FIFO, file) would take no time at all; the
   // radio's pace holds everywhere, and a drain that returns early on a
   // buffering adapter is covered too.
   std::size_t written = 0;
-  SendPaced(settings_, pace_, bytes,
+  sendPaced(settings_, pace_, bytes,
             {.put =
                  [fd, tty, &written](std::span<const std::uint8_t> piece) {
-                   WriteAll(fd, piece, written);
-                   if (tty) Drain(fd);
+                   writeAll(fd, piece, written);
+                   if (tty) drain(fd);
                  },
              .now = [] { return Clock::now(); },
-             .waitUntil = [](Clock::time_point when) { SleepUntil(when); }});
+             .waitUntil = [](Clock::time_point when) { sleepUntil(when); }});
 
   if (::close(device.release()) != 0 && errno != EINTR) {
     throw PartSentFailure(messageForErrno(errno, ErrnoContext::DeviceWrite));

@@ -29,10 +29,10 @@ struct Number {
   void (*put)(DeviceMap&, int) = nullptr;
 };
 
-void PutStopBits(DeviceMap& map, int bits) {
+void putStopBits(DeviceMap& map, int bits) {
   map.com2Line.stopBits = bits;
 }
-void PutByteGap(DeviceMap& map, int ms) {
+void putByteGap(DeviceMap& map, int ms) {
   map.com2Line.byteGapMs = ms;
 }
 static_assert(kMaxByteGapMs == 100, "the words of COM2_BYTE_GAP_MS's bounds");
@@ -49,16 +49,16 @@ struct Entry {
 constexpr std::array<Entry, 5> kEntries = {{
     {"COM2", &DeviceMap::com2, true},
     {"GAMEPORT", &DeviceMap::gamePort, false},
-    {"COM2_STOP_BITS", nullptr, false, {1, 2, "1 or 2", PutStopBits}},
+    {"COM2_STOP_BITS", nullptr, false, {1, 2, "1 or 2", putStopBits}},
     {"COM2_BYTE_GAP_MS",
      nullptr,
      false,
-     {0, kMaxByteGapMs, "a whole number of milliseconds from 0 to 100", PutByteGap}},
+     {0, kMaxByteGapMs, "a whole number of milliseconds from 0 to 100", putByteGap}},
     {"MODE", &DeviceMap::mode, false, {}, &DeviceMap::modeLine},
 }};
 
 // Every name a device map takes, for a line that gives none of them.
-std::string KnownNames() {
+std::string knownNames() {
   std::string names;
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
     if (i > 0) names += i + 1 == kEntries.size() ? " or " : ", ";
@@ -67,14 +67,14 @@ std::string KnownNames() {
   return names;
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // A line setting's value, when it is one: digits alone, within the bounds.
-std::optional<int> NumberOf(const Number& number, std::string_view value) {
+std::optional<int> numberOf(const Number& number, std::string_view value) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   int n = 0;
@@ -86,13 +86,13 @@ std::optional<int> NumberOf(const Number& number, std::string_view value) {
 
 // What is wrong with a line setting's value, after its name; empty when
 // nothing is.
-std::string NumberFault(const Number& number, std::string_view value) {
-  return NumberOf(number, value) ? "" : std::string("not ") + number.bounds;
+std::string numberFault(const Number& number, std::string_view value) {
+  return numberOf(number, value) ? "" : std::string("not ") + number.bounds;
 }
 
-void Put(const Entry& entry, std::string_view value, DeviceMap& map) {
+void put(const Entry& entry, std::string_view value, DeviceMap& map) {
   if (entry.number.put) {
-    entry.number.put(map, *NumberOf(entry.number, value));
+    entry.number.put(map, *numberOf(entry.number, value));
   } else {
     map.*entry.value = std::string(value);
   }
@@ -100,11 +100,11 @@ void Put(const Entry& entry, std::string_view value, DeviceMap& map) {
 
 // What is wrong with a value, in words; empty when nothing is. Whatever a
 // shell would have made of it is refused rather than guessed at.
-std::string ValueFault(const Entry& entry, std::string_view value) {
+std::string valueFault(const Entry& entry, std::string_view value) {
   const std::string name(entry.name);
   if (value.empty()) return name + " has no value";
   if (entry.number.put) {
-    const std::string fault = NumberFault(entry.number, value);
+    const std::string fault = numberFault(entry.number, value);
     return fault.empty() ? "" : name + ": " + fault;
   }
   if (value.front() == '"' || value.front() == '\'')
@@ -120,7 +120,7 @@ std::string ValueFault(const Entry& entry, std::string_view value) {
     return name + ": a comment goes on a line of its own";
   if (entry.line) return "";
   if (entry.network) {
-    switch (NetworkNameOf(value)) {
+    switch (networkNameOf(value)) {
       case NetworkName::WellFormed:
         return "";
       case NetworkName::Malformed:
@@ -136,11 +136,11 @@ std::string ValueFault(const Entry& entry, std::string_view value) {
   return "";
 }
 
-[[noreturn]] void Refuse(const std::string& file, int line, const std::string& what) {
+[[noreturn]] void refuse(const std::string& file, int line, const std::string& what) {
   throw DeviceMapError(file + ":" + std::to_string(line) + ": " + what);
 }
 
-std::string FileText(const std::string& file) {
+std::string fileText(const std::string& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw DeviceMapError(file + ": cannot be read (" + std::strerror(errno) + ")");
   std::string text;
@@ -164,17 +164,17 @@ std::string FileText(const std::string& file) {
   return text;
 }
 
-const char* NonEmptyVariable(const char* name) {
+const char* nonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
   return (value && *value) ? value : nullptr;
 }
 
 }  // namespace
 
-std::vector<std::string> DeviceMapFiles() {
+std::vector<std::string> deviceMapFiles() {
   std::vector<std::string> files;
-  const char* config = NonEmptyVariable("XDG_CONFIG_HOME");
-  const char* home = NonEmptyVariable("HOME");
+  const char* config = nonEmptyVariable("XDG_CONFIG_HOME");
+  const char* home = nonEmptyVariable("HOME");
   if (config && config[0] == '/') {
     files.push_back(std::string(config) + "/ft757/devices");
   } else if (home && home[0] == '/') {
@@ -184,40 +184,40 @@ std::vector<std::string> DeviceMapFiles() {
   return files;
 }
 
-void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map) {
+void readDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     text.remove_prefix(kByteOrderMark.size());
   std::array<int, kEntries.size()> setOn{};  // the line each entry was set on
   for (int number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    const std::string_view line = trimmed(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line.front() == '#') continue;
 
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-      Refuse(file, number, "not NAME=VALUE (" + KnownNames() + ")");
-    const std::string_view name = Trimmed(line.substr(0, equals));
+      refuse(file, number, "not NAME=VALUE (" + knownNames() + ")");
+    const std::string_view name = trimmed(line.substr(0, equals));
     std::size_t which = 0;
     while (which < kEntries.size() && kEntries[which].name != name) ++which;
     if (which == kEntries.size()) {
-      Refuse(file, number, "unknown name \"" + std::string(name) + "\" (" + KnownNames() + ")");
+      refuse(file, number, "unknown name \"" + std::string(name) + "\" (" + knownNames() + ")");
     }
     const Entry& entry = kEntries[which];
     if (setOn[which] != 0) {
-      Refuse(file, number,
+      refuse(file, number,
              std::string(entry.name) + " is set twice (first on line " +
                  std::to_string(setOn[which]) + ")");
     }
-    const std::string_view value = Trimmed(line.substr(equals + 1));
-    if (std::string fault = ValueFault(entry, value); !fault.empty()) Refuse(file, number, fault);
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (std::string fault = valueFault(entry, value); !fault.empty()) refuse(file, number, fault);
     setOn[which] = number;
-    Put(entry, value, map);
+    put(entry, value, map);
     if (entry.line) map.*entry.line = number;
   }
 }
 
-DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
+DeviceMap readDeviceMap(const std::vector<std::string>& files) {
   DeviceMap map;
   for (const std::string& file : files) {
     struct stat st {};
@@ -229,19 +229,19 @@ DeviceMap ReadDeviceMap(const std::vector<std::string>& files) {
       throw DeviceMapError(file + ": cannot be read (" + std::strerror(errno) + ")");
     }
     if (!S_ISREG(st.st_mode)) throw DeviceMapError(file + ": not a plain file");
-    ReadDeviceMapText(FileText(file), file, map);
+    readDeviceMapText(fileText(file), file, map);
     map.file = file;
     break;
   }
-  if (const char* com2 = NonEmptyVariable("COM2")) map.com2 = com2;
-  if (const char* gamePort = NonEmptyVariable("GAMEPORT")) map.gamePort = gamePort;
+  if (const char* com2 = nonEmptyVariable("COM2")) map.com2 = com2;
+  if (const char* gamePort = nonEmptyVariable("GAMEPORT")) map.gamePort = gamePort;
   for (const Entry& entry : kEntries) {
     const char* value =
-        entry.number.put ? NonEmptyVariable(std::string(entry.name).c_str()) : nullptr;
+        entry.number.put ? nonEmptyVariable(std::string(entry.name).c_str()) : nullptr;
     if (!value) continue;
-    if (std::string fault = NumberFault(entry.number, value); !fault.empty())
+    if (std::string fault = numberFault(entry.number, value); !fault.empty())
       throw DeviceMapError(std::string(entry.name) + " in the environment: " + fault);
-    Put(entry, value, map);
+    put(entry, value, map);
   }
   return map;
 }

@@ -37,18 +37,18 @@ struct DeviceMap {
 // whatever the file's name and lines hold.
 class DeviceMapError : public std::runtime_error {
  public:
-  explicit DeviceMapError(const std::string& what) : std::runtime_error(PrintableText(what)) {}
+  explicit DeviceMapError(const std::string& what) : std::runtime_error(printableText(what)) {}
 };
 
 // The files a device map is looked for in, in order: the user's own
 // ($XDG_CONFIG_HOME/ft757/devices, or ~/.config/ft757/devices when that
 // variable is not an absolute path), then the machine's /etc/ft757/devices.
-std::vector<std::string> DeviceMapFiles();
+std::vector<std::string> deviceMapFiles();
 
 // Reads one device map file's text into `map`, setting what its lines name
 // and leaving the rest; MODE's value is kept as written, for the program to
 // check. Throws DeviceMapError at the first line not understood.
-void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map);
+void readDeviceMapText(std::string_view text, const std::string& file, DeviceMap& map);
 
 // The device map the program runs with: the defaults, over them the first of
 // `files` that exists (the others are not read), over that each of its names
@@ -56,6 +56,6 @@ void ReadDeviceMapText(std::string_view text, const std::string& file, DeviceMap
 // file that cannot be read or is not understood, for one that cannot be
 // reached to see whether it exists, and for a line setting in the
 // environment out of its bounds ("NAME in the environment: what is wrong").
-DeviceMap ReadDeviceMap(const std::vector<std::string>& files = DeviceMapFiles());
+DeviceMap readDeviceMap(const std::vector<std::string>& files = deviceMapFiles());
 
 }  // namespace platform

@@ -11,9 +11,9 @@
 
 namespace platform {
 
-std::unique_ptr<LineForm> ChooseLineForm(const std::string& devicePath,
+std::unique_ptr<LineForm> chooseLineForm(const std::string& devicePath,
                                          const SerialSettings& settings, WirePace pace) {
-  if (std::optional<NetEndpoint> endpoint = ParseNetEndpoint(devicePath)) {
+  if (std::optional<NetEndpoint> endpoint = parseNetEndpoint(devicePath)) {
     return std::make_unique<NetworkLine>(std::move(*endpoint), settings, pace);
   }
   return std::make_unique<DeviceLine>(devicePath, settings, pace);

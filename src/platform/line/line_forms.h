@@ -13,7 +13,7 @@ namespace platform {
 // "rfc2217:HOST:PORT" or "tcp:HOST:PORT" is the network line (a malformed
 // one fails with "Bad file name"); any other path is a local device. Nothing
 // is opened or connected yet.
-std::unique_ptr<LineForm> ChooseLineForm(const std::string& devicePath,
+std::unique_ptr<LineForm> chooseLineForm(const std::string& devicePath,
                                          const SerialSettings& settings, WirePace pace);
 
 }  // namespace platform

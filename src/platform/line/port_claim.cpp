@@ -14,7 +14,7 @@ namespace {
 
 // The device's own path, links and all resolved; the path as it stands when
 // that cannot be had.
-std::string Resolved(const std::string& path) {
+std::string resolvedPath(const std::string& path) {
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
@@ -24,19 +24,19 @@ std::string Resolved(const std::string& path) {
 PortClaim::PortClaim(const std::string& path) {
   struct stat device {};
   if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return;
-  const TtyKind kind = TtyKindOf(device.st_rdev);
+  const TtyKind kind = ttyKindOf(device.st_rdev);
   if (kind == TtyKind::None) return;
 
-  const std::string resolved = Resolved(path);
-  if (LockFileName(path) != LockFileName(resolved)) {
+  const std::string resolved = resolvedPath(path);
+  if (lockFileName(path) != lockFileName(resolved)) {
     if (std::optional<std::string> holder =
-            LockHolder(std::string(kLockDirectory) + "/" + LockFileName(path)))
+            lockHolder(std::string(kLockDirectory) + "/" + lockFileName(path)))
       throw PortInUse(*holder);
   }
   lock_ = std::make_unique<PortLock>(resolved);
   if (kind == TtyKind::Terminal) {
-    if (std::optional<pid_t> holder = ProcessHoldingOpen(device.st_rdev))
-      throw PortInUse(ProcessDescription(*holder));
+    if (std::optional<pid_t> holder = processHoldingOpen(device.st_rdev))
+      throw PortInUse(processDescription(*holder));
   }
   // A flock another program holds is met by the first command, as by every
   // command: it is waited for a while, and then its holder is named.

@@ -30,22 +30,22 @@ class PortInUse : public Failure {
 // none (no terminal at all: /dev/null), a pseudo-terminal, another terminal
 // (a serial port, a console), or unknown when that list cannot be read.
 enum class TtyKind { None, PseudoTerminal, Terminal, Unknown };
-TtyKind TtyKindOf(dev_t device);
+TtyKind ttyKindOf(dev_t device);
 
 // Another process than this one that holds the character device `device`
 // open, under whatever name: one of the user's own, or any for root.
-std::optional<pid_t> ProcessHoldingOpen(dev_t device);
+std::optional<pid_t> processHoldingOpen(dev_t device);
 
 // Another process than this one that holds a flock on the file on the file
 // system `fileSystem` with inode `inode` (a stat's st_dev and st_ino).
-std::optional<pid_t> ProcessHoldingFlock(dev_t fileSystem, ino_t inode);
+std::optional<pid_t> processHoldingFlock(dev_t fileSystem, ino_t inode);
 
 // Whether the process runs: neither gone nor a zombie its parent has not
 // yet reaped. One that cannot be looked at (another user's) runs.
-bool ProcessRuns(pid_t pid);
+bool processRuns(pid_t pid);
 
 // "process 1234, rigctld", or "process 1234" when its name cannot be read;
 // printable.
-std::string ProcessDescription(pid_t pid);
+std::string processDescription(pid_t pid);
 
 }  // namespace platform

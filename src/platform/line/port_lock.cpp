@@ -41,9 +41,9 @@ volatile sig_atomic_t gHeld[kSlots];
 std::string gNote;
 bool gOnTheSessionsList = false;
 
-int HoldSlot(const std::string& file) {
+int holdSlot(const std::string& file) {
   if (!gOnTheSessionsList) {
-    session_holds::hold(ReleasePortLocks);
+    session_holds::hold(releasePortLocks);
     gOnTheSessionsList = true;
   }
   if (file.size() >= PATH_MAX) return -1;
@@ -59,26 +59,26 @@ int HoldSlot(const std::string& file) {
 
 // Off the session's list once no lock is held, so that no end removes what
 // another program may have taken under a name since.
-void ForgetIfNoneHeld() {
+void forgetIfNoneHeld() {
   for (int i = 0; i < kSlots; ++i)
     if (gHeld[i]) return;
-  if (gOnTheSessionsList) session_holds::forget(ReleasePortLocks);
+  if (gOnTheSessionsList) session_holds::forget(releasePortLocks);
   gOnTheSessionsList = false;
 }
 
-void Note(const std::string& devicePath, const std::string& why) {
+void note(const std::string& devicePath, const std::string& why) {
   if (gNote.empty())
-    gNote = "ft757: " + PrintableText(devicePath) +
-            " was not locked against other programs: " + PrintableText(why);
+    gNote = "ft757: " + printableText(devicePath) +
+            " was not locked against other programs: " + printableText(why);
 }
 
-std::string Reason(int err) {
+std::string reason(int err) {
   return std::string(" (") + std::strerror(err) + ")";
 }
 
 // The process id a lock file holds, written as text with blanks around it
 // (the form every UUCP program writes now); nothing for anything else.
-std::optional<pid_t> LockedBy(std::string_view text) {
+std::optional<pid_t> lockedBy(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   const std::size_t last = text.find_last_not_of(" \t\n");
   if (first == std::string_view::npos || last < first) return std::nullopt;
@@ -99,7 +99,7 @@ struct Found {
   ino_t inode = 0;
 };
 
-Found Look(const std::string& file) {
+Found look(const std::string& file) {
   const Found heldByTheFile{Found::Kind::Held, "the lock file " + file, 0, 0, 0};
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Found{Found::Kind::Gone, "", 0, 0, 0} : heldByTheFile;
@@ -110,16 +110,16 @@ Found Look(const std::string& file) {
   ::close(fd);
   // Empty, too, is held: its taker may be about to write its number.
   if (got <= 0 || std::size_t(got) > kMaxLockBytes) return heldByTheFile;
-  const std::optional<pid_t> pid = LockedBy(std::string_view(text, std::size_t(got)));
+  const std::optional<pid_t> pid = lockedBy(std::string_view(text, std::size_t(got)));
   if (!pid) return heldByTheFile;
   if (*pid == ::getpid()) return {Found::Kind::Ours, "", 0, 0, 0};
-  if (ProcessRuns(*pid)) return {Found::Kind::Held, ProcessDescription(*pid), 0, 0, 0};
+  if (processRuns(*pid)) return {Found::Kind::Held, processDescription(*pid), 0, 0, 0};
   return {Found::Kind::Stale, "", *pid, st.st_dev, st.st_ino};
 }
 
 // Removes the stale lock looked at, and no other that took its place since;
 // 0, or the errno of a removal refused.
-int RemoveStale(const std::string& file, const Found& found) {
+int removeStale(const std::string& file, const Found& found) {
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0) return 0;                        // gone already
   if (st.st_dev != found.device || st.st_ino != found.inode) return 0;  // another's now: look again
@@ -129,7 +129,7 @@ int RemoveStale(const std::string& file, const Found& found) {
 
 // The process id as ten characters and a line feed; 0, or the errno of the
 // write that failed.
-int WriteProcessId(int fd) {
+int writeProcessId(int fd) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "%10d\n", int(::getpid()));
   // Readable by every user, whatever the umask, so that each can see who holds it.
@@ -145,40 +145,40 @@ int WriteProcessId(int fd) {
 
 }  // namespace
 
-std::string LockFileName(std::string_view devicePath) {
+std::string lockFileName(std::string_view devicePath) {
   std::string name(devicePath);
   if (name.rfind("/dev/", 0) == 0) name.erase(0, 5);
   std::replace(name.begin(), name.end(), '/', '_');
   return "LCK.." + name;
 }
 
-std::optional<std::string> LockHolder(const std::string& lockFile) {
-  Found found = Look(lockFile);
+std::optional<std::string> lockHolder(const std::string& lockFile) {
+  Found found = look(lockFile);
   if (found.kind != Found::Kind::Held) return std::nullopt;
   return std::move(found.holder);
 }
 
 PortLock::PortLock(const std::string& devicePath) {
-  const std::string file = std::string(kLockDirectory) + "/" + LockFileName(devicePath);
+  const std::string file = std::string(kLockDirectory) + "/" + lockFileName(devicePath);
   for (int round = 0; round < kRounds; ++round) {
     // O_EXCL never follows a link, and makes the file only where there is none.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       // Held from its first moment, so that a signal's end takes it away too.
-      slot_ = HoldSlot(file);
+      slot_ = holdSlot(file);
       file_ = file;
-      const int err = WriteProcessId(fd);
+      const int err = writeProcessId(fd);
       ::close(fd);
       if (err == 0) return;
-      Note(devicePath, file + " cannot be written" + Reason(err));
+      note(devicePath, file + " cannot be written" + reason(err));
       release();
       return;
     }
     if (errno != EEXIST) {
-      Note(devicePath, std::string(kLockDirectory) + " cannot be written" + Reason(errno));
+      note(devicePath, std::string(kLockDirectory) + " cannot be written" + reason(errno));
       return;
     }
-    const Found found = Look(file);
+    const Found found = look(file);
     switch (found.kind) {
       case Found::Kind::Gone:
         break;
@@ -187,9 +187,9 @@ PortLock::PortLock(const std::string& devicePath) {
       case Found::Kind::Held:
         throw PortInUse(found.holder);
       case Found::Kind::Stale:
-        if (const int err = RemoveStale(file, found)) {
-          Note(devicePath, "the stale lock " + file + " of process " + std::to_string(found.pid) +
-                               ", which has ended, cannot be removed" + Reason(err));
+        if (const int err = removeStale(file, found)) {
+          note(devicePath, "the stale lock " + file + " of process " + std::to_string(found.pid) +
+                               ", which has ended, cannot be removed" + reason(err));
           return;
         }
         break;
@@ -204,16 +204,16 @@ PortLock::~PortLock() {
 
 void PortLock::release() {
   if (file_.empty()) return;
-  // Once ReleasePortLocks has removed it, the name may be another's lock.
+  // Once releasePortLocks has removed it, the name may be another's lock.
   const bool stillOurs = slot_ < 0 || gHeld[slot_];
   if (slot_ >= 0) gHeld[slot_] = 0;
   if (stillOurs) ::unlink(file_.c_str());
   file_.clear();
   slot_ = -1;
-  ForgetIfNoneHeld();
+  forgetIfNoneHeld();
 }
 
-void ReleasePortLocks() {
+void releasePortLocks() {
   const pid_t self = ::getpid();
   for (int i = 0; i < kSlots; ++i) {
     if (!gHeld[i] || gSlots[i].owner != self) continue;
@@ -222,7 +222,7 @@ void ReleasePortLocks() {
   }
 }
 
-std::string PortLockNote() {
+std::string portLockNote() {
   return gNote;
 }
 

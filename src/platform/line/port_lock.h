@@ -6,7 +6,7 @@
 // whose process has gone is stale: it is removed and the lock taken afresh.
 //
 // This module owns process-wide state: the lock files this process holds,
-// where an end by a signal or a crash removes them (ReleasePortLocks, on the
+// where an end by a signal or a crash removes them (releasePortLocks, on the
 // session's list of what it holds), and the note, for the program's end,
 // that a port had to go without one.
 #pragma once
@@ -24,13 +24,13 @@ inline constexpr const char* kLockDirectory = "/run/lock";
 
 // "LCK..ttyUSB0" for /dev/ttyUSB0, "LCK..pts_3" for /dev/pts/3,
 // "LCK.._tmp_radio" for /tmp/radio.
-std::string LockFileName(std::string_view devicePath);
+std::string lockFileName(std::string_view devicePath);
 
 // Who holds this lock file, when anyone else does: the description of a
 // process that runs (port_holders.h), or for a lock that names none that can
 // be read, "the lock file FILE". Nothing for no lock, a stale one, or one of
 // this process's.
-std::optional<std::string> LockHolder(const std::string& lockFile);
+std::optional<std::string> lockHolder(const std::string& lockFile);
 
 class PortLock {
  public:
@@ -56,11 +56,11 @@ class PortLock {
 };
 
 // Removes every lock file this process holds. Async-signal-safe.
-void ReleasePortLocks();
+void releasePortLocks();
 
 // What the program's end is to say when a port went without a lock
 // ("ft757: /dev/ttyUSB0 was not locked against other programs: ..."), the
 // first such note only; empty when every port had its lock. Printable.
-std::string PortLockNote();
+std::string portLockNote();
 
 }  // namespace platform

@@ -2,9 +2,6 @@
 // The serial port: its settings, and the form its line takes.
 #include "platform/line/serial.h"
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <string>
 #include <utility>
 
@@ -18,24 +15,19 @@ namespace platform {
 
 SerialPort::SerialPort(std::string devicePath, std::string_view openString, WirePace pace,
                        const LineTuning& tuning)
-    : devicePath_(std::move(devicePath)), settings_(Tuned(ParseOpenString(openString), tuning)) {
+    : devicePath_(std::move(devicePath)), settings_(tuned(parseOpenString(openString), tuning)) {
   // No handshake line is ever looked at, so a string that asks to wait for
   // one cannot be honoured.
   if (settings_.ctsTimeoutMs != 0 || settings_.dsrTimeoutMs != 0 || settings_.dcdTimeoutMs != 0) {
     throw Failure(message::kBadFileName);
   }
   try {
-    form_ = ChooseLineForm(devicePath_, settings_, pace);
+    form_ = chooseLineForm(devicePath_, settings_, pace);
   } catch (const PortInUse& inUse) {
     throw DeviceFailure(inUse.what(), deviceName(), devicePath_).withHolder(inUse.holder());
   } catch (const Failure& failure) {
     throw DeviceFailure(failure.what(), deviceName(), devicePath_);
   }
-  // A reader that goes away must give "Device I/O error", not kill the program.
-  std::signal(SIGPIPE, SIG_IGN);
-  // Wire waits end when the wire time does, not up to the default 50 us
-  // later: over a band scan of thousands of blocks that slack adds up.
-  ::prctl(PR_SET_TIMERSLACK, 1UL);
 }
 
 SerialPort::~SerialPort() = default;

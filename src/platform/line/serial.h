@@ -49,8 +49,6 @@ class SerialPort {
   // way has a few seconds at most to get its bytes out.
   void send(std::span<const std::uint8_t> bytes);
 
-  const SerialSettings& settings() const { return settings_; }
-  const std::string& devicePath() const { return devicePath_; }
   std::string deviceName() const;  // "COM2"
 
  private:

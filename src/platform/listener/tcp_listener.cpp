@@ -18,11 +18,11 @@ namespace {
 
 // Whether accept failed for want of something that only time may give back
 // (descriptors, socket memory), leaving the connection queued.
-bool OutOfResources(int error) {
+bool outOfResources(int error) {
   return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
-void SetOption(int fd, int level, int name, int value) {
+void setOption(int fd, int level, int name, int value) {
   ::setsockopt(fd, level, name, &value, sizeof value);
 }
 
@@ -80,8 +80,8 @@ TcpListener::TcpListener(const std::string& host, int port) {
   }
   fd_ = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) throw std::runtime_error(std::strerror(errno));
-  SetOption(fd_, SOL_SOCKET, SO_REUSEADDR, 1);
-  if (address.ss_family == AF_INET6) SetOption(fd_, IPPROTO_IPV6, IPV6_V6ONLY, 1);
+  setOption(fd_, SOL_SOCKET, SO_REUSEADDR, 1);
+  if (address.ss_family == AF_INET6) setOption(fd_, IPPROTO_IPV6, IPV6_V6ONLY, 1);
   if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
       (timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) < 0) {
     const std::string why = std::strerror(errno);
@@ -122,15 +122,15 @@ std::optional<StreamSocket> TcpListener::accept() {
   for (;;) {
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
-      SetOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
-      SetOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
-      SetOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, int(kKeepaliveIdle.count()));
-      SetOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, int(kKeepaliveInterval.count()));
-      SetOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepaliveProbes);
+      setOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+      setOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+      setOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, int(kKeepaliveIdle.count()));
+      setOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, int(kKeepaliveInterval.count()));
+      setOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepaliveProbes);
       return StreamSocket(fd);
     }
     if (errno == EINTR || errno == ECONNABORTED) continue;
-    if (OutOfResources(errno)) rest();
+    if (outOfResources(errno)) rest();
     return std::nullopt;  // nothing waiting, or out of descriptors for now
   }
 }

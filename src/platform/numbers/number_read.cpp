@@ -16,13 +16,13 @@ namespace {
 
 constexpr std::size_t kMaxFieldLength = 255;
 
-bool AtFileEnd(int c) {
+bool atFileEnd(int c) {
   return c < 0 || c == 0x1A;
 }  // Ctrl-Z ends a text file
 
 // After a blank has ended a field: the other blanks, and then one comma or one
 // line end, belong to this field too.
-void ConsumeAfterBlank(InputFile& file, LoneLineFeed lineFeed) {
+void consumeAfterBlank(InputFile& file, LoneLineFeed lineFeed) {
   while (file.peek() == ' ') file.get();
   if (file.peek() == ',') {
     file.get();
@@ -40,7 +40,7 @@ void ConsumeAfterBlank(InputFile& file, LoneLineFeed lineFeed) {
 // many there are; the text given to it has no decimal point, so the locale's
 // choice of point cannot matter.
 double TextToNumber(std::string_view text) {
-  const Numeral n = ScanNumeral<LeadingNumber>(text);
+  const Numeral n = scanNumeral<LeadingNumber>(text);
   if (n.based) return n.whole;
   if (n.digits.empty()) return 0;  // no digits, or only zeros
   const std::string written = n.digits + "e" + std::to_string(n.exponent);
@@ -49,7 +49,7 @@ double TextToNumber(std::string_view text) {
   return n.negative ? -value : value;
 }
 
-float ToSingle(double value) {
+float toSingle(double value) {
   // Converting a double beyond the range of a float is undefined; saturate first.
   if (value > FLT_MAX) return FLT_MAX;
   if (value < -FLT_MAX) return -FLT_MAX;
@@ -58,13 +58,13 @@ float ToSingle(double value) {
 
 float ReadNumberField(InputFile& file, LoneLineFeed lineFeed) {
   while (file.peek() == ' ') file.get();
-  if (AtFileEnd(file.peek())) throw Failure(message::kInputPastEnd);
+  if (atFileEnd(file.peek())) throw Failure(message::kInputPastEnd);
 
   const bool lineFeedEnds = lineFeed == LoneLineFeed::EndsLine;
   std::string field;
   for (;;) {
     const int c = file.peek();
-    if (AtFileEnd(c)) break;
+    if (atFileEnd(c)) break;
     // A character past the limit starts the next field, so one long line never
     // holds up the reader; a terminator right after a full field still ends it.
     const bool terminator = c == ',' || c == '\r' || c == ' ' || (c == '\n' && lineFeedEnds);
@@ -77,10 +77,10 @@ float ReadNumberField(InputFile& file, LoneLineFeed lineFeed) {
     // A comma or a line feed ends the field by itself; a carriage return takes
     // the line feed after it along, and a blank what follows it.
     if (c == '\r' && file.peek() == '\n') file.get();
-    if (c == ' ') ConsumeAfterBlank(file, lineFeed);
+    if (c == ' ') consumeAfterBlank(file, lineFeed);
     break;
   }
-  return ToSingle(TextToNumber(field));
+  return toSingle(TextToNumber(field));
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ double TextToNumber(std::string_view text);
 
 // Rounds to the nearest single; a value too large for a single becomes the
 // largest single of its sign.
-float ToSingle(double value);
+float toSingle(double value);
 
 // What a line feed that comes without a carriage return before it is to a
 // field: a character of the field like any other (the text files the program

@@ -14,12 +14,12 @@ namespace {
 // The smallest magnitude that rounds past the largest single.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
-std::optional<float> SingleOf(double magnitude) {
+std::optional<float> singleOf(double magnitude) {
   if (magnitude >= kSingleOverflow) return std::nullopt;
   return magnitude > FLT_MAX ? FLT_MAX : static_cast<float>(magnitude);
 }
 
-std::optional<float> DecimalSingle(const Numeral& n) {
+std::optional<float> decimalSingle(const Numeral& n) {
   if (n.digits.empty()) return 0.0f;  // zero, whatever its sign and exponent
 
   // The digits and the exponent in the C locale's own form: from_chars rounds
@@ -44,14 +44,14 @@ std::optional<float> DecimalSingle(const Numeral& n) {
 
 }  // namespace
 
-std::optional<float> NumberReply(std::string_view reply) {
+std::optional<float> numberReply(std::string_view reply) {
   if (reply.find_first_not_of(' ') == std::string_view::npos) return 0.0f;
-  const Numeral n = ScanNumeral<TypedReply>(reply);
+  const Numeral n = scanNumeral<TypedReply>(reply);
   // One number, whole, and nothing but blanks after it.
   if (!n.complete || reply.find_first_not_of(' ', n.end) != std::string_view::npos) {
     return std::nullopt;
   }
-  return n.based ? SingleOf(n.whole) : DecimalSingle(n);
+  return n.based ? singleOf(n.whole) : decimalSingle(n);
 }
 
 }  // namespace platform

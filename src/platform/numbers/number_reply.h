@@ -13,6 +13,6 @@ namespace platform {
 // (optional sign, digits with an optional point, optional E or D exponent) or
 // one &H (hex) or &O (octal) number is its value, rounded to a single. Anything
 // else, and a value too large for a single, gives nullopt.
-std::optional<float> NumberReply(std::string_view reply);
+std::optional<float> numberReply(std::string_view reply);
 
 }  // namespace platform

@@ -12,15 +12,15 @@ namespace {
 // Far beyond any double's range: a written exponent is cut to this.
 constexpr long long kExponentLimit = 100000;
 
-char Upper(char c) {
+char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-int DigitValue(char c, int base) {
+int digitValue(char c, int base) {
   int v = -1;
   if (c >= '0' && c <= '9') v = c - '0';
   if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
@@ -28,10 +28,10 @@ int DigitValue(char c, int base) {
 }
 
 // A text read one upper-cased character at a time; '\0' past its end.
-class Cursor {
+class TextReader {
  public:
-  explicit Cursor(std::string_view text) : text_(text) {}
-  char peek() const { return pos_ < text_.size() ? Upper(text_[pos_]) : '\0'; }
+  explicit TextReader(std::string_view text) : text_(text) {}
+  char peek() const { return pos_ < text_.size() ? upper(text_[pos_]) : '\0'; }
   bool atEnd() const { return pos_ >= text_.size(); }
   void next() { ++pos_; }
   std::size_t pos() const { return pos_; }
@@ -39,7 +39,7 @@ class Cursor {
   // `into`, less the zeros that would lead it; how many digits there were.
   std::size_t takeDigits(std::string& into) {
     const std::size_t from = pos_;
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
     std::string_view run = text_.substr(from, pos_ - from);
     if (into.empty()) run.remove_prefix(std::min(run.find_first_not_of('0'), run.size()));
     into.append(run);
@@ -55,20 +55,20 @@ class Cursor {
 };
 
 // "H1F" or "O17" after the "&", with nothing skipped.
-void ScanBased(Cursor& in, Numeral& n) {
+void scanBased(TextReader& in, Numeral& n) {
   n.based = true;
   const char kind = in.peek();
   const int base = kind == 'H' ? 16 : kind == 'O' ? 8 : 0;
   if (base == 0) return;
   in.next();
-  for (int d; !in.atEnd() && (d = DigitValue(in.peek(), base)) >= 0; in.next()) {
+  for (int d; !in.atEnd() && (d = digitValue(in.peek(), base)) >= 0; in.next()) {
     n.whole = n.whole > DBL_MAX / base ? DBL_MAX : n.whole * base + d;
     n.complete = true;
   }
 }
 
 template <class Policy>
-void ScanDecimal(Cursor& in, Numeral& n) {
+void scanDecimal(TextReader& in, Numeral& n) {
   auto skip = [&] {
     if constexpr (!Policy::inside.empty()) in.skip(Policy::inside);
   };
@@ -108,7 +108,7 @@ void ScanDecimal(Cursor& in, Numeral& n) {
     }
     long long written = 0;
     bool anyWritten = false;
-    for (char c; IsDigit(c = peek()); in.next()) {
+    for (char c; isDigit(c = peek()); in.next()) {
       written = std::min(written * 10 + (c - '0'), kExponentLimit);
       anyWritten = true;
     }
@@ -122,21 +122,21 @@ void ScanDecimal(Cursor& in, Numeral& n) {
 }  // namespace
 
 template <class Policy>
-Numeral ScanNumeral(std::string_view text) {
+Numeral scanNumeral(std::string_view text) {
   Numeral n;
-  Cursor in(text);
+  TextReader in(text);
   in.skip(Policy::before);
   if (in.peek() == '&') {
     in.next();
-    ScanBased(in, n);
+    scanBased(in, n);
   } else {
-    ScanDecimal<Policy>(in, n);
+    scanDecimal<Policy>(in, n);
   }
   n.end = in.pos();
   return n;
 }
 
-template Numeral ScanNumeral<LeadingNumber>(std::string_view text);
-template Numeral ScanNumeral<TypedReply>(std::string_view text);
+template Numeral scanNumeral<LeadingNumber>(std::string_view text);
+template Numeral scanNumeral<TypedReply>(std::string_view text);
 
 }  // namespace platform

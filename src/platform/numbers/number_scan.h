@@ -51,6 +51,6 @@ struct Numeral {
 
 // Defined for the two policies above.
 template <class Policy>
-Numeral ScanNumeral(std::string_view text);
+Numeral scanNumeral(std::string_view text);
 
 }  // namespace platform

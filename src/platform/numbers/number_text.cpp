@@ -25,7 +25,7 @@ struct Decimal {
 // every float's full decimal expansion (at most 112 significant digits), so the
 // printed digits are exact and the rounding below sees the true value, not a
 // value already rounded once by the library.
-Decimal RoundToSeven(double magnitude) {
+Decimal roundToSeven(double magnitude) {
   char buffer[200];
   std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
   // buffer: d.ddd...e[+-]xx
@@ -54,7 +54,7 @@ Decimal RoundToSeven(double magnitude) {
   return {kept, power - static_cast<int>(kept.size()) + 1};
 }
 
-std::string PlainForm(const Decimal& d) {
+std::string plainForm(const Decimal& d) {
   const int n = static_cast<int>(d.digits.size());
   const int whole = n + d.last;  // digits before the decimal point
   if (whole <= 0) return std::string(".").append(size_t(-whole), '0').append(d.digits);
@@ -62,7 +62,7 @@ std::string PlainForm(const Decimal& d) {
   return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
 }
 
-std::string ExponentForm(const Decimal& d) {
+std::string exponentForm(const Decimal& d) {
   const int n = static_cast<int>(d.digits.size());
   const int power = d.last + n - 1;
   std::string text(1, d.digits[0]);
@@ -75,20 +75,20 @@ std::string ExponentForm(const Decimal& d) {
 
 }  // namespace
 
-std::string NumberDigits(float value) {
+std::string numberDigits(float value) {
   if (std::isnan(value)) return "NaN";
   // An overflowed result shows as the largest single, the value every stored
   // single saturates to, so no caller ever sees a text it cannot parse back.
   double magnitude = std::isinf(value) ? FLT_MAX : std::fabs(static_cast<double>(value));
   if (magnitude == 0) return "0";
-  const Decimal d = RoundToSeven(magnitude);
+  const Decimal d = roundToSeven(magnitude);
   const int n = static_cast<int>(d.digits.size());
   const bool plain = d.last >= -7 && d.last <= 7 && n + d.last <= 7;
-  return plain ? PlainForm(d) : ExponentForm(d);
+  return plain ? plainForm(d) : exponentForm(d);
 }
 
-std::string NumberText(float value) {
-  return std::string(1, value < 0 ? '-' : ' ').append(NumberDigits(value));
+std::string numberText(float value) {
+  return std::string(1, value < 0 ? '-' : ' ').append(numberDigits(value));
 }
 
 }  // namespace platform

@@ -8,9 +8,9 @@ namespace platform {
 
 // Sign position (a blank, or "-"), then at most seven significant digits in the
 // plain form (14.25, .5, 1000) or the exponent form (1.234568E+07, 1E-08).
-std::string NumberText(float value);
+std::string numberText(float value);
 
 // The same without the sign position.
-std::string NumberDigits(float value);
+std::string numberDigits(float value);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-std::string Extended(unsigned char scan) {
+std::string extended(unsigned char scan) {
   return std::string(1, '\0') + char(scan);
 }
 
@@ -58,33 +58,33 @@ struct LetterRow {
 };
 constexpr LetterRow kLetterRows[] = {{0x10, "QWERTYUIOP"}, {0x1e, "ASDFGHJKL"}, {0x2c, "ZXCVBNM"}};
 
-std::string AltCode(char c) {
+std::string altCode(char c) {
   for (const LetterRow& r : kLetterRows) {
     auto at = r.letters.find(c);
-    if (at != std::string_view::npos) return Extended(static_cast<unsigned char>(r.first + at));
+    if (at != std::string_view::npos) return extended(static_cast<unsigned char>(r.first + at));
   }
   // Alt+1..Alt+9, Alt+0 are 0x78..0x81.
-  if (c >= '1' && c <= '9') return Extended(static_cast<unsigned char>(0x78 + (c - '1')));
-  if (c == '0') return Extended(0x81);
+  if (c >= '1' && c <= '9') return extended(static_cast<unsigned char>(0x78 + (c - '1')));
+  if (c == '0') return extended(0x81);
   return {};
 }
 
 // Ctrl with a letter or one of @ [ \ ] ^ _: the control character, but for
 // Ctrl+@, whose NUL would begin an extended key.
-std::string CtrlCode(char c) {
-  if (c == '@') return Extended(0x03);
+std::string ctrlCode(char c) {
+  if (c == '@') return extended(0x03);
   if (c > '@' && c <= '_') return std::string(1, char(c & 0x1f));
   return {};
 }
 
 }  // namespace
 
-std::string KeyboardCode(const KeyEvent& key) {
+std::string keyboardCode(const KeyEvent& key) {
   if (key.key == Key::Character) {
     if (key.modifiers == 0) return key.text;
     if (key.text.size() != 1) return {};
-    if (key.modifiers == kCtrl) return CtrlCode(key.text[0]);
-    if (key.modifiers == kAlt) return AltCode(key.text[0]);
+    if (key.modifiers == kCtrl) return ctrlCode(key.text[0]);
+    if (key.modifiers == kAlt) return altCode(key.text[0]);
     return {};
   }
   if (key.modifiers == 0) {
@@ -92,12 +92,12 @@ std::string KeyboardCode(const KeyEvent& key) {
       if (k.key == key.key) return std::string(1, k.code);
   }
   for (const ScanKey& k : kScanKeys)
-    if (k.key == key.key && k.modifiers == key.modifiers) return Extended(k.scan);
+    if (k.key == key.key && k.modifiers == key.modifiers) return extended(k.scan);
   if (key.key >= Key::F1 && key.key <= Key::F12) {
     const int n = int(key.key) - int(Key::F1);  // 0 for F1
     for (const FunctionGroup& g : kFunctionGroups) {
       if (g.modifiers != key.modifiers) continue;
-      return Extended(static_cast<unsigned char>(n < 10 ? g.f1 + n : g.f11 + n - 10));
+      return extended(static_cast<unsigned char>(n < 10 ? g.f1 + n : g.f11 + n - 10));
     }
   }
   return {};

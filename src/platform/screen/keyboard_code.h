@@ -12,6 +12,6 @@
 namespace platform {
 
 // Empty for a key the PC keyboard gives no code.
-std::string KeyboardCode(const KeyEvent& key);
+std::string keyboardCode(const KeyEvent& key);
 
 }  // namespace platform

@@ -6,6 +6,6 @@
 
 namespace platform {
 
-PrintItem::PrintItem(float number) : text(NumberText(number) + " ") {}
+PrintItem::PrintItem(float number) : text(numberText(number) + " ") {}
 
 }  // namespace platform

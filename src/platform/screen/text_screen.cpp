@@ -21,13 +21,13 @@ constexpr int kIdlePollMs = 5;
 
 // The program's texts are plain ASCII; anything else (a control character
 // that could upset the terminal, a byte of another code) shows as '?'.
-char32_t Shown(char c) {
+char32_t shownAs(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 0x20 && b < 0x7f ? char32_t(b) : U'?';
 }
 
 // A character a reply takes: plain ASCII, typed alone.
-bool Printable(const KeyEvent& key) {
+bool printable(const KeyEvent& key) {
   return key.typed() && key.text.size() == 1 && key.text[0] >= 0x20 && key.text[0] < 0x7f;
 }
 
@@ -38,7 +38,7 @@ void TextScreen::requireTextScreen() const {
 }
 
 Cell TextScreen::blank() const {
-  return Cell{U' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
+  return Cell{U' ', Colour(fg_ & 15), Colour(bg_ & 7), false};
 }
 
 void TextScreen::clear() {
@@ -54,10 +54,10 @@ void TextScreen::name(const std::vector<std::string_view>& parts) {
   std::vector<std::u32string> words;
   for (std::string_view part : parts) {
     std::u32string shown;
-    for (char c : part) shown += Shown(c);
+    for (char c : part) shown += shownAs(c);
     words.push_back(std::move(shown));
   }
-  console_.setTitle(JoinWords(words));
+  console_.setTitle(joinWords(words));
 }
 
 void TextScreen::locate(int row, int col) {
@@ -84,7 +84,7 @@ void TextScreen::print(const PrintItems& items, bool lineEnd) {
   for (const PrintItem& item : items) {
     const int length = static_cast<int>(item.text.size());
     if (length > kScreenColumns - col_ && col_ > 0) newLine();
-    for (char c : item.text) put(Shown(c));
+    for (char c : item.text) put(shownAs(c));
   }
   if (lineEnd) newLine();
   placeCursor(false);
@@ -124,7 +124,7 @@ void TextScreen::scroll() {
 }
 
 std::string TextScreen::pollKey() {
-  if (auto key = console_.pollKey()) return KeyboardCode(*key);
+  if (auto key = console_.pollKey()) return keyboardCode(*key);
   if (drawnSincePoll_) {
     drawnSincePoll_ = false;
     return std::string();
@@ -134,7 +134,7 @@ std::string TextScreen::pollKey() {
   // loop does not spin a core; a key that comes is still returned at once.
   auto event = console_.waitEvent(kIdlePollMs);
   const auto* key = event ? std::get_if<KeyEvent>(&*event) : nullptr;
-  return key ? KeyboardCode(*key) : std::string();
+  return key ? keyboardCode(*key) : std::string();
 }
 
 void TextScreen::present() {
@@ -143,7 +143,7 @@ void TextScreen::present() {
 }
 
 std::string TextScreen::waitKey() {
-  return KeyboardCode(console_.waitKey());
+  return keyboardCode(console_.waitKey());
 }
 
 float TextScreen::askNumber(std::string_view prompt) {
@@ -153,7 +153,7 @@ float TextScreen::askNumber(std::string_view prompt) {
     const std::string reply = readLine();
     newLine();
     placeCursor(false);
-    if (auto value = NumberReply(reply)) return *value;
+    if (auto value = numberReply(reply)) return *value;
     print({"Redo from start"}, true);
   }
 }
@@ -183,7 +183,7 @@ std::string TextScreen::readLine() {
       console_.cells().at(row_, col_) = blank();
       continue;
     }
-    if (!Printable(key)) continue;  // extended keys, Esc, Tab and the like
+    if (!printable(key)) continue;  // extended keys, Esc, Tab and the like
     if (line.size() >= kMaxReply) {
       speaker_.beep();
       continue;

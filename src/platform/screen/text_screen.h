@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain 80 x 25 text screen that a full-screen loop uses while the screen
 // of forms is hidden: clear, place the cursor, set colours, print, poll the
-// keyboard and ask for a number (the speaker is speaker.h).
+// keyboard and ask for a number. It rings the speaker it is given (the
+// program's one, speaker.h) when a reply is too long.
 //
 // It draws into the console's cells and waits for input through the console,
 // so output is flushed before every wait and throttled while a loop polls.
@@ -27,8 +28,8 @@ class TextScreen {
   // `formsShowing` tells whether the screen of forms is showing (the window
   // layer knows): while it is, the text screen may not draw. Without it the
   // text screen is the only screen.
-  explicit TextScreen(Console& console, std::function<bool()> formsShowing = {})
-      : console_(console), speaker_(console), formsShowing_(std::move(formsShowing)) {}
+  TextScreen(Console& console, Speaker& speaker, std::function<bool()> formsShowing = {})
+      : console_(console), speaker_(speaker), formsShowing_(std::move(formsShowing)) {}
 
   // The screen blank in the current background colour; the cursor at row 1,
   // column 1. What was printed before and not yet presented is presented
@@ -83,7 +84,7 @@ class TextScreen {
   std::string readLine();
 
   Console& console_;
-  Speaker speaker_;  // the bell when a reply is too long
+  Speaker& speaker_;
   std::function<bool()> formsShowing_;
   int row_ = 0;  // 0-based; col_ == kScreenColumns: the line is full and
   int col_ = 0;  // the next character goes to the start of the next row

@@ -16,8 +16,9 @@ namespace platform::end_signals {
 namespace {
 
 // Those with a name; the real-time signals come after them. Not here: the
-// signals of a crash (terminal_restore.h), SIGPIPE (ignored by the line: a
-// reader gone is a failed write) and SIGXFSZ (ignored: a failed write).
+// signals of a crash (terminal_restore.h), SIGPIPE (ignored from the start,
+// process_settings.h: a reader gone is a failed write) and SIGXFSZ (ignored:
+// a failed write).
 constexpr int kNamedEndSignals[] = {
     SIGHUP,    SIGINT,  SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGIO,   SIGTRAP,
@@ -48,7 +49,7 @@ void (*gLastResort)() = nullptr;
 void (*gAtNote)() = nullptr;
 
 template <typename Each>
-void ForEachEndSignal(Each each) {
+void forEachEndSignal(Each each) {
   for (int sig = 1; sig < NSIG; ++sig)
     if (endsTheProgram(sig)) each(sig);
 }
@@ -62,7 +63,7 @@ void install(int sig) {
   // All of them blocked while one is handled, so that a second cannot come
   // between the look at the note and the note.
   sigemptyset(&sa.sa_mask);
-  ForEachEndSignal([&](int s) { sigaddset(&sa.sa_mask, s); });
+  forEachEndSignal([&](int s) { sigaddset(&sa.sa_mask, s); });
   // No SA_RESTART: a call that waits returns (EINTR) and lets its caller look.
   sa.sa_flags = SA_SIGINFO;
   ::sigaction(sig, &sa, nullptr);
@@ -98,13 +99,13 @@ void note(int sig) {
 
 // The kernel's SIGALRM, once the give-up is armed, is the program's own
 // alarm; any other (kill, sigqueue) comes from outside.
-bool OwnAlarm(int sig, const siginfo_t* info) {
+bool ownAlarm(int sig, const siginfo_t* info) {
   return sig == SIGALRM && gGiveUp != kNone && info != nullptr && info->si_code == SI_KERNEL;
 }
 
 void onSignal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
-  if (OwnAlarm(sig, info)) giveUp();
+  if (ownAlarm(sig, info)) giveUp();
   if (gCaught[sig]) note(sig);
   errno = savedErrno;
 }
@@ -129,7 +130,7 @@ void catchEndSignals(void (*lastResort)(), void (*atNote)()) {
   gLastResort = lastResort;
   gAtNote = atNote;
   ::signal(SIGXFSZ, SIG_IGN);
-  ForEachEndSignal([](int sig) {
+  forEachEndSignal([](int sig) {
     if (gCaught[sig] || ignoredByParent(sig)) return;
     gCaught[sig] = true;
     install(sig);
@@ -137,7 +138,7 @@ void catchEndSignals(void (*lastResort)(), void (*atNote)()) {
 }
 
 void release() {
-  ForEachEndSignal([](int sig) {
+  forEachEndSignal([](int sig) {
     if (!gCaught[sig]) return;
     // The give-up stays armed: a flow held up after this still ends, by the signal.
     if (sig == SIGALRM && gGiveUp != kNone) return;

@@ -16,16 +16,36 @@ inline constexpr int kScreenColumns = 80;
 // shows it as the locale's character for that byte, where the locale is not
 // UTF-8 and has one.
 inline constexpr char32_t kRawByte = 0xdc00;
-constexpr bool IsRawByte(char32_t ch) {
+constexpr bool isRawByte(char32_t ch) {
   return ch >= kRawByte + 0x80 && ch <= kRawByte + 0xff;
 }
+
+// The PC palette, in DOS order.
+enum Colour : std::uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kBrightWhite = 15,
+};
 
 // Box-drawing characters are stored as Unicode code points; the back end
 // substitutes the terminal's line-drawing set where Unicode is not available.
 struct Cell {
   char32_t ch = U' ';
-  std::uint8_t fg = 7;  // palette colour 0..15
-  std::uint8_t bg = 0;  // palette colour 0..15 (the back end may show only 0..7)
+  Colour fg = kLightGrey;
+  Colour bg = kBlack;  // the back end may show only the first eight
   bool blink = false;
   // Only where colours do not show: what keeps a control apart from the
   // panel it stands on when both would show alike.
@@ -60,26 +80,6 @@ class CellBuffer {
 
  private:
   std::array<Cell, kScreenRows * kScreenColumns> cells_{};
-};
-
-// The PC palette, in DOS order.
-enum Colour : std::uint8_t {
-  kBlack = 0,
-  kBlue = 1,
-  kGreen = 2,
-  kCyan = 3,
-  kRed = 4,
-  kMagenta = 5,
-  kBrown = 6,
-  kLightGrey = 7,
-  kGrey = 8,
-  kLightBlue = 9,
-  kLightGreen = 10,
-  kLightCyan = 11,
-  kLightRed = 12,
-  kLightMagenta = 13,
-  kYellow = 14,
-  kBrightWhite = 15,
 };
 
 }  // namespace platform

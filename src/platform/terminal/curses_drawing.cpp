@@ -70,7 +70,7 @@ void CursesDrawing::draw() {
 void CursesDrawing::showNotice() {
   werase(stdscr);
   wattr_set(stdscr, A_NORMAL, session_.colours.style(Cell{}).pair, nullptr);
-  const std::vector<std::string> notice = TooSmallNotice(COLS, LINES);
+  const std::vector<std::string> notice = tooSmallNotice(COLS, LINES);
   for (int row = 0; row < int(notice.size()); ++row)
     mvwaddnstr(stdscr, row, 0, notice[size_t(row)].c_str(), COLS);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);

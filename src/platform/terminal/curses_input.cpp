@@ -17,7 +17,7 @@ namespace {
 
 // The name of the capability a key code past KEY_MAX stands for: curses
 // makes such codes for the keys a terminal's entry adds to the standard ones.
-std::string_view ExtendedKeyName(int code) {
+std::string_view extendedKeyName(int code) {
   const char* name = code > KEY_MAX ? keyname(code) : nullptr;
   return name != nullptr ? name : "";
 }
@@ -129,7 +129,7 @@ void CursesInput::decodeUnit(const Unit& u) {
       for (auto& ev : decoder_.cursesMouse(CursesMouse{it->bstate, it->y, it->x}))
         events_.push_back(std::move(ev));
     }
-  } else if (auto k = u.value > KEY_MAX ? decoder_.extendedKey(ExtendedKeyName(u.value))
+  } else if (auto k = u.value > KEY_MAX ? decoder_.extendedKey(extendedKeyName(u.value))
                                         : decoder_.keyCode(u.value)) {
     events_.push_back(*k);
   }

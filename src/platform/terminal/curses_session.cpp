@@ -55,7 +55,7 @@ bool windowTakesSizeRequests(const char* term) {
 
 }  // namespace
 
-std::string WindowSizeRequest(int rows, int columns) {
+std::string windowSizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
@@ -74,12 +74,12 @@ void CursesSession::open() {
   // (a decimal comma would change how the program reads and writes them).
   std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  charset = Charset::OfLocale();
+  charset = Charset::ofLocale();
   const char* term = std::getenv("TERM");
   linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
   ownInput = !linuxConsole;
   takesSizeRequests = windowTakesSizeRequests(term);
-  titled = TitleWanted(term != nullptr ? term : "", linuxConsole, std::getenv("FT757_TITLE"));
+  titled = titleWanted(term != nullptr ? term : "", linuxConsole, std::getenv("FT757_TITLE"));
   fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   terminal_restore::saveModes(fd);
   terminal_restore::drawsOn(fileno(stdout));

@@ -24,7 +24,7 @@ struct CursesSession {
   int fd = STDOUT_FILENO;
   int inFd = STDIN_FILENO;
   bool utf8 = false;
-  Charset charset = Charset::Utf8();  // what the locale's encoding can show
+  Charset charset = Charset::unicode();  // what the locale's encoding can show
   bool linuxConsole = false;
   bool ownInput = false;           // bytes read and decoded here (everywhere but the console)
   bool takesSizeRequests = false;  // xterm's window operations may reach the window
@@ -45,6 +45,6 @@ struct CursesSession {
 void writeRaw(int fd, const std::string& bytes);
 
 // xterm's window operation that asks for a size in cells.
-std::string WindowSizeRequest(int rows, int columns);
+std::string windowSizeRequest(int rows, int columns);
 
 }  // namespace platform

@@ -37,20 +37,20 @@ bool unprintable(char32_t ch) {
 
 }  // namespace
 
-Charset Charset::EightBit(const std::array<char32_t, 128>& upper) {
+Charset Charset::eightBit(const std::array<char32_t, 128>& upper) {
   Charset c(false);
   c.upper_ = upper;
   return c;
 }
 
-Charset Charset::OfLocale() {
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return Utf8();
+Charset Charset::ofLocale() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return unicode();
   std::array<char32_t, 128> upper{};
   for (int byte = 0x80; byte <= 0xff; ++byte) {
     const wint_t wc = btowc(byte);
     if (wc != WEOF) upper[std::size_t(byte - 0x80)] = char32_t(wc);
   }
-  return EightBit(upper);
+  return eightBit(upper);
 }
 
 char32_t Charset::ofByte(unsigned char byte) const {
@@ -68,7 +68,7 @@ bool Charset::has(char32_t ch) const {
 Glyph glyphFor(char32_t ch, const Charset& charset) {
   if (ch == 0) return {Glyph::Kind::Text, U' ', 0};  // an unset cell is blank
   // A byte that is no character of UTF-8 may be one of the locale's.
-  if (IsRawByte(ch)) ch = charset.ofByte(static_cast<unsigned char>(ch - kRawByte));
+  if (isRawByte(ch)) ch = charset.ofByte(static_cast<unsigned char>(ch - kRawByte));
   if (ch == 0 || unprintable(ch)) return {Glyph::Kind::Text, U'?', 0};
   if (charset.has(ch)) return {Glyph::Kind::Text, ch, 0};
   for (const LineGlyph& g : kLineGlyphs)

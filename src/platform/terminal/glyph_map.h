@@ -14,11 +14,11 @@ namespace platform {
 class Charset {
  public:
   // All of Unicode.
-  static Charset Utf8() { return Charset(true); }
+  static Charset unicode() { return Charset(true); }
   // ASCII, and the character each byte 0x80..0xff stands for (0 for none).
-  static Charset EightBit(const std::array<char32_t, 128>& upper);
+  static Charset eightBit(const std::array<char32_t, 128>& upper);
   // The encoding of the current LC_CTYPE.
-  static Charset OfLocale();
+  static Charset ofLocale();
 
   bool utf8() const { return utf8_; }
   // The character `byte` stands for, 0 for none.

@@ -16,7 +16,7 @@ static_assert(std::size(kKeyNames) == std::size_t(Key::F12) + 1);
 
 }  // namespace
 
-std::string KeyName(const KeyEvent& key) {
+std::string keyName(const KeyEvent& key) {
   std::string name;
   if (key.modifiers & kCtrl) name += "Ctrl+";
   if (key.modifiers & kAlt) name += "Alt+";
@@ -34,7 +34,7 @@ std::string KeyName(const KeyEvent& key) {
 }
 
 std::ostream& operator<<(std::ostream& os, const KeyEvent& key) {
-  return os << KeyName(key);
+  return os << keyName(key);
 }
 
 }  // namespace platform

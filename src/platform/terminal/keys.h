@@ -75,7 +75,7 @@ struct KeyEvent {
 };
 
 // A key as a message shows it: "Ctrl+Q", "Shift+F1", "a".
-std::string KeyName(const KeyEvent& key);
+std::string keyName(const KeyEvent& key);
 std::ostream& operator<<(std::ostream& os, const KeyEvent& key);
 
 }  // namespace platform

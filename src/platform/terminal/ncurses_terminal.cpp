@@ -34,7 +34,7 @@ bool isPress(const InputEvent& ev) {
 
 // OSC 2 with the title in the locale's encoding; a character it cannot
 // write shows as '?'.
-std::string TitleSequence(const std::u32string& printable) {
+std::string titleSequence(const std::u32string& printable) {
   std::string bytes = "\x1b]2;";
   std::mbstate_t state{};
   char one[MB_LEN_MAX];
@@ -127,8 +127,8 @@ void NcursesTerminal::Impl::dropTypedAhead() {
 
 void NcursesTerminal::Impl::askToFitScreen() {
   if (!session.takesSizeRequests || !drawing.tooSmall()) return;
-  terminal_restore::prepareSizeBack(WindowSizeRequest(LINES, COLS), kScreenRows, kScreenColumns);
-  writeRaw(session.fd, WindowSizeRequest(kScreenRows, kScreenColumns));
+  terminal_restore::prepareSizeBack(windowSizeRequest(LINES, COLS), kScreenRows, kScreenColumns);
+  writeRaw(session.fd, windowSizeRequest(kScreenRows, kScreenColumns));
 }
 
 NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
@@ -150,9 +150,9 @@ void NcursesTerminal::setTitle(const std::u32string& words) {
   // Asked for with every frame: most often the same words again.
   if (d.restored || !d.session.titled || (d.titleKnown && words == d.titleWords)) return;
   d.titleWords = words;
-  std::u32string printable = PrintableTitle(words);
+  std::u32string printable = printableTitle(words);
   if (d.titleKnown && printable == d.shownTitle) return;
-  writeRaw(d.session.fd, TitleSequence(printable));
+  writeRaw(d.session.fd, titleSequence(printable));
   d.shownTitle = std::move(printable);
   d.titleKnown = true;
 }

@@ -8,13 +8,13 @@
 
 namespace platform {
 
-std::string TerminalName() {
+std::string terminalName() {
   const char* term = std::getenv("TERM");
   return term != nullptr ? term : "";
 }
 
-bool TerminalCanShowScreen(int fd) {
-  const std::string name = TerminalName();
+bool terminalCanShowScreen(int fd) {
+  const std::string name = terminalName();
   if (name.empty()) return false;
   int status = 0;
   // Reads the description only; nothing is written to the terminal.

@@ -8,11 +8,11 @@
 namespace platform {
 
 // The terminal's name as TERM gives it (empty when unset).
-std::string TerminalName();
+std::string terminalName();
 
 // True when the terminal is described and can place the cursor anywhere on
 // it; a terminal that cannot (TERM=dumb, a printing terminal, a name with no
 // description) would show one garbled line of the screen.
-bool TerminalCanShowScreen(int fd);
+bool terminalCanShowScreen(int fd);
 
 }  // namespace platform

@@ -51,7 +51,7 @@ void copyInto(Bytes& to, std::string_view from) {
   std::memcpy(to.data, from.data(), to.size);
 }
 
-long MsUntil(const timespec& end) {
+long msUntil(const timespec& end) {
   timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return (end.tv_sec - now.tv_sec) * 1000 + (end.tv_nsec - now.tv_nsec) / 1'000'000;
@@ -63,7 +63,7 @@ long MsUntil(const timespec& end) {
 bool writeAll(const Bytes& b, const timespec& end) {
   std::size_t done = 0;
   while (done < b.size) {
-    const long left = MsUntil(end);
+    const long left = msUntil(end);
     if (left <= 0) return false;
     pollfd p{gFd, POLLOUT, 0};
     const int ready = ::poll(&p, 1, int(left));
@@ -77,7 +77,7 @@ bool writeAll(const Bytes& b, const timespec& end) {
   return true;
 }
 
-timespec RestoreDeadline() {
+timespec restoreDeadline() {
   timespec end;
   ::clock_gettime(CLOCK_MONOTONIC, &end);
   end.tv_sec += kRestoreLimitMs / 1000;
@@ -142,12 +142,12 @@ void onStop(int) {
   int savedErrno = errno;
   struct termios ours;
   bool haveOurs = gFd >= 0 && tcgetattr(gFd, &ours) == 0;
-  if (gArmed) leaveScreen(RestoreDeadline());
+  if (gArmed) leaveScreen(restoreDeadline());
   raise(SIGTSTP);  // the default action now: we stop here until SIGCONT
   install(SIGTSTP, onStop);
   if (gArmed) {
     if (haveOurs) setModes(ours);
-    writeAll(gReenter, RestoreDeadline());
+    writeAll(gReenter, restoreDeadline());
     gResumed = 1;
     // The screen was the shell's meanwhile: a resize makes the back end redraw it all.
     kill(getpid(), SIGWINCH);
@@ -217,7 +217,7 @@ void prepareSizeBack(std::string_view request, int askedRows, int askedColumns) 
 void restoreNow() {
   if (gFd < 0) return;
   // One limit for the whole restore.
-  const timespec end = RestoreDeadline();
+  const timespec end = restoreDeadline();
   askForSizeBack(end);
   leaveScreen(end);
 }

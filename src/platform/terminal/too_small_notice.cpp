@@ -27,7 +27,7 @@ std::vector<std::string> wrapWords(const std::vector<std::string>& words, std::s
 
 }  // namespace
 
-std::vector<std::string> TooSmallNotice(int columns, int rows) {
+std::vector<std::string> tooSmallNotice(int columns, int rows) {
   if (columns <= 0 || rows <= 0) return {};
   const std::string here = size(columns, rows);
   const std::string needed = size(kScreenColumns, kScreenRows);

@@ -12,6 +12,6 @@ namespace platform {
 // whole sentence broken between words where it fits; where it does not,
 // the two sizes first, the rows filled to their ends and the rest cut. No
 // row is longer than `columns`, and there are at most `rows` of them.
-std::vector<std::string> TooSmallNotice(int columns, int rows);
+std::vector<std::string> tooSmallNotice(int columns, int rows);
 
 }  // namespace platform

@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 
 // Trimmed, with every run of blanks made one.
-std::u32string Collapsed(const std::u32string& text) {
+std::u32string collapsed(const std::u32string& text) {
   std::u32string out;
   bool blank = false;
   for (char32_t ch : text) {
@@ -23,22 +23,22 @@ std::u32string Collapsed(const std::u32string& text) {
 // The controls of C0 and C1 and DEL, and the line and paragraph separators:
 // none may reach the terminal inside its title, where an escape or a bell
 // would end it early.
-bool Printable(char32_t ch) {
+bool printable(char32_t ch) {
   return ch >= 0x20 && ch != 0x7f && !(ch >= 0x80 && ch < 0xa0) && ch != 0x2028 && ch != 0x2029;
 }
 
 // No character: a byte that began no character of UTF-8 is kept among the
 // surrogates; nor are code points past Unicode characters.
-bool NoCharacter(char32_t ch) {
+bool noCharacter(char32_t ch) {
   return (ch >= 0xd800 && ch <= 0xdfff) || ch > 0x10ffff;
 }
 
 }  // namespace
 
-std::u32string JoinWords(const std::vector<std::u32string>& parts) {
+std::u32string joinWords(const std::vector<std::u32string>& parts) {
   std::u32string out;
   for (const std::u32string& part : parts) {
-    std::u32string words = Collapsed(part);
+    std::u32string words = collapsed(part);
     if (words.empty()) continue;
     if (!out.empty()) out += U", ";
     out += words;
@@ -46,20 +46,20 @@ std::u32string JoinWords(const std::vector<std::u32string>& parts) {
   return out;
 }
 
-std::u32string PrintableTitle(const std::u32string& words) {
+std::u32string printableTitle(const std::u32string& words) {
   std::u32string shown;
-  for (char32_t ch : words) shown += NoCharacter(ch) ? U'?' : Printable(ch) ? ch : U' ';
-  shown = Collapsed(shown);
+  for (char32_t ch : words) shown += noCharacter(ch) ? U'?' : printable(ch) ? ch : U' ';
+  shown = collapsed(shown);
   if (shown.size() <= kTitleCharacters) return shown;
   // A word cut in two would be said as another: it goes whole, unless it is
   // the only one.
   std::u32string cut = shown.substr(0, kTitleCharacters);
   const std::size_t blank = cut.rfind(U' ');
   if (shown[kTitleCharacters] != U' ' && blank != std::u32string::npos) cut.resize(blank);
-  return Collapsed(cut);
+  return collapsed(cut);
 }
 
-bool TitleWanted(std::string_view term, bool linuxConsole, const char* setting) {
+bool titleWanted(std::string_view term, bool linuxConsole, const char* setting) {
   const std::string_view asked = setting != nullptr ? setting : "";
   if (asked == "0") return false;
   if (asked == "1") return true;

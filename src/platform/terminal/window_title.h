@@ -24,17 +24,17 @@ inline constexpr std::string_view kGiveTitleBack = "\x1b]2;\x07\x1b[23;0t";
 
 // Words from their parts: each part trimmed and its runs of blanks made one,
 // joined by ", "; an empty part is left out.
-std::u32string JoinWords(const std::vector<std::u32string>& parts);
+std::u32string joinWords(const std::vector<std::u32string>& parts);
 
 // What of a title may be sent: printable characters only (every other one,
 // escapes and line ends among them, becomes a blank, and a byte kept from
 // another encoding a '?'), runs of blanks made one, trimmed, and cut to
 // kTitleCharacters, before the word the cut would split.
-std::u32string PrintableTitle(const std::u32string& words);
+std::u32string printableTitle(const std::u32string& words);
 
 // Whether the title names the focus: on every terminal but the Linux console
 // (`linuxConsole`) and a dumb one, unless `setting` (FT757_TITLE) says
 // otherwise: "0" never, "1" always; unset, empty or anything else, the default.
-bool TitleWanted(std::string_view term, bool linuxConsole, const char* setting);
+bool titleWanted(std::string_view term, bool linuxConsole, const char* setting);
 
 }  // namespace platform

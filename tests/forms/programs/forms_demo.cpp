@@ -19,7 +19,7 @@ int main() {
   platform::NcursesTerminal terminal;
   platform::Console console(terminal);
   forms::WindowLayer ui(console);
-  forms::Form form(shell::Ft757Layout());
+  forms::Form form(shell::ft757Layout());
 
   std::string status = "ready";
   auto say = [&](const std::string& picture, const std::string& text) {

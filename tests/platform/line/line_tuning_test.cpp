@@ -50,8 +50,8 @@ TEST(LineTuning, PutsItsStopBitsAndPauseIntoTheOpenStringsSettings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.tuning.stopBits.value_or(0)) + " " +
                  std::to_string(c.tuning.byteGapMs));
-    const platform::SerialSettings plain = platform::ParseOpenString(c.text);
-    const platform::SerialSettings s = platform::Tuned(plain, c.tuning);
+    const platform::SerialSettings plain = platform::parseOpenString(c.text);
+    const platform::SerialSettings s = platform::tuned(plain, c.tuning);
     EXPECT_EQ(s.stopBits, c.stopBits);
     EXPECT_EQ(s.byteGapMs, c.byteGapMs);
     // Nothing else changes.
@@ -59,7 +59,7 @@ TEST(LineTuning, PutsItsStopBitsAndPauseIntoTheOpenStringsSettings) {
     EXPECT_EQ(s.dataBits, plain.dataBits);
     EXPECT_EQ(s.parity, plain.parity);
     EXPECT_EQ(s.rtsNeverRaised, plain.rtsNeverRaised);
-    EXPECT_EQ(std::chrono::duration_cast<microseconds>(platform::WireTime(s, 6)), c.sixBytes);
+    EXPECT_EQ(std::chrono::duration_cast<microseconds>(platform::wireTime(s, 6)), c.sixBytes);
   }
 }
 
@@ -106,12 +106,12 @@ struct PacedRun {
 };
 PacedRun RunPaced(const platform::LineTuning& tuning, platform::WirePace pace) {
   const platform::SerialSettings settings =
-      platform::Tuned(platform::ParseOpenString(kOpenString), tuning);
+      platform::tuned(platform::parseOpenString(kOpenString), tuning);
   const Clock::time_point start{};
   Clock::time_point now = start;
   PacedRun run;
   const auto at = [&] { return std::chrono::duration_cast<microseconds>(now - start).count(); };
-  platform::SendPaced(settings, pace, kBlock,
+  platform::sendPaced(settings, pace, kBlock,
                       {.put =
                            [&](std::span<const std::uint8_t> piece) {
                              run.pieces.emplace_back(at(), piece.size());
@@ -172,16 +172,16 @@ std::vector<Clock::time_point> ArrivalsOfOneSend(const platform::LineTuning& tun
 TEST(LineTuning, APauseFollowsEveryByte) {
   constexpr platform::LineTuning kTuning{.stopBits = 2, .byteGapMs = 30};
   const platform::SerialSettings settings =
-      platform::Tuned(platform::ParseOpenString(kOpenString), kTuning);
+      platform::tuned(platform::parseOpenString(kOpenString), kTuning);
   Clock::time_point started;
   Clock::duration took{};
   const std::vector<Clock::time_point> arrivals = ArrivalsOfOneSend(kTuning, started, took);
   ASSERT_EQ(arrivals.size(), kBlock.size());
   for (std::size_t k = 0; k < arrivals.size(); ++k) {
-    EXPECT_GE(arrivals[k] - started, platform::WireTime(settings, k)) << "byte " << k + 1;
+    EXPECT_GE(arrivals[k] - started, platform::wireTime(settings, k)) << "byte " << k + 1;
   }
-  EXPECT_GE(took, platform::WireTime(settings, kBlock.size()));
-  EXPECT_LT(took, platform::WireTime(settings, kBlock.size()) + std::chrono::seconds(5));
+  EXPECT_GE(took, platform::wireTime(settings, kBlock.size()));
+  EXPECT_LT(took, platform::wireTime(settings, kBlock.size()) + std::chrono::seconds(5));
 }
 
 // Without a pause the six bytes go back to back: all of them are there

@@ -31,7 +31,7 @@ TEST(NetEndpoint, HostsByNameAndByAddress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<NetEndpoint> parsed = platform::ParseNetEndpoint(c.name);
+    const std::optional<NetEndpoint> parsed = platform::parseNetEndpoint(c.name);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(*parsed, c.expected);
   }
@@ -41,7 +41,7 @@ TEST(NetEndpoint, DevicePathsAreNoEndpoints) {
   for (const char* path :
        {"/dev/ttyUSB0", "/tmp/radio", "com2", "TCP:host:1", "./tcp:host:1", "rfc2217", "udp:host:1",
         "socket:host:1", "RFC2217://host:1", "/dev/rfc2217://host:1"}) {
-    EXPECT_FALSE(platform::ParseNetEndpoint(path).has_value()) << path;
+    EXPECT_FALSE(platform::parseNetEndpoint(path).has_value()) << path;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(NetEndpoint, MalformedEndpointsAreBadFileNames) {
         "rfc2217://host:0", "socket://host:65536"}) {
     SCOPED_TRACE(name);
     try {
-      platform::ParseNetEndpoint(name);
+      platform::parseNetEndpoint(name);
       ADD_FAILURE() << "accepted";
     } catch (const platform::Failure& f) {
       EXPECT_STREQ(f.what(), "Bad file name");

@@ -283,7 +283,7 @@ TEST(NetworkLine, APauseFollowsEveryByteOnARawConnection) {
   });
   constexpr platform::LineTuning kTuning{.byteGapMs = 25};
   const platform::SerialSettings settings =
-      platform::Tuned(platform::ParseOpenString(kOpenString), kTuning);
+      platform::tuned(platform::parseOpenString(kOpenString), kTuning);
   platform::SerialPort port(Endpoint("tcp", far), kOpenString, platform::WirePace::Wait, kTuning);
   const auto started = Clock::now();
   port.send(kBlock);
@@ -291,9 +291,9 @@ TEST(NetworkLine, APauseFollowsEveryByteOnARawConnection) {
   const std::vector<Clock::time_point> at = arrivals.get();
   ASSERT_EQ(at.size(), kBlock.size());
   for (std::size_t k = 0; k < at.size(); ++k) {
-    EXPECT_GE(at[k] - started, platform::WireTime(settings, k)) << "byte " << k + 1;
+    EXPECT_GE(at[k] - started, platform::wireTime(settings, k)) << "byte " << k + 1;
   }
-  EXPECT_GE(took, platform::WireTime(settings, kBlock.size()));
+  EXPECT_GE(took, platform::wireTime(settings, kBlock.size()));
 }
 
 // A far end that closes while a paced block is on its way has cut the block

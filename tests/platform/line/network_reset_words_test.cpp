@@ -84,11 +84,11 @@ class TurnedAway : public platform::NetDialer {
 
   std::unique_ptr<platform::NetStream> connect(const std::string& host, const std::string& port,
                                                Clock::time_point deadline) override {
-    near_ = platform::ConnectWithin(host, port, deadline);
+    near_ = platform::connectWithin(host, port, deadline);
     return std::make_unique<Stream>(*this, near_);
   }
   Clock::time_point now() override { return Clock::now(); }
-  void sleepUntil(Clock::time_point when) override { platform::SleepUntil(when); }
+  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
 
  private:
   class Stream : public platform::NetStream {
@@ -152,7 +152,7 @@ class FarEndResetsWithWords : public testing::TestWithParam<Moment> {};
 TEST_P(FarEndResetsWithWords, TheWordsEndTheMessage) {
   TurnedAway far(GetParam());
   platform::NetworkLine line({platform::NetProtocol::Rfc2217, "127.0.0.1", far.port()},
-                             platform::ParseOpenString("COM2:4800,n,8,1,RS,DS,CD"),
+                             platform::parseOpenString("COM2:4800,n,8,1,RS,DS,CD"),
                              platform::WirePace::Skip, far);
   const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A};
   EXPECT_EQ(testing_support::FailureOf([&] { line.send(block); }),

@@ -18,7 +18,7 @@ namespace {
 using platform::Parity;
 
 TEST(ParseOpenString, TheCommandPortString) {
-  const platform::SerialSettings s = platform::ParseOpenString("COM2:4800,n,8,1,RS,DS,CD");
+  const platform::SerialSettings s = platform::parseOpenString("COM2:4800,n,8,1,RS,DS,CD");
   EXPECT_EQ(s.port, 2);
   EXPECT_EQ(s.baud, 4800);
   EXPECT_EQ(s.parity, Parity::None);
@@ -51,7 +51,7 @@ TEST(ParseOpenString, FieldsAndOptions) {
   };
   for (const Parsed& c : cases) {
     SCOPED_TRACE(c.text);
-    const platform::SerialSettings s = platform::ParseOpenString(c.text);
+    const platform::SerialSettings s = platform::parseOpenString(c.text);
     EXPECT_EQ(s.port, c.port);
     EXPECT_EQ(s.baud, c.baud);
     EXPECT_EQ(s.parity, c.parity);
@@ -89,7 +89,7 @@ TEST(ParseOpenString, MalformedStringsAreBadFileNames) {
   };
   for (const char* text : cases) {
     try {
-      platform::ParseOpenString(text);
+      platform::parseOpenString(text);
       ADD_FAILURE() << "accepted \"" << text << "\"";
     } catch (const platform::Failure& f) {
       EXPECT_STREQ(f.what(), "Bad file name") << text;
@@ -101,7 +101,7 @@ TEST(WireTime, CountsStartParityAndStopBits) {
   using std::chrono::microseconds;
   const auto at = [](const char* text, std::size_t bytes) {
     return std::chrono::duration_cast<microseconds>(
-        platform::WireTime(platform::ParseOpenString(text), bytes));
+        platform::wireTime(platform::parseOpenString(text), bytes));
   };
   EXPECT_EQ(at("COM2:4800,n,8,1,RS,DS,CD", 6), microseconds(12500));
   EXPECT_EQ(at("COM2:4800,e,8,2,RS,DS,CD", 6), microseconds(15000));

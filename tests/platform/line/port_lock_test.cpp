@@ -72,7 +72,7 @@ TEST(LockFileName, IsTheDevicesPathUnderDevWithEverySlashMadeAnUnderscore) {
       {"/var/tmp/radio/ptyA", "LCK.._var_tmp_radio_ptyA"},
       {"/devices/tty0", "LCK.._devices_tty0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LockFileName(c.path), c.name) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(lockFileName(c.path), c.name) << c.path;
 }
 
 // A port of the test's own, and its lock file's path.
@@ -83,7 +83,7 @@ class PortLockTest : public testing::Test {
   void placeLock(const std::string& text) { std::ofstream(lockFile_, std::ios::binary) << text; }
 
   harness::PtyLine line_;
-  std::string lockFile_ = harness::LockFile(LockFileName(line_.slavePath()));
+  std::string lockFile_ = harness::LockFile(lockFileName(line_.slavePath()));
 };
 
 TEST_F(PortLockTest, HoldsTheProcessIdAsTenCharactersAndALineFeedForItsLife) {
@@ -184,18 +184,18 @@ TEST_F(PortLockTest, ALockOfThisProcessIsLeftToItsTaker) {
 
 TEST_F(PortLockTest, ASignalsEndRemovesTheLocksOfItsOwnProcessOnly) {
   harness::PtyLine other;
-  const std::string otherFile = harness::LockFile(LockFileName(other.slavePath()));
+  const std::string otherFile = harness::LockFile(lockFileName(other.slavePath()));
   {
     PortLock lock(line_.slavePath());
     PortLock otherLock(other.slavePath());
     // A forked child's end leaves its parent's locks.
     EXPECT_EQ(InChild([] {
-                ReleasePortLocks();
+                releasePortLocks();
                 return "";
               }),
               "");
     EXPECT_TRUE(fs::exists(lockFile_));
-    ReleasePortLocks();
+    releasePortLocks();
     EXPECT_FALSE(fs::exists(lockFile_));
     EXPECT_FALSE(fs::exists(otherFile));
     // Taken by another since: the lock's own end leaves it.
@@ -212,12 +212,12 @@ TEST_F(PortLockTest, ADirectoryThatCannotBeWrittenMeansNoLockAndANoteForTheEnd) 
                                                          "tmpfs", MS_RDONLY, "mode=1777") != 0)
                 return std::string("no read-only lock directory");
               PortLock lock(line_.slavePath());
-              return lock.file() + "|" + PortLockNote();
+              return lock.file() + "|" + portLockNote();
             }),
             "|ft757: " + line_.slavePath() +
                 " was not locked against other programs: /run/lock cannot be written (Read-only "
                 "file system)");
-  EXPECT_EQ(PortLockNote(), "") << "the note is the child's";
+  EXPECT_EQ(portLockNote(), "") << "the note is the child's";
 }
 
 TEST_F(PortLockTest, AStaleLockThatCannotBeRemovedMeansNoLockAndANoteForTheEnd) {
@@ -229,7 +229,7 @@ TEST_F(PortLockTest, AStaleLockThatCannotBeRemovedMeansNoLockAndANoteForTheEnd) 
   EXPECT_EQ(InChild([&] {
               if (::setgid(1) != 0 || ::setuid(1) != 0) return std::string("no other user");
               PortLock lock(line_.slavePath());
-              return lock.file() + "|" + PortLockNote();
+              return lock.file() + "|" + portLockNote();
             }),
             "|ft757: " + line_.slavePath() +
                 " was not locked against other programs: the stale lock " + lockFile_ +
@@ -242,12 +242,12 @@ TEST(TtyKind, TellsAPseudoTerminalFromAnotherTerminalAndFromNone) {
   harness::PtyLine line;
   auto kindOf = [](const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? TtyKindOf(st.st_rdev) : TtyKind::Unknown;
+    return ::stat(path.c_str(), &st) == 0 ? ttyKindOf(st.st_rdev) : TtyKind::Unknown;
   };
   EXPECT_EQ(kindOf(line.slavePath()), TtyKind::PseudoTerminal);
   EXPECT_EQ(kindOf(testing_support::TestDevices().tty), TtyKind::Terminal);
   EXPECT_EQ(kindOf(testing_support::TestDevices().null), TtyKind::None);
-  EXPECT_EQ(TtyKindOf(::makedev(4095, 0)), TtyKind::None);
+  EXPECT_EQ(ttyKindOf(::makedev(4095, 0)), TtyKind::None);
 }
 
 // A claim on a port of the test's own.
@@ -263,7 +263,7 @@ TEST_F(PortClaimTest, ALockUnderThePathAsWrittenMeansInUse) {
   harness::TempDir dir("port-claim");
   const fs::path link = dir / "radio";
   fs::create_symlink(line_.slavePath(), link);
-  const std::string asWritten = harness::LockFile(LockFileName(link.string()));
+  const std::string asWritten = harness::LockFile(lockFileName(link.string()));
   harness::Process holder({.argv = {"sleep", "60"}});
   std::ofstream(asWritten) << LockText(holder.pid());
   EXPECT_EQ(holderSeen(link), "process " + std::to_string(holder.pid()) + ", sleep");
@@ -287,7 +287,7 @@ TEST_F(PortClaimTest, AProcessHoldingATerminalOpenMeansInUseButAPseudoTerminalsF
   struct stat device {};
   ASSERT_EQ(::stat(tty.c_str(), &device), 0);
   ASSERT_TRUE(testing_support::WaitUntil([&] {
-    return ProcessHoldingOpen(device.st_rdev) == holder.pid() &&
+    return processHoldingOpen(device.st_rdev) == holder.pid() &&
            FileText("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
   })) << "the terminal is not held";
   EXPECT_EQ(holderSeen(tty), "process " + std::to_string(holder.pid()) + ", sleep");
@@ -302,7 +302,7 @@ TEST_F(PortClaimTest, WhatIsNoTerminalIsNotClaimed) {
   const std::string null = testing_support::TestDevices().null;
   for (const std::string& path : {fifo.string(), (dir / "missing").string(), null}) {
     PortClaim claim(path);
-    EXPECT_FALSE(fs::exists(harness::LockFile(LockFileName(path)))) << path;
+    EXPECT_FALSE(fs::exists(harness::LockFile(lockFileName(path)))) << path;
   }
 }
 

@@ -142,7 +142,7 @@ TEST(SerialPortLock, ALockAnotherProgramNeverFreesNamesItsHolder) {
   struct stat device {};
   ASSERT_EQ(::stat(line.slavePath().c_str(), &device), 0);
   ASSERT_TRUE(testing_support::WaitUntil([&] {
-    return platform::ProcessHoldingFlock(device.st_dev, device.st_ino).has_value();
+    return platform::processHoldingFlock(device.st_dev, device.st_ino).has_value();
   })) << "flock did not take its lock";
 
   const auto started = std::chrono::steady_clock::now();

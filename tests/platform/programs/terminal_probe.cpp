@@ -30,7 +30,7 @@ namespace {
 using platform::Cell;
 
 void text(platform::CellBuffer& cells, int row, int col, const std::u32string& s,
-          std::uint8_t fg = 7, std::uint8_t bg = 0) {
+          platform::Colour fg = platform::kLightGrey, platform::Colour bg = platform::kBlack) {
   for (char32_t ch : s) cells.put(row, col++, Cell{ch, fg, bg, false});
 }
 
@@ -43,7 +43,7 @@ std::string describe(const platform::InputEvent& ev) {
   if (auto* k = std::get_if<platform::KeyEvent>(&ev)) {
     // As the PC keyboard buffer holds it, the code the text screen's loops see.
     std::string out = "KEY";
-    for (unsigned char c : platform::KeyboardCode(*k)) {
+    for (unsigned char c : platform::keyboardCode(*k)) {
       std::snprintf(buf, sizeof buf, " %02X", c);
       out += buf;
     }
@@ -65,11 +65,11 @@ std::string describe(const platform::InputEvent& ev) {
 void drawSamples(platform::CellBuffer& cells) {
   text(cells, 0, 0, wide("PROBE READY PID " + std::to_string(getpid())));
   for (int c = 0; c < 16; ++c) {
-    cells.put(1, c, Cell{char32_t(U'A' + c), std::uint8_t(c), 0, false});
-    cells.put(2, c, Cell{char32_t(U'a' + c), 15, std::uint8_t(c), false});
+    cells.put(1, c, Cell{char32_t(U'A' + c), platform::Colour(c), platform::kBlack, false});
+    cells.put(2, c, Cell{char32_t(U'a' + c), platform::kBrightWhite, platform::Colour(c), false});
   }
   text(cells, 3, 0, U"┌─┬─┐│├┼┤└┴┘═║╔╗╚╝");
-  cells.put(4, 0, Cell{U'B', 14, 1, true});
+  cells.put(4, 0, Cell{U'B', platform::kYellow, platform::kBlue, true});
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ constexpr std::uint8_t kDtrOn = 8;
 constexpr std::uint8_t kDtrOff = 9;
 constexpr std::uint8_t kRtsOff = 12;
 
-ComPortRequest Request(ComPortCommand command, std::uint8_t value) {
+ComPortRequest request(ComPortCommand command, std::uint8_t value) {
   return {static_cast<std::uint8_t>(command), value};
 }
 
-std::uint8_t ParityCode(Parity parity) {
+std::uint8_t parityCode(Parity parity) {
   switch (parity) {
     case Parity::Odd:
       return 2;
@@ -32,24 +32,24 @@ std::uint8_t ParityCode(Parity parity) {
 
 }  // namespace
 
-std::vector<ComPortRequest> LineRequests(const SerialSettings& s) {
+std::vector<ComPortRequest> lineRequests(const SerialSettings& s) {
   const auto baud = static_cast<std::uint32_t>(s.baud);
   return {
       // The speed goes in network byte order.
       {static_cast<std::uint8_t>(ComPortCommand::SetBaudRate),
        static_cast<std::uint8_t>(baud >> 24), static_cast<std::uint8_t>(baud >> 16),
        static_cast<std::uint8_t>(baud >> 8), static_cast<std::uint8_t>(baud)},
-      Request(ComPortCommand::SetDataSize, static_cast<std::uint8_t>(s.dataBits)),
-      Request(ComPortCommand::SetParity, ParityCode(s.parity)),
-      Request(ComPortCommand::SetStopSize, static_cast<std::uint8_t>(s.stopBits)),
-      Request(ComPortCommand::SetControl, kNoFlowControl),
-      Request(ComPortCommand::SetControl, kRtsOff),
-      Request(ComPortCommand::SetControl, kDtrOff),
+      request(ComPortCommand::SetDataSize, static_cast<std::uint8_t>(s.dataBits)),
+      request(ComPortCommand::SetParity, parityCode(s.parity)),
+      request(ComPortCommand::SetStopSize, static_cast<std::uint8_t>(s.stopBits)),
+      request(ComPortCommand::SetControl, kNoFlowControl),
+      request(ComPortCommand::SetControl, kRtsOff),
+      request(ComPortCommand::SetControl, kDtrOff),
   };
 }
 
-ComPortRequest DtrRequest(bool on) {
-  return Request(ComPortCommand::SetControl, on ? kDtrOn : kDtrOff);
+ComPortRequest dtrRequest(bool on) {
+  return request(ComPortCommand::SetControl, on ? kDtrOn : kDtrOff);
 }
 
 }  // namespace platform

@@ -27,13 +27,13 @@ using ComPortRequest = std::vector<std::uint8_t>;
 
 // Speed, data bits, parity, stop bits, no flow control, then RTS and DTR
 // down, in that order.
-std::vector<ComPortRequest> LineRequests(const SerialSettings& settings);
+std::vector<ComPortRequest> lineRequests(const SerialSettings& settings);
 
 // The requests whose answers show that the line is set.
 inline constexpr ComPortCommand kLineCommands[] = {
     ComPortCommand::SetBaudRate, ComPortCommand::SetDataSize, ComPortCommand::SetParity,
     ComPortCommand::SetStopSize};
 
-ComPortRequest DtrRequest(bool on);
+ComPortRequest dtrRequest(bool on);
 
 }  // namespace platform

@@ -42,7 +42,7 @@ struct Lookup {
   std::vector<Address> addresses;
 };
 
-void Resolve(const std::shared_ptr<Lookup>& lookup, const std::string& host,
+void resolve(const std::shared_ptr<Lookup>& lookup, const std::string& host,
              const std::string& port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -67,10 +67,10 @@ void Resolve(const std::shared_ptr<Lookup>& lookup, const std::string& host,
   lookup->done.notify_all();
 }
 
-std::vector<Address> ResolveWithin(const std::string& host, const std::string& port,
+std::vector<Address> resolveWithin(const std::string& host, const std::string& port,
                                    Clock::time_point deadline) {
   auto lookup = std::make_shared<Lookup>();
-  std::thread(Resolve, lookup, host, port).detach();
+  std::thread(resolve, lookup, host, port).detach();
   std::unique_lock lock(lookup->mutex);
   if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
     throw Failure(message::kDeviceUnavailable);
@@ -79,13 +79,13 @@ std::vector<Address> ResolveWithin(const std::string& host, const std::string& p
   return lookup->addresses;
 }
 
-int MsUntil(Clock::time_point deadline) {
+int msUntil(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 // The connected socket, or -1 when this address refused or the time ran out.
-int TryConnect(const Address& address, Clock::time_point deadline) {
+int tryConnect(const Address& address, Clock::time_point deadline) {
   const int fd = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length);
@@ -93,7 +93,7 @@ int TryConnect(const Address& address, Clock::time_point deadline) {
     pollfd p{fd, POLLOUT, 0};
     int ready;
     do {
-      ready = ::poll(&p, 1, MsUntil(deadline));
+      ready = ::poll(&p, 1, msUntil(deadline));
     } while (ready < 0 && errno == EINTR);
     int error = 0;
     socklen_t length = sizeof error;
@@ -111,10 +111,10 @@ int TryConnect(const Address& address, Clock::time_point deadline) {
 
 }  // namespace
 
-int ConnectWithin(const std::string& host, const std::string& port, Clock::time_point deadline) {
-  for (const Address& address : ResolveWithin(host, port, deadline)) {
+int connectWithin(const std::string& host, const std::string& port, Clock::time_point deadline) {
+  for (const Address& address : resolveWithin(host, port, deadline)) {
     if (Clock::now() >= deadline) break;
-    const int fd = TryConnect(address, deadline);
+    const int fd = tryConnect(address, deadline);
     if (fd >= 0) return fd;
   }
   throw Failure(message::kDeviceUnavailable);
@@ -126,15 +126,15 @@ class SocketDialer : public NetDialer {
  public:
   std::unique_ptr<NetStream> connect(const std::string& host, const std::string& port,
                                      Clock::time_point deadline) override {
-    return std::make_unique<NetSocket>(ConnectWithin(host, port, deadline));
+    return std::make_unique<NetSocket>(connectWithin(host, port, deadline));
   }
   Clock::time_point now() override { return Clock::now(); }
-  void sleepUntil(Clock::time_point when) override { SleepUntil(when); }
+  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
 };
 
 }  // namespace
 
-NetDialer& SystemDialer() {
+NetDialer& systemDialer() {
   static SocketDialer dialer;
   return dialer;
 }

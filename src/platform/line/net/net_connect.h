@@ -14,7 +14,7 @@ namespace platform {
 // once), to the first address of `host` that takes the connection. Fails with
 // "Device unavailable" when the name does not resolve, every address refuses,
 // or `deadline` passes first.
-int ConnectWithin(const std::string& host, const std::string& port,
+int connectWithin(const std::string& host, const std::string& port,
                   std::chrono::steady_clock::time_point deadline);
 
 // How the network line reaches its far end and keeps its time: the system's
@@ -23,15 +23,15 @@ class NetDialer {
  public:
   using Clock = std::chrono::steady_clock;
   virtual ~NetDialer() = default;
-  // Fails as ConnectWithin does.
+  // Fails as connectWithin does.
   virtual std::unique_ptr<NetStream> connect(const std::string& host, const std::string& port,
                                              Clock::time_point deadline) = 0;
   virtual Clock::time_point now() = 0;
   virtual void sleepUntil(Clock::time_point when) = 0;
 };
 
-// The system's: ConnectWithin, the steady clock and SleepUntil. It holds no
+// The system's: connectWithin, the steady clock and sleepUntil. It holds no
 // state, so one serves every line.
-NetDialer& SystemDialer();
+NetDialer& systemDialer();
 
 }  // namespace platform

@@ -19,21 +19,21 @@ constexpr std::array<std::pair<std::string_view, NetProtocol>, 4> kPrefixes = {{
     {"tcp:", NetProtocol::Tcp},
 }};
 
-[[noreturn]] void BadName() {
+[[noreturn]] void badName() {
   throw Failure(message::kBadFileName);
 }
 
-std::string PortNumber(std::string_view text) {
+std::string portNumber(std::string_view text) {
   int port = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, port);
-  if (text.empty() || ec != std::errc() || ptr != end || port < 1 || port > 65535) BadName();
+  if (text.empty() || ec != std::errc() || ptr != end || port < 1 || port > 65535) badName();
   return std::string(text);
 }
 
 }  // namespace
 
-std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name) {
+std::optional<NetEndpoint> parseNetEndpoint(std::string_view name) {
   NetEndpoint endpoint;
   std::string_view rest;
   bool found = false;
@@ -49,27 +49,27 @@ std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name) {
   std::string_view host;
   if (rest.substr(0, 1) == "[") {
     const std::size_t close = rest.find(']');
-    if (close == std::string_view::npos || rest.substr(close + 1, 1) != ":") BadName();
+    if (close == std::string_view::npos || rest.substr(close + 1, 1) != ":") badName();
     host = rest.substr(1, close - 1);
     rest.remove_prefix(close + 2);
   } else {
     // An IPv6 address must come in brackets, so the host holds no colon.
     const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) BadName();
+    if (colon == std::string_view::npos) badName();
     host = rest.substr(0, colon);
     rest.remove_prefix(colon + 1);
   }
   // No host name holds these; in a URL they would start a path, a query, a
   // fragment or a user's name, none of which a serial port has.
-  if (host.empty() || host.find_first_of(" \t/[]@?#") != std::string_view::npos) BadName();
+  if (host.empty() || host.find_first_of(" \t/[]@?#") != std::string_view::npos) badName();
   endpoint.host = std::string(host);
-  endpoint.port = PortNumber(rest);
+  endpoint.port = portNumber(rest);
   return endpoint;
 }
 
-NetworkName NetworkNameOf(std::string_view name) {
+NetworkName networkNameOf(std::string_view name) {
   try {
-    return ParseNetEndpoint(name) ? NetworkName::WellFormed : NetworkName::None;
+    return parseNetEndpoint(name) ? NetworkName::WellFormed : NetworkName::None;
   } catch (const Failure&) {
     return NetworkName::Malformed;
   }

@@ -26,14 +26,14 @@ struct NetEndpoint {
 
 // Nothing for a name without one of the prefixes (a device path). A name
 // with a prefix but no usable host and port fails with "Bad file name".
-std::optional<NetEndpoint> ParseNetEndpoint(std::string_view name);
+std::optional<NetEndpoint> parseNetEndpoint(std::string_view name);
 
 // The forms as a message tells them.
 inline constexpr const char* kNetworkForms = "rfc2217://HOST:PORT or socket://HOST:PORT";
 
-// A name as ParseNetEndpoint sees it: none (a device path), a port served
+// A name as parseNetEndpoint sees it: none (a device path), a port served
 // over the network, or a prefix without a usable host and port. Throws none.
 enum class NetworkName { None, WellFormed, Malformed };
-NetworkName NetworkNameOf(std::string_view name);
+NetworkName networkNameOf(std::string_view name);
 
 }  // namespace platform

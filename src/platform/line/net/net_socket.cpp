@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // Waits for `events` until `until`, to the nanosecond; true when they came.
-bool WaitFor(int fd, short events, NetSocket::Clock::time_point until) {
+bool waitFor(int fd, short events, NetSocket::Clock::time_point until) {
   for (;;) {
     const auto left = until - NetSocket::Clock::now();
     if (left <= NetSocket::Clock::duration::zero()) return false;
@@ -56,7 +56,7 @@ NetSocket::Read NetSocket::readAvailable(std::string& into) {
 }
 
 bool NetSocket::waitReadable(Clock::time_point until) {
-  return WaitFor(fd_, POLLIN, until);
+  return waitFor(fd_, POLLIN, until);
 }
 
 bool NetSocket::writeAll(std::string_view bytes, Clock::time_point deadline) {
@@ -65,7 +65,7 @@ bool NetSocket::writeAll(std::string_view bytes, Clock::time_point deadline) {
     if (n >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!WaitFor(fd_, POLLOUT, deadline)) return false;
+      if (!waitFor(fd_, POLLOUT, deadline)) return false;
     } else if (errno != EINTR) {
       return false;
     }

@@ -29,7 +29,7 @@ constexpr telnet_telopt_t kOptions[] = {
     {-1, 0, 0},
 };
 
-void OnEvent(telnet_t*, telnet_event_t* event, void* user) {
+void onEvent(telnet_t*, telnet_event_t* event, void* user) {
   auto& state = *static_cast<TelnetLine::State*>(user);
   switch (event->type) {
     case TELNET_EV_SEND:
@@ -62,7 +62,7 @@ void OnEvent(telnet_t*, telnet_event_t* event, void* user) {
 }  // namespace
 
 TelnetLine::TelnetLine() : state_(std::make_unique<State>()) {
-  state_->telnet = telnet_init(kOptions, OnEvent, 0, state_.get());
+  state_->telnet = telnet_init(kOptions, onEvent, 0, state_.get());
   if (state_->telnet == nullptr) throw std::bad_alloc();
   telnet_negotiate(state_->telnet, TELNET_WILL, kComPortOption);
   telnet_negotiate(state_->telnet, TELNET_WILL, TELNET_TELOPT_BINARY);

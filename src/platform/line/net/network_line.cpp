@@ -20,7 +20,7 @@ constexpr auto kPatience = std::chrono::seconds(2);
 // Enough of what ser2net says before it closes ("Device open failure: ...").
 constexpr std::size_t kMaxWords = 160;
 
-std::string Trimmed(const std::string& text) {
+std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -29,7 +29,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace)
-    : NetworkLine(std::move(endpoint), settings, pace, SystemDialer()) {}
+    : NetworkLine(std::move(endpoint), settings, pace, systemDialer()) {}
 
 NetworkLine::NetworkLine(NetEndpoint endpoint, const SerialSettings& settings, WirePace pace,
                          NetDialer& dialer)
@@ -56,7 +56,7 @@ void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
   // Never a block on a connection already known to be closed.
   takeIncoming(dialer_.now() + kPatience);
   if (ended_) {
-    if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
+    if (!trimmed(words_).empty()) fail(message::kDeviceUnavailable);
     connect(Attempt::Again);
     takeIncoming(dialer_.now() + kPatience);
     if (ended_) fail(message::kDeviceIoError);
@@ -64,9 +64,9 @@ void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
 
   // DTR goes up with the first piece of the block. From then on, a failure
   // may leave any part of the block with the far end.
-  if (telnet_) telnet_->sendComPort(DtrRequest(true));
+  if (telnet_) telnet_->sendComPort(dtrRequest(true));
   blockBegun_ = true;
-  SendPaced(settings_, pace_, bytes,
+  sendPaced(settings_, pace_, bytes,
             {.put = [this](std::span<const std::uint8_t> piece) { putData(piece); },
              .now = [this] { return dialer_.now(); },
              .waitUntil = [this](Clock::time_point until) { wireWait(until); }});
@@ -75,14 +75,14 @@ void NetworkLine::sendOnConnection(std::span<const std::uint8_t> bytes) {
   if (ended_) {
     // Found closed after the block went out: it may have arrived, so it is
     // not sent again; the next command connects anew.
-    if (!Trimmed(words_).empty()) fail(message::kDeviceUnavailable);
+    if (!trimmed(words_).empty()) fail(message::kDeviceUnavailable);
     return;
   }
   // The far end took a block and stayed: whatever it said so far was a
   // greeting, not the reason for a close.
   words_.clear();
   if (telnet_) {
-    telnet_->sendComPort(DtrRequest(false));
+    telnet_->sendComPort(dtrRequest(false));
     put(telnet_->takeOutgoing(), message::kDeviceIoError, dialer_.now() + kPatience);
   }
 }
@@ -110,7 +110,7 @@ void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
   telnet_ = std::make_unique<TelnetLine>();
   put(telnet_->takeOutgoing(), failure, deadline);
   if (!waitFor([this] { return telnet_->comPortAgreed(); }, deadline)) fail(failure);
-  for (const ComPortRequest& request : LineRequests(settings_)) telnet_->sendComPort(request);
+  for (const ComPortRequest& request : lineRequests(settings_)) telnet_->sendComPort(request);
   put(telnet_->takeOutgoing(), failure, deadline);
   const auto lineSet = [this] {
     for (ComPortCommand command : kLineCommands) {
@@ -205,7 +205,7 @@ void NetworkLine::put(const std::string& bytes, const char* failure, Clock::time
 }
 
 void NetworkLine::fail(const char* otherwise) const {
-  const std::string words = Trimmed(words_);
+  const std::string words = trimmed(words_);
   if (words.empty()) throw Failure(otherwise);
   throw Failure(std::string(message::kDeviceUnavailable) + ": " + words);
 }

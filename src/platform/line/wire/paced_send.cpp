@@ -5,7 +5,7 @@
 
 namespace platform {
 
-void SendPaced(const SerialSettings& settings, WirePace pace, std::span<const std::uint8_t> bytes,
+void sendPaced(const SerialSettings& settings, WirePace pace, std::span<const std::uint8_t> bytes,
                const PacedLine& line) {
   if (pace == WirePace::Skip) {
     line.put(bytes);
@@ -19,7 +19,7 @@ void SendPaced(const SerialSettings& settings, WirePace pace, std::span<const st
     const std::size_t n = std::min(piece, bytes.size() - sent);
     line.put(bytes.subspan(sent, n));
     sent += n;
-    auto until = started + WireTime(settings, sent);
+    auto until = started + wireTime(settings, sent);
     // A character held up on its way (a loaded machine, a slow adapter) still
     // has its whole pause after it.
     if (gap.count() > 0) until = std::max<PacedLine::Clock::time_point>(until, line.now() + gap);

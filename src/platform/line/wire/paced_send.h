@@ -26,7 +26,7 @@ struct PacedLine {
 // next goes no sooner than its place in the wire time, and no sooner than the
 // pause after the last one was put, however late that was. WirePace::Skip
 // puts every byte at once and waits for nothing.
-void SendPaced(const SerialSettings& settings, WirePace pace, std::span<const std::uint8_t> bytes,
+void sendPaced(const SerialSettings& settings, WirePace pace, std::span<const std::uint8_t> bytes,
                const PacedLine& line);
 
 }  // namespace platform

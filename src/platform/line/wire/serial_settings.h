@@ -46,18 +46,18 @@ inline constexpr int kMaxByteGapMs = 100;
 
 // Parses e.g. "COM2:4800,n,8,1,RS,DS,CD". A malformed string, or one asking
 // for something this port cannot do, fails with "Bad file name".
-SerialSettings ParseOpenString(std::string_view openString);
+SerialSettings parseOpenString(std::string_view openString);
 
 // The settings with the tuning put in. A tuning out of its bounds fails with
 // "Bad file name", as an open string that asks for what cannot be done.
-SerialSettings Tuned(SerialSettings settings, const LineTuning& tuning);
+SerialSettings tuned(SerialSettings settings, const LineTuning& tuning);
 
 // The time `byteCount` characters take on the wire at the settings' speed,
 // each followed by its pause.
-std::chrono::nanoseconds WireTime(const SerialSettings& settings, std::size_t byteCount);
+std::chrono::nanoseconds wireTime(const SerialSettings& settings, std::size_t byteCount);
 
 // Sleeps until `when`, whatever signals arrive meanwhile.
-void SleepUntil(std::chrono::steady_clock::time_point when);
+void sleepUntil(std::chrono::steady_clock::time_point when);
 
 // Whether a send also waits out the wire time on devices that have no wire
 // (pty, FIFO, plain file, network). Only a benchmark of the send itself skips it.

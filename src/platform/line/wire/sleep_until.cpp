@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void SleepUntil(std::chrono::steady_clock::time_point when) {
+void sleepUntil(std::chrono::steady_clock::time_point when) {
   const auto sinceEpoch = when.time_since_epoch();
   timespec ts{};
   ts.tv_sec =

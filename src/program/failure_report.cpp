@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/line/device_advice.h"
+#include "program/failure_report.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -16,21 +16,25 @@
 #include "platform/line/device_map.h"
 #include "platform/line/net/net_endpoint.h"
 
-namespace platform {
+namespace program {
 namespace {
 
-const char* NonEmptyVariable(const char* name) {
+using platform::DeviceFailure;
+using platform::printableText;
+namespace message = platform::message;
+
+const char* nonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
   return (value && *value) ? value : nullptr;
 }
 
 // The user's own device map file, as a user would write it (~ for the home
 // directory); empty when there is none to be had.
-std::string UserFileAsWritten() {
-  const std::vector<std::string> files = DeviceMapFiles();
+std::string userFileAsWritten() {
+  const std::vector<std::string> files = platform::deviceMapFiles();
   if (files.size() < 2) return "";
   const std::string& file = files.front();
-  const char* home = NonEmptyVariable("HOME");
+  const char* home = nonEmptyVariable("HOME");
   const std::string prefix = home ? std::string(home) + "/" : "";
   if (!prefix.empty() && prefix != "/" && file.rfind(prefix, 0) == 0)
     return "~/" + file.substr(prefix.size());
@@ -39,7 +43,7 @@ std::string UserFileAsWritten() {
 
 // The text after `lead`, broken between words into lines that fit a terminal
 // of 80 columns, each after the first indented as far as the lead.
-std::string Wrapped(const std::string& lead, std::string_view text) {
+std::string wrapped(const std::string& lead, std::string_view text) {
   constexpr std::size_t kWidth = 79;
   std::string out = lead;
   std::size_t column = lead.size();
@@ -65,18 +69,18 @@ std::string Wrapped(const std::string& lead, std::string_view text) {
   return out;
 }
 
-bool Missing(const std::string& path) {
+bool missing(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-std::string GroupName(gid_t gid) {
+std::string groupName(gid_t gid) {
   if (const group* g = ::getgrgid(gid)) return g->gr_name;
   return std::to_string(gid);
 }
 
 // Whether this process has the group: what the login it runs in was given.
-bool InThisLogin(gid_t gid) {
+bool inThisLogin(gid_t gid) {
   if (::getegid() == gid) return true;
   const int count = ::getgroups(0, nullptr);
   if (count <= 0) return false;
@@ -87,7 +91,7 @@ bool InThisLogin(gid_t gid) {
 
 // Whether the group database gives the user the group: what the next login
 // will have.
-bool InGroupDatabase(gid_t gid) {
+bool inGroupDatabase(gid_t gid) {
   const passwd* user = ::getpwuid(::getuid());
   if (user == nullptr) return false;
   const std::string name = user->pw_name;
@@ -103,11 +107,11 @@ bool InGroupDatabase(gid_t gid) {
 }
 
 // For a device the user may not open, by the group the device gives access to.
-std::string PermissionAdvice(const std::string& path, const std::string& otherwise) {
+std::string permissionAdvice(const std::string& path, const std::string& otherwise) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWGRP) != 0 && !InThisLogin(st.st_gid)) {
-    const std::string group = PrintableText(GroupName(st.st_gid));
-    if (InGroupDatabase(st.st_gid))
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWGRP) != 0 && !inThisLogin(st.st_gid)) {
+    const std::string group = printableText(groupName(st.st_gid));
+    if (inGroupDatabase(st.st_gid))
       return "you are in the group " + group +
              ", which may use the device, but this login is not yet: log in again (or run newgrp " +
              group + ")";
@@ -118,15 +122,15 @@ std::string PermissionAdvice(const std::string& path, const std::string& otherwi
          otherwise;
 }
 
-std::string LocalAdvice(const DeviceFailure& failure, const std::string& setIt) {
+std::string localAdvice(const DeviceFailure& failure, const std::string& setIt) {
   const std::string_view message = failure.what();
   if (!failure.holder().empty()) {
     if (failure.holder().rfind("process ", 0) == 0)
       return "end the program that has the port, or " + setIt;
     return "if no program has the port, remove that lock file; or " + setIt;
   }
-  if (message == message::kPermissionDenied) return PermissionAdvice(failure.mappedTo(), setIt);
-  if (message == message::kDeviceUnavailable && Missing(failure.mappedTo()))
+  if (message == message::kPermissionDenied) return permissionAdvice(failure.mappedTo(), setIt);
+  if (message == message::kDeviceUnavailable && missing(failure.mappedTo()))
     return "no such device: is the adapter plugged in? ls /dev/serial/by-id shows those that "
            "are; " +
            setIt;
@@ -135,28 +139,42 @@ std::string LocalAdvice(const DeviceFailure& failure, const std::string& setIt) 
 
 }  // namespace
 
-std::string DeviceFailureReport(const DeviceFailure& failure) {
-  const std::string device = PrintableText(failure.device());
-  const std::string file = PrintableText(UserFileAsWritten());
+std::string failureReport(const platform::Failure& failure) {
+  const auto* device = dynamic_cast<const DeviceFailure*>(&failure);
+  if (!device) return failure.what();
+  std::string report = deviceFailureReport(*device);
+  if (!device->note().empty()) report += "\nft757: " + device->note();
+  return report;
+}
+
+std::string deviceFailureReport(const DeviceFailure& failure) {
+  const std::string device = printableText(failure.device());
+  const std::string file = printableText(userFileAsWritten());
   const std::string saved = file.empty() ? "" : ", or that line in " + file;
   std::string advice;
-  switch (NetworkNameOf(failure.mappedTo())) {
-    case NetworkName::WellFormed:
+  switch (platform::networkNameOf(failure.mappedTo())) {
+    case platform::NetworkName::WellFormed:
       advice = "check that the port is served there (ser2net), or set " + device + " to another (" +
                device + "=rfc2217://HOST:PORT" + saved + ")";
       break;
-    case NetworkName::Malformed:
-      advice = "write " + device + " as a device path, " + kNetworkForms;
+    case platform::NetworkName::Malformed:
+      advice = "write " + device + " as a device path, " + platform::kNetworkForms;
       break;
-    case NetworkName::None:
-      advice = LocalAdvice(failure, "set " + device + " to the radio's serial port (" + device +
+    case platform::NetworkName::None:
+      advice = localAdvice(failure, "set " + device + " to the radio's serial port (" + device +
                                         "=/dev/serial/by-id/..." + saved + ")");
       break;
   }
-  std::string first = "ft757: " + PrintableText(failure.what()) + " (" + device + " is " +
-                      PrintableText(failure.mappedTo());
-  if (!failure.holder().empty()) first += ", in use by " + PrintableText(failure.holder());
-  return first + ")\n" + Wrapped("ft757: ", advice + "; see man ft757");
+  std::string first = "ft757: " + printableText(failure.what()) + " (" + device + " is " +
+                      printableText(failure.mappedTo());
+  if (!failure.holder().empty()) first += ", in use by " + printableText(failure.holder());
+  return first + ")\n" + wrapped("ft757: ", advice + "; see man ft757");
 }
 
-}  // namespace platform
+void reportOnStandardError(const std::string& message) {
+  std::string line = message + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;  // nowhere left to report a failed report
+}
+
+}  // namespace program

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the shell's terminal is told when COM2 fails the program: the device
+// What the terminal the program was started from is told when COM2 fails the program: the device
 // named (and who holds it), then what to do, fitted to the failure: a device
 // that is not there, one another program has, one the user may not open (by
 // the device's own group, and whether this login has it yet), a port on the
 // network; every name cut to printable characters.
-#include "platform/line/device_advice.h"
+#include "program/failure_report.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@
 #include "in_child.h"
 #include "temp_dir.h"
 
-namespace platform {
+namespace program {
 namespace {
+
+using platform::DeviceFailure;
 
 namespace fs = std::filesystem;
 using testing_support::Environment;
@@ -29,7 +31,7 @@ using testing_support::Environment;
 std::string Report(const char* message, const std::string& mappedTo,
                    const std::string& holder = "") {
   const DeviceFailure failure(message, "COM2", mappedTo);
-  return DeviceFailureReport(holder.empty() ? failure : failure.withHolder(holder));
+  return deviceFailureReport(holder.empty() ? failure : failure.withHolder(holder));
 }
 
 class DeviceAdvice : public testing::Test {
@@ -209,4 +211,4 @@ TEST_F(DeviceAdvice, PrintsNoEscapeFromTheEnvironmentOrAnotherProcess) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace program

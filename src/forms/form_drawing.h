@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drawing the four kinds of control into their place on the screen.
+// Drawing a form into its place on the screen: its frame and title line, and
+// each kind of control.
 #pragma once
 
 #include <string>
@@ -9,10 +10,15 @@
 
 namespace forms {
 
+// The window filled with its colours and framed. A sizable one carries the
+// control box, minimise and maximise on its title line and the caption
+// centred between them; a dialogue the caption centred on its top line.
+void drawFormFrame(Canvas& canvas, const FormState& form);
+
 // A command button: the caption centred on its middle row; three rows and more
 // get a frame. The focused button is drawn with its colours swapped.
-void drawButton(Canvas& canvas, const Rect& r, const std::u32string& caption, int fg, int bg,
-                bool focused);
+void drawButton(Canvas& canvas, const Rect& r, const std::u32string& caption, platform::Colour fg,
+                platform::Colour bg, bool focused);
 // The first character drawButton shows of the caption (the start of its
 // field when there is none): the hidden cursor stands there while the
 // button has the focus.
