@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_program.h"
-#include "cat_wire.h"
-#include "pty_line.h"
-#include "report.h"
-#include "stick_fifo.h"
+#include "bench/bench_program.h"
+#include "bench/cat_wire.h"
+#include "bench/report.h"
+#include "harness/pty_line.h"
+#include "harness/stick_fifo.h"
 
 namespace bench {
 

@@ -29,12 +29,12 @@
 #include <thread>
 #include <vector>
 
-#include "bench_program.h"
-#include "descriptor_limit.h"
-#include "loopback.h"
-#include "main_window.h"
-#include "report.h"
-#include "rig_daemon_station.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "bench/rig_daemon_station.h"
+#include "harness/descriptor_limit.h"
+#include "harness/loopback.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench_program.h"
-#include "main_window.h"
-#include "pty_line.h"
-#include "report.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "harness/pty_line.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "cat/radio_range.h"
-#include "fuzz_check.h"
-#include "recording_station.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/recording_station.h"
 #include "rigctl/rigctl_protocol.h"
 #include "rigctl/rigctl_server.h"
 

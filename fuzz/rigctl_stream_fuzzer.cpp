@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cuts.h"
-#include "fuzz_check.h"
-#include "memory_client.h"
-#include "recording_station.h"
+#include "fuzz/cuts.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_client.h"
+#include "fuzz/recording_station.h"
 #include "rigctl/rigctl_protocol.h"
 #include "rigctl/rigctl_server.h"
 

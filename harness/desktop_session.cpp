@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop_session.h"
+#include "harness/desktop_session.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "process_tree.h"
+#include "harness/process_tree.h"
 
 namespace harness {
 namespace {

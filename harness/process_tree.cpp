@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process_tree.h"
+#include "harness/process_tree.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/glyphs.h"
+#include "support/tmux_session.h"
 
 namespace {
 

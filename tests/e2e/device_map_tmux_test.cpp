@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "shell_text.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/faults_support.h"
+#include "e2e/shell_text.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "pty_line.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "support/pane_attributes.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
+#include "e2e/faults_support.h"
+#include "support/glyphs.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "scripted_far_end.h"
+#include "e2e/faults_support.h"
+#include "support/scripted_far_end.h"
 
 namespace {
 

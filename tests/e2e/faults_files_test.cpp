@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
-#include "pty.h"
-#include "special_files.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "harness/pty.h"
+#include "support/glyphs.h"
+#include "support/special_files.h"
+#include "support/test_devices.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
-#include "pullable_pty.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "harness/pullable_pty.h"
+#include "support/test_devices.h"
 
 namespace {
 

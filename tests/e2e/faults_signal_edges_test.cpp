@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "faults_support.h"
-#include "loopback.h"
-#include "pullable_pty.h"
+#include "e2e/faults_support.h"
+#include "harness/loopback.h"
+#include "harness/pullable_pty.h"
 
 namespace {
 

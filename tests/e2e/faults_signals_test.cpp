@@ -28,9 +28,9 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
-#include "stand_in_radio.h"
+#include "e2e/faults_support.h"
+#include "support/glyphs.h"
+#include "support/stand_in_radio.h"
 
 namespace {
 

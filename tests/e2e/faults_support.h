@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "process_watch.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/process_watch.h"
+#include "support/tmux_session.h"
 
 namespace faults {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
+#include "e2e/faults_support.h"
 
 namespace {
 

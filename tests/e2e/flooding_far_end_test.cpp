@@ -26,11 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frequency_display.h"
-#include "hex_text.h"
-#include "loopback.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/loopback.h"
+#include "harness/temp_dir.h"
+#include "support/hex_text.h"
+#include "support/tmux_session.h"
 
 namespace {
 

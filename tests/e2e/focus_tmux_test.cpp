@@ -24,12 +24,12 @@
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/pane_attributes.h"
+#include "support/process_watch.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../help/expected_panels.h"
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "help/expected_panels.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "captions_on_screen.h"
-#include "hamlib_rigctl.h"
-#include "loopback.h"
-#include "rigctld_client.h"
-#include "ser2net_process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/captions_on_screen.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "e2e/ser2net_process.h"
+#include "harness/loopback.h"
+#include "harness/temp_dir.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include <thread>
 #include <vector>
 
-#include "lock_directory.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "pty_line.h"
+#include "harness/lock_directory.h"
+#include "harness/pty.h"
+#include "harness/pty_line.h"
+#include "support/process_watch.h"
 
 extern char** environ;
 

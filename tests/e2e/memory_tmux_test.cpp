@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "glyphs.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/glyphs.h"
+#include "support/tmux_session.h"
 
 namespace {
 

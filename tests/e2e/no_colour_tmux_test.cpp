@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "support/pane_attributes.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -29,13 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "lock_directory.h"
-#include "loopback.h"
-#include "process.h"
-#include "pty_line.h"
-#include "shell_text.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "e2e/shell_text.h"
+#include "harness/lock_directory.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "support/test_devices.h"
 
 namespace {
 

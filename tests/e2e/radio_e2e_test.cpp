@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 

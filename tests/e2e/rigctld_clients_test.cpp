@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "descriptor_limit.h"
-#include "hamlib_rigctl.h"
-#include "process_watch.h"
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "e2e/rigctld_fixture.h"
+#include "harness/descriptor_limit.h"
+#include "support/process_watch.h"
 
 namespace {
 

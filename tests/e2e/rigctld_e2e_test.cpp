@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "hamlib_rigctl.h"
-#include "hex_text.h"
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
-#include "set_frequency_block.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "e2e/rigctld_fixture.h"
+#include "support/hex_text.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace testing_support {
 

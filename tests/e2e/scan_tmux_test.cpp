@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "scan_questions.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "e2e/scan_questions.h"
+#include "harness/pty_line.h"
+#include "support/tmux_session.h"
 
 namespace {
 

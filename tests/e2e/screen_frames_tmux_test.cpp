@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "scan_questions.h"
-#include "temp_dir.h"
-#include "terminal_model.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "e2e/scan_questions.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/terminal_model.h"
+#include "support/tmux_session.h"
 
 namespace {
 

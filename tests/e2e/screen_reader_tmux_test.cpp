@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/process_watch.h"
+#include "support/tmux_session.h"
 
 namespace {
 

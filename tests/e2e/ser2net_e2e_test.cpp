@@ -18,15 +18,15 @@
 
 #include <gtest/gtest.h>
 
-#include "captions_on_screen.h"
-#include "glyphs.h"
-#include "loopback.h"
-#include "process.h"
-#include "process_watch.h"
-#include "ser2net_process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/captions_on_screen.h"
+#include "e2e/ser2net_process.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "support/glyphs.h"
+#include "support/process_watch.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 

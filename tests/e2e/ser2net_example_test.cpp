@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "loopback.h"
-#include "process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <ostream>
 #include <string>
 
-#include "loopback.h"
-#include "process.h"
-#include "process_watch.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "support/process_watch.h"
 
 namespace testing_support {
 

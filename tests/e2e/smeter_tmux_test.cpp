@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "process.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

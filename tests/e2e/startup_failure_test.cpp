@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "support/tmux_session.h"
 
 namespace {
 

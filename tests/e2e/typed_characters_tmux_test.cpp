@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/frequency_display.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pty_line.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "support/tmux_session.h"
 
 namespace {
 

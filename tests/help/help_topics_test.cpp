@@ -9,9 +9,9 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
-#include "expected_panels.h"
-#include "golden_screen.h"
-#include "help_panel_fixture.h"
+#include "help/expected_panels.h"
+#include "help/help_panel_fixture.h"
+#include "support/golden_screen.h"
 
 namespace {
 

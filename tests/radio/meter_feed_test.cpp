@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json.h"
-#include "process.h"
-#include "process_watch.h"
-#include "temp_dir.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "support/json.h"
+#include "support/process_watch.h"
 
 namespace {
 

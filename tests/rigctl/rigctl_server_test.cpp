@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "served_peers.h"
+#include "rigctl/served_peers.h"
 
 namespace {
 

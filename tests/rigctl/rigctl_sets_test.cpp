@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "rigctl/rigctl_server.h"
-#include "served_peers.h"
+#include "rigctl/served_peers.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop_session.h"
-#include "orca.h"
-#include "process_tree.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "terminal_window.h"
+#include "harness/desktop_session.h"
+#include "harness/orca.h"
+#include "harness/process_tree.h"
+#include "harness/temp_dir.h"
+#include "screen_reader/terminal_window.h"
+#include "support/stand_in_radio.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "loopback.h"
-#include "process.h"
-#include "process_tree.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/pty.h"
+#include "harness/temp_dir.h"
+#include "support/process_watch.h"
+#include "support/test_devices.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "desktop_session.h"
-#include "process.h"
+#include "harness/desktop_session.h"
+#include "harness/process.h"
 
 namespace screen_reader {
 

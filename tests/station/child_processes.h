@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "process_tree.h"
+#include "harness/process_tree.h"
 
 namespace station {
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "fldigi_settings.h"
-#include "process.h"
-#include "set_frequency_block.h"
-#include "station_fixture.h"
-#include "xmlrpc.h"
+#include "harness/fldigi_settings.h"
+#include "harness/process.h"
+#include "harness/xmlrpc.h"
+#include "station/station_fixture.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "../e2e/frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
-#include "x_display.h"
+#include "e2e/frequency_display.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "harness/x_display.h"
+#include "support/tmux_session.h"
 
 namespace station {
 

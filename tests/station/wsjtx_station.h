@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "child_processes.h"
-#include "process.h"
-#include "wsjtx_udp.h"
-#include "x_display.h"
+#include "harness/process.h"
+#include "harness/x_display.h"
+#include "station/child_processes.h"
+#include "station/wsjtx_udp.h"
 
 namespace station {
 

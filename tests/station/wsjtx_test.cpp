@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "set_frequency_block.h"
-#include "station_fixture.h"
-#include "wsjtx_station.h"
+#include "station/station_fixture.h"
+#include "station/wsjtx_station.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "process_tree.h"
+#include "harness/process_tree.h"
 
 namespace testing_support {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "json.h"
-#include "process.h"
+#include "harness/process.h"
+#include "support/json.h"
 
 namespace testing_support {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
-#include "glyphs.h"
-#include "process_watch.h"
-#include "program_path.h"
+#include "harness/program_path.h"
+#include "support/glyphs.h"
+#include "support/process_watch.h"
 
 #include <signal.h>
 #include <unistd.h>

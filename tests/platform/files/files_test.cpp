@@ -24,16 +24,16 @@
 #include <thread>
 #include <vector>
 
-#include "expect_failure.h"
-#include "file_size_limit.h"
-#include "permission_checks.h"
+#include "harness/pty.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/signals/end_signals.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "special_files.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "support/expect_failure.h"
+#include "support/file_size_limit.h"
+#include "support/permission_checks.h"
+#include "support/process_watch.h"
+#include "support/special_files.h"
+#include "support/test_devices.h"
 
 namespace platform {
 namespace {

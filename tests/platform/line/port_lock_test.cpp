@@ -24,16 +24,16 @@
 #include <string>
 #include <vector>
 
-#include "in_child.h"
-#include "lock_directory.h"
+#include "harness/lock_directory.h"
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
 #include "platform/line/port_claim.h"
 #include "platform/line/port_holders.h"
 #include "platform/line/port_lock.h"
-#include "process.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "support/in_child.h"
+#include "support/process_watch.h"
+#include "support/test_devices.h"
 
 namespace platform {
 namespace {

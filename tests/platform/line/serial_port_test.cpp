@@ -19,13 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/line/port_holders.h"
 #include "platform/line/serial.h"
-#include "process.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
+#include "support/process_watch.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/signals/session_holds.h"
-#include "temp_dir.h"
 
 namespace {
 
