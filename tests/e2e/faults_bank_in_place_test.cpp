@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "e2e/faults_support.h"
+#include "harness/process_tree.h"
 #include "support/glyphs.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST_P(BankInPlace, CutOffHalfWayByAHangUpLeavesTheOldBankAsItWas) {
       << "the old bank was touched before the last entry";
   const pid_t pid = program_->pid();
   tmux().command({"kill-session", "-t", "0"});
-  ASSERT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
+  ASSERT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
   EXPECT_EQ(FileBytes(dir_ / "BANK"), OldBank());
   EXPECT_EQ(faults::Picture(dir_), before_) << "a file was touched";
 }

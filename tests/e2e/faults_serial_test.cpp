@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/faults_support.h"
+#include "harness/process_tree.h"
 #include "harness/pullable_pty.h"
 #include "support/test_devices.h"
 
@@ -39,15 +40,6 @@ bool Stops(testing_support::TmuxSession& tmux) {
                      std::chrono::milliseconds(300));
     if (!changed) return true;
     last = tmux.screen();
-  }
-  return false;
-}
-
-// Whether the process has the file open.
-bool HoldsOpen(pid_t pid, const std::string& path) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    if (fs::read_symlink(fd.path(), ignored) == path) return true;
   }
   return false;
 }
@@ -143,7 +135,8 @@ TEST_F(PulledDevice, DuringABandScanStopsTheSweepAndTheMainWindowShowsItsMessage
   // the sweep stops on the screen.
   line_.fill();
   ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
-  ASSERT_TRUE(HoldsOpen(program_->pid(), line_.slavePath())) << "the sweep is not in a command";
+  ASSERT_TRUE(harness::HoldsOpen(program_->pid(), line_.slavePath()))
+      << "the sweep is not in a command";
   line_.pull();
   closeTheBox("Device I/O error");
   closeTheBox("Device unavailable");

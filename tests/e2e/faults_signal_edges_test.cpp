@@ -22,7 +22,9 @@
 
 #include "e2e/faults_support.h"
 #include "harness/loopback.h"
+#include "harness/process_tree.h"
 #include "harness/pullable_pty.h"
+#include "harness/wait_until.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST_F(SignalAtTheEdge, BeforeStartUpsToggleNothingMoreGoesOut) {
   line_.fill();
   start(line_.devicePath());
   // The program holds the line open only while a block is on its way.
-  ASSERT_TRUE(faults::WaitUntil([&] { return faults::HoldsOpen(pid_, line_.slavePath()); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::HoldsOpen(pid_, line_.slavePath()); }));
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   EXPECT_EQ(afterTheFill(), kSetFrequency);
   expectTheEndBy(SIGTERM);
@@ -94,7 +96,7 @@ TEST_F(SignalAtTheEdge, ASecondSignalWhileTheToggleGoesOutSendsNoSecond) {
   startOnTheLine();
   line_.fill();
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
-  ASSERT_TRUE(faults::WaitUntil([&] { return !faults::SignalPending(pid_); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return !harness::SignalPending(pid_); }));
   for (int again : {SIGHUP, SIGINT}) ASSERT_EQ(::kill(pid_, again), 0);
   EXPECT_EQ(afterTheFill(), kDialLockToggle);
   expectTheEndBy(SIGTERM);
@@ -146,7 +148,7 @@ TEST_F(SignalAtTheEdge, ABlockThatFailsOnItsWayEndsItAndNothingMoreIsTried) {
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
   faults::Click(program_->tmux(), faults::kUp10Hz);
-  ASSERT_TRUE(faults::WaitUntil([&] { return faults::HoldsOpen(pid_, line_.slavePath()); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::HoldsOpen(pid_, line_.slavePath()); }));
   const auto opened = Clock::now();
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   std::this_thread::sleep_until(opened + std::chrono::milliseconds(1500));

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "e2e/faults_support.h"
+#include "harness/process_tree.h"
+#include "harness/wait_until.h"
 #include "support/glyphs.h"
 #include "support/stand_in_radio.h"
 
@@ -99,9 +101,9 @@ const Place kPlaces[] = {
      },
      // Asleep with the FIFO open: waiting for its first byte.
      [](pid_t pid, const fs::path& dir) {
-       return faults::WaitUntil([&] {
-         return faults::HoldsOpen(pid, (dir / kFifoBank).string()) &&
-                faults::ProcessState(pid) == 'S';
+       return harness::WaitUntil([&] {
+         return harness::HoldsOpen(pid, (dir / kFifoBank).string()) &&
+                harness::ProcessState(pid) == 'S';
        });
      }},
     {"SignalMeter",
@@ -257,7 +259,7 @@ TEST_P(TerminalClosed, EndsAsTheExitDoes) {
   ASSERT_GT(pid, 0);
 
   program_->tmux().command(closing.command);
-  EXPECT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
+  EXPECT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
   EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "harness/temp_dir.h"
-#include "support/process_watch.h"
 #include "support/tmux_session.h"
 
 namespace faults {
@@ -47,32 +46,6 @@ inline void Click(testing_support::TmuxSession& tmux, Cell cell) {
 inline std::string FileBytes(const fs::path& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-using testing_support::ProcessState;
-using testing_support::WaitUntil;
-using testing_support::WaitUntilGone;
-
-// Whether the process has a descriptor open on this path.
-inline bool HoldsOpen(pid_t pid, const std::string& path) {
-  std::error_code error;
-  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    if (fs::read_symlink(e.path(), error) == path) return true;
-  }
-  return false;
-}
-
-// Whether a signal sent to the process still waits to be delivered.
-inline bool SignalPending(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    std::istringstream fields(line);
-    std::string key, mask;
-    fields >> key >> mask;
-    if ((key == "SigPnd:" || key == "ShdPnd:") && mask.find_first_not_of('0') != std::string::npos)
-      return true;
-  }
-  return false;
 }
 
 // Every name in a directory with its size, change time and content: what a

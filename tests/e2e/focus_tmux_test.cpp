@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "e2e/frequency_display.h"
+#include "harness/process_tree.h"
 #include "harness/pty_line.h"
 #include "harness/temp_dir.h"
 #include "support/pane_attributes.h"
-#include "support/process_watch.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -247,7 +247,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
     if (!tmux_ || tmux_->exitStatus()) return;
     const pid_t shell = tmux_->panePid();
     ASSERT_GT(shell, 0);
-    for (pid_t child : testing_support::Children(shell)) ::kill(child, SIGTERM);
+    for (pid_t child : harness::ChildrenOf(shell)) ::kill(child, SIGTERM);
     EXPECT_TRUE(tmux_->waitExit()) << "the program and script did not end on SIGTERM";
   }
 

@@ -34,7 +34,9 @@
 #include "harness/lock_directory.h"
 #include "harness/loopback.h"
 #include "harness/process.h"
+#include "harness/process_tree.h"
 #include "harness/pty_line.h"
+#include "harness/wait_until.h"
 #include "support/test_devices.h"
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(PortInUse, AFlockHeldAtStartEndsItNamingTheHolder) {
   // Its number among the kernel's locks, a word of its own.
   std::string number = " ";
   number.append(std::to_string(holder.pid())).append(" ");
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return FileText("/proc/locks").find(number) != std::string::npos;
   })) << "flock took no lock";
   auto program = start(line_.slavePath());
@@ -213,9 +215,9 @@ TEST_F(PortInUse, AProgramHoldingTheDeviceOpenWithoutALockIsSeen) {
   testing_support::TmuxSession rigctld("exec rigctld -m 1006 -r " + tty + " -t " +
                                        std::to_string(harness::FreePort()));
   const pid_t daemon = rigctld.panePid();
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return FileText("/proc/" + std::to_string(daemon) + "/comm") == "rigctld\n" &&
-           faults::HoldsOpen(daemon, tty);
+           harness::HoldsOpen(daemon, tty);
   })) << "rigctld does not hold "
       << tty << "\n"
       << joinRows(rigctld.screen());

@@ -17,7 +17,7 @@
 #include "e2e/rigctld_client.h"
 #include "e2e/rigctld_fixture.h"
 #include "harness/descriptor_limit.h"
-#include "support/process_watch.h"
+#include "harness/process_tree.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST_F(RigctldClients, OutOfDescriptorsTheServedGoOnAndTheNextWaitsWithoutASpin)
     GTEST_SKIP() << "the undefined-behaviour sanitizer checks a virtual call through a pipe: "
                     "out of descriptors it takes a sound call for a fault and ends the program";
   pid_t program = 0;
-  for (pid_t p : testing_support::ProcessTree(tmux_->panePid())) {
+  for (pid_t p : harness::DescendantsOf(tmux_->panePid())) {
     std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
     std::string name;
     if (comm >> name && name == "ft757") program = p;

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "e2e/frequency_display.h"
+#include "harness/process_tree.h"
 #include "harness/pty_line.h"
 #include "harness/temp_dir.h"
-#include "support/process_watch.h"
+#include "harness/wait_until.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -72,9 +73,9 @@ class ScreenReaderInTerminal : public ::testing::Test {
   // The program itself: the child of the shell the pane runs.
   pid_t programPid() {
     pid_t found = 0;
-    testing_support::WaitUntil(
+    harness::WaitUntil(
         [&] {
-          for (pid_t p : testing_support::Children(tmux_->panePid())) {
+          for (pid_t p : harness::ChildrenOf(tmux_->panePid())) {
             std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
             std::string name;
             if (comm >> name && name == "ft757") found = p;

@@ -24,7 +24,7 @@
 #include "harness/process.h"
 #include "harness/temp_dir.h"
 #include "support/glyphs.h"
-#include "support/process_watch.h"
+
 #include "support/stand_in_radio.h"
 #include "support/tmux_session.h"
 

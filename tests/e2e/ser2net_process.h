@@ -15,7 +15,7 @@
 
 #include "harness/loopback.h"
 #include "harness/process.h"
-#include "support/process_watch.h"
+#include "harness/wait_until.h"
 
 namespace testing_support {
 
@@ -55,7 +55,7 @@ class Ser2net {
                                 .stderrPath = dir_ / (log + ".err")});
   }
   bool waitListening() const {
-    return WaitUntil([&] { return harness::Listening(port_); });
+    return harness::WaitUntil([&] { return harness::Listening(port_); });
   }
   void stop() {
     if (process_) process_->kill(SIGTERM);

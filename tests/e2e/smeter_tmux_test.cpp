@@ -8,12 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/frequency_display.h"
 #include "harness/process.h"
 #include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 using testing_support::TmuxSession;
 
 const std::string kSixteen(16, ' ');
-
-bool WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 500; ++i) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // Waits until the meter shows this bar on row 7 and this strength on row 10
 // (screen rows counted from 1).
@@ -47,7 +39,7 @@ TEST(SignalMeterInTerminal, RisesWhenTheRadioIsTunedOntoASignal) {
   const fs::path link = dir / "com2", gamePort = dir / "js0";
   harness::Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--gameport",
                                    gamePort.string(), "--log", (dir / "radio.log").string()}});
-  ASSERT_TRUE(WaitForFile(link));
+  ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(link); }, std::chrono::seconds(5)));
   TmuxSession tmux(FT757_BINARY, {{"COM2", link.string()}, {"GAMEPORT", gamePort.string()}},
                    dir.str());
   ASSERT_TRUE(testing_support::showsFrequency(tmux, "14.25"));

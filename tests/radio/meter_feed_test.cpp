@@ -21,8 +21,8 @@
 
 #include "harness/process.h"
 #include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "support/json.h"
-#include "support/process_watch.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 bool WaitUntil(const std::function<bool()>& ready) {
-  return testing_support::WaitUntil(ready, std::chrono::seconds(20));
+  return harness::WaitUntil(ready, std::chrono::seconds(20));
 }
 
 int CountOf(const js_event& e) {

@@ -22,8 +22,8 @@
 
 #include "harness/process.h"
 #include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "support/json.h"
-#include "support/process_watch.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Polls until `ready` holds; false when the patience runs out.
 bool WaitUntil(const std::function<bool()>& ready) {
-  return testing_support::WaitUntil(ready, kPatience);
+  return harness::WaitUntil(ready, kPatience);
 }
 
 // Sends like the program: open for output, set the line, write, drain, close.

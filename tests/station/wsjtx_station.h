@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "harness/process.h"
+#include "harness/process_tree.h"
 #include "harness/x_display.h"
-#include "station/child_processes.h"
 #include "station/wsjtx_udp.h"
 
 namespace station {
@@ -54,9 +54,9 @@ class Wsjtx {
   // Asks it to close; one that does not within the time, and jt9 with it,
   // is ended by its id.
   ~Wsjtx() {
-    const std::vector<pid_t> children = ChildrenOf(process_->pid());
+    const std::vector<pid_t> children = harness::ChildrenOf(process_->pid());
     if (!(udp_.close() && process_->wait(std::chrono::seconds(30)))) process_->kill(SIGKILL);
-    for (pid_t child : children) EndIfStill(child, "jt9");
+    for (pid_t child : children) harness::EndIfStill(child, "jt9");
   }
   Wsjtx(const Wsjtx&) = delete;
   Wsjtx& operator=(const Wsjtx&) = delete;

@@ -6,14 +6,13 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "harness/process.h"
+#include "harness/wait_until.h"
 #include "support/json.h"
 
 namespace testing_support {
@@ -29,21 +28,15 @@ class StandInRadio {
         process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
                            "--log", (dir / "radio.log").string()}}) {}
 
-  // Whether its line is there to be opened.
+  // Whether its line is there to be opened (while it runs).
   bool waitForLink() {
-    for (int i = 0; i < 500 && process_.running(); ++i) {
-      if (std::filesystem::exists(link_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return harness::WaitUntil(
+               [&] { return !process_.running() || std::filesystem::exists(link_); }) &&
+           std::filesystem::exists(link_);
   }
   // Whether its record has `n` blocks (or more) within the time.
   bool waitForBlocks(std::size_t n) const {
-    for (int i = 0; i < 1000; ++i) {
-      if (records("block").size() >= n) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return harness::WaitUntil([&] { return records("block").size() >= n; });
   }
   // Ends it (with its summary in the record); its exit code.
   std::optional<int> stop() { return process_.kill(SIGTERM); }

@@ -26,13 +26,14 @@
 
 #include "harness/lock_directory.h"
 #include "harness/process.h"
+#include "harness/process_tree.h"
 #include "harness/pty_line.h"
 #include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "platform/line/port_claim.h"
 #include "platform/line/port_holders.h"
 #include "platform/line/port_lock.h"
 #include "support/in_child.h"
-#include "support/process_watch.h"
 #include "support/test_devices.h"
 
 namespace platform {
@@ -117,9 +118,8 @@ TEST_F(PortLockTest, AStaleLockIsRemovedAndTakenAfreshNeverWrittenInto) {
   // A process that has ended, and one its parent has not yet reaped.
   const pid_t zombie = ::fork();
   if (zombie == 0) ::_exit(0);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
-    return testing_support::ProcessState(zombie) == 'Z';
-  })) << "the child did not end";
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::ProcessState(zombie) == 'Z'; }))
+      << "the child did not end";
   for (const pid_t gone : {harness::EndedProcessId(), zombie}) {
     placeLock(LockText(gone));
     const int stale = ::open(lockFile_.c_str(), O_RDONLY);
@@ -286,7 +286,7 @@ TEST_F(PortClaimTest, AProcessHoldingATerminalOpenMeansInUseButAPseudoTerminalsF
       {.argv = {"sh", "-c", "exec sleep 60 3<\"$0\"", tty}, .terminal = line_.slavePath()});
   struct stat device {};
   ASSERT_EQ(::stat(tty.c_str(), &device), 0);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return processHoldingOpen(device.st_rdev) == holder.pid() &&
            FileText("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
   })) << "the terminal is not held";
