@@ -26,14 +26,16 @@
 #include "e2e/faults_support.h"
 #include "harness/process_tree.h"
 #include "support/glyphs.h"
+#include "support/program_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using faults::FileBytes;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 // The old bank: 27 lines of 14.2505, 243 bytes.
@@ -136,9 +138,10 @@ class BankInPlaceTest : public testing::Test {
     dir_ = directory.make(base_.path(), why);
     if (dir_.empty()) GTEST_SKIP() << why;
     before_ = faults::Picture(dir_);
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_, std::map<std::string, std::string>{{"COM2", com2_.string()}}, directory.unprivileged);
-    ASSERT_TRUE(tmux().waitForText("Frequency is  14.25  MHz")) << joinRows(tmux().screen());
+    program_ = std::make_unique<ProgramInTmux>(
+        Com2::File(com2_),
+        testing_support::ProgramOptions{.cwd = dir_, .unprivileged = directory.unprivileged});
+    ASSERT_TRUE(program_->started());
   }
   void TearDown() override {
     program_.reset();
@@ -197,7 +200,7 @@ class BankInPlaceTest : public testing::Test {
   fs::path com2_ = lineDir_ / "com2";
   fs::path dir_;
   decltype(faults::Picture(fs::path())) before_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 class BankInPlace : public BankInPlaceTest, public testing::WithParamInterface<Directory> {

@@ -23,6 +23,7 @@
 #include "e2e/faults_support.h"
 #include "harness/pty.h"
 #include "support/glyphs.h"
+#include "support/program_in_tmux.h"
 #include "support/special_files.h"
 #include "support/test_devices.h"
 
@@ -30,14 +31,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using faults::FileBytes;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::foldUtf8;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 // 14.25 MHz, set frequency and the dial lock toggle: what start-up sends.
-const std::string kStartUp = std::string("\x00\x50\x42\x01\x0A\x0D\x00\x50\x42\x01\x04\x0D", 12);
+const std::string kStartUp(testing_support::kStartUpBlocks.begin(),
+                           testing_support::kStartUpBlocks.end());
 
 // The program's current directory, and COM2 a plain file beside it that
 // keeps what is sent (writable for whoever runs the program).
@@ -52,12 +55,11 @@ class FilesUnderFaults : public testing::Test {
                       fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   }
 
-  std::unique_ptr<ProgramInTerminal> start(bool unprivileged) {
-    auto program = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", com2_.string()}}, unprivileged);
-    EXPECT_TRUE(waitSent(program->tmux(), kStartUp));
-    EXPECT_TRUE(program->tmux().waitForText("Frequency is  14.25  MHz"))
-        << joinRows(program->tmux().screen());
+  std::unique_ptr<ProgramInTmux> start(bool unprivileged) {
+    auto program = std::make_unique<ProgramInTmux>(
+        Com2::File(com2_),
+        testing_support::ProgramOptions{.cwd = dir_.path(), .unprivileged = unprivileged});
+    EXPECT_TRUE(program->started());
     return program;
   }
 

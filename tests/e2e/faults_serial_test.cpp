@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line failing under the whole program in a real terminal: the
-// device pulled out while it runs and plugged back in, and COM2 wired to
-// things that are no serial line. A command the pulled device fails shows
+// device pulled out while it runs and plugged back in, and COM2 naming
+// nothing or things that are no serial line. A command the pulled device fails shows
 // its message and the session goes on; at the start or the exit a failure
 // ends the program with its message and exit code 255. Each time the
 // terminal is left as the shell had it, and no file touched.
@@ -20,14 +20,16 @@
 #include "e2e/faults_support.h"
 #include "harness/process_tree.h"
 #include "harness/pullable_pty.h"
+#include "support/program_in_tmux.h"
 #include "support/test_devices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 
 // Whether the screen comes to stay the same for longer than a block takes
 // on the wire.
@@ -50,12 +52,6 @@ void PutFiles(const TempDir& dir) {
   std::ofstream(dir / "BANK1", std::ios::binary) << "14.2505\r\n7.05\r\n";
 }
 
-void ExpectTheShellsTerminal(ProgramInTerminal& program) {
-  EXPECT_FALSE(program.modesBefore().empty());
-  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
-}
-
 // A session on a line that the test pulls out and plugs back in: its files
 // there before it started, COM2 on the line, the start-up done.
 class PulledDevice : public testing::Test {
@@ -63,10 +59,9 @@ class PulledDevice : public testing::Test {
   void SetUp() override {
     PutFiles(dir_);
     before_ = faults::Picture(dir_.path());
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", line_.devicePath()}});
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"));
+    program_ =
+        std::make_unique<ProgramInTmux>(line_, testing_support::ProgramOptions{.cwd = dir_.path()});
+    ASSERT_TRUE(program_->started());
   }
   // The box of a command the line failed shows this message, with what COM2
   // names; Enter closes it.
@@ -91,14 +86,14 @@ class PulledDevice : public testing::Test {
     program_->tmux().sendKeys({"C-q"});
     EXPECT_EQ(line_.read(6), toggle);
     EXPECT_EQ(program_->waitExit(), 0);
-    ExpectTheShellsTerminal(*program_);
+    EXPECT_TRUE(program_->leftTheTerminalAsItWas());
     EXPECT_EQ(faults::Picture(dir_.path()), before_);
   }
 
   TempDir dir_{"faults-pulled"};
   harness::PullablePty line_;
   decltype(faults::Picture(fs::path())) before_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 // Between two commands the device is gone when the next one opens it: the
@@ -156,7 +151,7 @@ TEST_F(PulledDevice, AtTheExitEndsWith255AndSaysTheDialMayStillBeLocked) {
                                   std::string("ft757: the radio's dial may still be locked")}) {
     EXPECT_TRUE(program_->tmux().waitForText(told)) << joinRows(program_->tmux().screen());
   }
-  ExpectTheShellsTerminal(*program_);
+  EXPECT_TRUE(program_->leftTheTerminalAsItWas());
   EXPECT_EQ(faults::Picture(dir_.path()), before_);
 }
 
@@ -175,6 +170,7 @@ class NoSerialLine : public testing::TestWithParam<NoLine> {
  protected:
   // The device of each case, made in `dir`.
   static fs::path Device(const std::string& name, const TempDir& dir) {
+    if (name == "Missing") return dir / "ttyUSB0";
     if (name == "DevNull") return testing_support::TestDevices().null;
     if (name == "Directory") {
       fs::create_directory(dir / "ttyS1");
@@ -198,15 +194,17 @@ TEST_P(NoSerialLine, EndsAtStartWithAClearMessage) {
   PutFiles(dir);
   const fs::path device = Device(c.name, dir);
   const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", device.string()}}, c.unprivileged);
+  ProgramInTmux program(Com2::Named(device.string()),
+                        {.cwd = dir.path(), .unprivileged = c.unprivileged});
   EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
   EXPECT_TRUE(program.tmux().waitForText(c.message)) << joinRows(program.tmux().screen());
-  ExpectTheShellsTerminal(program);
+  EXPECT_TRUE(program.leftTheTerminalAsItWas());
   EXPECT_EQ(faults::Picture(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, NoSerialLine,
-                         testing::Values(NoLine{"FifoWithoutReader", "Device unavailable", false},
+                         testing::Values(NoLine{"Missing", "Device unavailable", false},
+                                         NoLine{"FifoWithoutReader", "Device unavailable", false},
                                          NoLine{"Directory", "Device unavailable", false},
                                          NoLine{"DevNull", "Device unavailable", false},
                                          NoLine{"ReadOnlyFile", "Permission denied", true}),

@@ -32,14 +32,15 @@
 #include "harness/process_tree.h"
 #include "harness/wait_until.h"
 #include "support/glyphs.h"
+#include "support/program_in_tmux.h"
 #include "support/stand_in_radio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::ProgramInTerminal;
 using harness::TempDir;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 
@@ -187,10 +188,10 @@ class PlacesTest {
   // when it did not get there).
   pid_t reach(const Place& place) {
     if (!radio_.waitForLink()) return 0;
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", radio_.link().string()}});
+    program_ = std::make_unique<ProgramInTmux>(radio_,
+                                               testing_support::ProgramOptions{.cwd = dir_.path()});
+    EXPECT_TRUE(program_->started());
     TmuxSession& tmux = program_->tmux();
-    EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
     if (!place.reach(tmux) || (place.settled && !place.settled(program_->pid(), dir_.path()))) {
       ADD_FAILURE() << "never reached " << place.name << "\n" << joinRows(tmux.screen());
       return 0;
@@ -202,7 +203,7 @@ class PlacesTest {
   TempDir lineDir_{"faults-signal-line"};
   decltype(faults::Picture(fs::path())) before_;
   StandInRadio radio_{lineDir_.path()};
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
   int fifoWriter_ = -1;
 };
 
@@ -222,9 +223,7 @@ TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
     FAIL() << "kill: " << std::strerror(errno);
   }
   EXPECT_EQ(program_->waitExit(), 128 + signal.number);
-  EXPECT_FALSE(program_->modesBefore().empty());
-  EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
+  EXPECT_TRUE(program_->leftTheTerminalAsItWas());
   EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/frequency_display.h"
 #include "harness/pty_line.h"
 #include "help/expected_panels.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -34,9 +35,9 @@ bool showsPanel(TmuxSession& tmux, const char* panel) {
 
 TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(testing_support::showsFrequency(tmux, "14.25"));
+  testing_support::ProgramInTmux program(line);
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   // Menu bar, row 1: " File  Quit  Help  About" from column 1.
   tmux.click(1, 15);
@@ -67,7 +68,7 @@ TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
 
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.waitExit(), 0);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/frequency_display.h"
 #include "harness/temp_dir.h"
 #include "harness/wait_until.h"
+#include "support/frequency_display.h"
 #include "support/tmux_session.h"
 
 namespace {

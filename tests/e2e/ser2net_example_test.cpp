@@ -23,8 +23,8 @@
 #include "harness/process_tree.h"
 #include "harness/temp_dir.h"
 #include "harness/wait_until.h"
+#include "support/program_in_tmux.h"
 #include "support/stand_in_radio.h"
-#include "support/tmux_session.h"
 
 namespace {
 
@@ -135,12 +135,11 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
   for (const harness::Listener& l : ListeningAt(ser2net.pid(), port))
     EXPECT_TRUE(l.loopback) << "the example's port listens on " << l.address;
 
-  testing_support::TmuxSession tmux(
-      FT757_BINARY, {{"COM2", "rfc2217://localhost:" + std::to_string(port)}}, dir.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"))
-      << testing_support::joinRows(tmux.screen());
-  tmux.sendKeys({"C-q"});
-  ASSERT_EQ(tmux.waitExit(), 0);
+  testing_support::ProgramInTmux program(
+      testing_support::Com2("rfc2217://localhost:" + std::to_string(port), radio),
+      {.cwd = dir.path()});
+  ASSERT_TRUE(program.started());
+  ASSERT_EQ(program.quit(), 0);
   ASSERT_EQ(radio.stop(), 0);
 
   const char* expected[] = {"00 50 42 01 0A 0D", "00 50 42 01 04 0D", "00 50 42 01 04 0D"};

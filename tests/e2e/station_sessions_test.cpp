@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "e2e/rigctld_client.h"
-#include "e2e/rigctld_fixture.h"
+#include "support/rigctld_fixture.h"
 #include "support/set_frequency_block.h"
 
 namespace {

@@ -21,12 +21,11 @@ class StandInRadio {
  public:
   explicit StandInRadio(const std::filesystem::path& dir) : StandInRadio(dir, dir / "com2") {}
   // Its record in `dir`, its line linked at `link`: one radio after another
-  // on the same link, as an adapter comes back under the same name.
-  StandInRadio(const std::filesystem::path& dir, const std::filesystem::path& link)
-      : link_(link),
-        json_(dir / "radio.json"),
-        process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
-                           "--log", (dir / "radio.log").string()}}) {}
+  // on the same link, as an adapter comes back under the same name. With a
+  // game port, its S-meter feeds that FIFO, as the meter's cable would.
+  StandInRadio(const std::filesystem::path& dir, const std::filesystem::path& link,
+               const std::filesystem::path& gamePort = {})
+      : link_(link), json_(dir / "radio.json"), process_({.argv = Argv(dir, gamePort)}) {}
 
   // Whether its line is there to be opened (while it runs).
   bool waitForLink() {
@@ -54,6 +53,15 @@ class StandInRadio {
   const std::filesystem::path& link() const { return link_; }
 
  private:
+  std::vector<std::string> Argv(const std::filesystem::path& dir,
+                                const std::filesystem::path& gamePort) const {
+    std::vector<std::string> argv = {
+        FT757_RADIO_BINARY,          "--link", link_.string(), "--json", json_.string(), "--log",
+        (dir / "radio.log").string()};
+    if (!gamePort.empty()) argv.insert(argv.end(), {"--gameport", gamePort.string()});
+    return argv;
+  }
+
   std::filesystem::path link_, json_;
   harness::Process process_;
 };
