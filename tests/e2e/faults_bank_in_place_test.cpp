@@ -31,9 +31,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using faults::FileBytes;
 using harness::TempDir;
 using testing_support::Com2;
+using testing_support::FileBytes;
 using testing_support::joinRows;
 using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
@@ -137,7 +137,7 @@ class BankInPlaceTest : public testing::Test {
     std::string why;
     dir_ = directory.make(base_.path(), why);
     if (dir_.empty()) GTEST_SKIP() << why;
-    before_ = faults::Picture(dir_);
+    before_ = testing_support::Picture(dir_);
     program_ = std::make_unique<ProgramInTmux>(
         Com2::File(com2_),
         testing_support::ProgramOptions{.cwd = dir_, .unprivileged = directory.unprivileged});
@@ -155,9 +155,9 @@ class BankInPlaceTest : public testing::Test {
   // "Make New Memory File" with the name BANK, then memories 1 to `last`
   // typed, each once its box stands on the screen, with `after` after it.
   void makeBank(int last, const std::string& after = "") {
-    faults::Click(tmux(), faults::kMemoryWindowButton);
+    testing_support::Click(tmux(), testing_support::kMemoryWindowButton);
     ASSERT_TRUE(tmux().waitForText("Make New Memory File")) << joinRows(tmux().screen());
-    faults::Click(tmux(), faults::kMakeNewMemoryFile);
+    testing_support::Click(tmux(), testing_support::kMakeNewMemoryFile);
     ASSERT_TRUE(tmux().waitForText("INPUT FILE NAME")) << joinRows(tmux().screen());
     type("BANK");
     for (int k = 1; k <= last; ++k) {
@@ -181,7 +181,7 @@ class BankInPlaceTest : public testing::Test {
   // Every file but the bank as it was, and no other beside them.
   bool othersAsTheyWere() const {
     auto expected = before_;
-    auto now = faults::Picture(dir_);
+    auto now = testing_support::Picture(dir_);
     expected.erase("BANK");
     now.erase("BANK");
     return now == expected;
@@ -199,7 +199,7 @@ class BankInPlaceTest : public testing::Test {
   TempDir lineDir_{"faults-in-place-line"};
   fs::path com2_ = lineDir_ / "com2";
   fs::path dir_;
-  decltype(faults::Picture(fs::path())) before_;
+  decltype(testing_support::Picture(fs::path())) before_;
   std::unique_ptr<ProgramInTmux> program_;
 };
 
@@ -217,7 +217,7 @@ TEST_P(BankInPlace, CutOffHalfWayByAHangUpLeavesTheOldBankAsItWas) {
   tmux().command({"kill-session", "-t", "0"});
   ASSERT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
   EXPECT_EQ(FileBytes(dir_ / "BANK"), OldBank());
-  EXPECT_EQ(faults::Picture(dir_), before_) << "a file was touched";
+  EXPECT_EQ(testing_support::Picture(dir_), before_) << "a file was touched";
 }
 
 TEST_P(BankInPlace, GivenAllTwentySevenTheSameFileHoldsTheNewBankAlone) {

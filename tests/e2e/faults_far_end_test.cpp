@@ -38,7 +38,7 @@ class FarEndFault : public testing::Test {
  protected:
   void start(ScriptedFarEnd::Script script) {
     PutFiles(dir_);
-    before_ = faults::Picture(dir_.path());
+    before_ = testing_support::Picture(dir_.path());
     far_ = std::make_unique<ScriptedFarEnd>(script);
     program_ = std::make_unique<ProgramInTmux>(Com2::Named(far_->endpoint()),
                                                testing_support::ProgramOptions{.cwd = dir_.path()});
@@ -47,11 +47,11 @@ class FarEndFault : public testing::Test {
     EXPECT_EQ(program_->waitExit(), 255) << joinRows(program_->tmux().screen());
     EXPECT_TRUE(program_->tmux().waitForText(message)) << joinRows(program_->tmux().screen());
     EXPECT_TRUE(program_->leftTheTerminalAsItWas());
-    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+    EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
   }
 
   TempDir dir_{"faults-far-end"};
-  decltype(faults::Picture(std::filesystem::path())) before_;
+  decltype(testing_support::Picture(std::filesystem::path())) before_;
   std::unique_ptr<ScriptedFarEnd> far_;
   std::unique_ptr<ProgramInTmux> program_;
 };
@@ -84,7 +84,7 @@ TEST_F(FarEndFault, AResetSessionFailsTheNextCommandsAndTheExitEndsTheProgram) {
   ASSERT_TRUE(far_->sessionUp());
   far_->reset();
   for (const char* message : {"Device I/O error", "Device unavailable"}) {
-    faults::Click(tmux, faults::kUp10Hz);
+    testing_support::Click(tmux, testing_support::kUp10Hz);
     ASSERT_TRUE(tmux.waitForText(std::string(message) + " (COM2 is " + far_->endpoint() + ")"))
         << joinRows(tmux.screen());
     tmux.sendKeys({"Enter"});

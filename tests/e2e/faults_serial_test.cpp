@@ -58,7 +58,7 @@ class PulledDevice : public testing::Test {
  protected:
   void SetUp() override {
     PutFiles(dir_);
-    before_ = faults::Picture(dir_.path());
+    before_ = testing_support::Picture(dir_.path());
     program_ =
         std::make_unique<ProgramInTmux>(line_, testing_support::ProgramOptions{.cwd = dir_.path()});
     ASSERT_TRUE(program_->started());
@@ -87,12 +87,12 @@ class PulledDevice : public testing::Test {
     EXPECT_EQ(line_.read(6), toggle);
     EXPECT_EQ(program_->waitExit(), 0);
     EXPECT_TRUE(program_->leftTheTerminalAsItWas());
-    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+    EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
   }
 
   TempDir dir_{"faults-pulled"};
   harness::PullablePty line_;
-  decltype(faults::Picture(fs::path())) before_;
+  decltype(testing_support::Picture(fs::path())) before_;
   std::unique_ptr<ProgramInTmux> program_;
 };
 
@@ -102,11 +102,11 @@ class PulledDevice : public testing::Test {
 TEST_F(PulledDevice, DuringAStepShowsItsMessageAndThePressAfterItIsBackStepsFromBefore) {
   // The click comes after the pull: the next command finds no device.
   line_.pull();
-  faults::Click(program_->tmux(), faults::kUp10Hz);
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
   closeTheBox("Device unavailable");
   expectTheMainWindowWith("14.25");
   line_.plugIn();
-  faults::Click(program_->tmux(), faults::kUp10Hz);
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
   EXPECT_EQ(line_.read(6), (std::vector<std::uint8_t>{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_TRUE(program_->tmux().waitForText("Frequency is  14.25001  MHz"));
   expectTheExit({0x01, 0x50, 0x42, 0x01, 0x04, 0x0D});
@@ -117,7 +117,7 @@ TEST_F(PulledDevice, DuringAStepShowsItsMessageAndThePressAfterItIsBackStepsFrom
 // block on the way back, with the device still gone, brings one more.
 TEST_F(PulledDevice, DuringABandScanStopsTheSweepAndTheMainWindowShowsItsMessage) {
   auto& tmux = program_->tmux();
-  faults::Click(tmux, faults::kBandScanButton);
+  testing_support::Click(tmux, testing_support::kBandScanButton);
   const std::pair<const char*, const char*> answers[] = {
       {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".001"}};
   for (const auto& [prompt, answer] : answers) {
@@ -152,7 +152,7 @@ TEST_F(PulledDevice, AtTheExitEndsWith255AndSaysTheDialMayStillBeLocked) {
     EXPECT_TRUE(program_->tmux().waitForText(told)) << joinRows(program_->tmux().screen());
   }
   EXPECT_TRUE(program_->leftTheTerminalAsItWas());
-  EXPECT_EQ(faults::Picture(dir_.path()), before_);
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
 }
 
 // What COM2 names, and the message it gives.
@@ -193,13 +193,13 @@ TEST_P(NoSerialLine, EndsAtStartWithAClearMessage) {
   fs::permissions(dir.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   PutFiles(dir);
   const fs::path device = Device(c.name, dir);
-  const auto before = faults::Picture(dir.path());
+  const auto before = testing_support::Picture(dir.path());
   ProgramInTmux program(Com2::Named(device.string()),
                         {.cwd = dir.path(), .unprivileged = c.unprivileged});
   EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
   EXPECT_TRUE(program.tmux().waitForText(c.message)) << joinRows(program.tmux().screen());
   EXPECT_TRUE(program.leftTheTerminalAsItWas());
-  EXPECT_EQ(faults::Picture(dir.path()), before);
+  EXPECT_EQ(testing_support::Picture(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, NoSerialLine,

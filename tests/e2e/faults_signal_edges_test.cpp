@@ -144,7 +144,7 @@ TEST_F(SignalAtTheEdge, ABlockThatFailsOnItsWayEndsItAndNothingMoreIsTried) {
   const int other = ::open(line_.slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  faults::Click(program_->tmux(), faults::kUp10Hz);
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
   ASSERT_TRUE(harness::WaitUntil([&] { return harness::HoldsOpen(pid_, line_.slavePath()); }));
   const auto opened = Clock::now();
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);

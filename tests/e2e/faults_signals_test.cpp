@@ -80,9 +80,9 @@ const Place kPlaces[] = {
      }},
     {"BankDialogue",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kMemoryWindowButton);
+       testing_support::Click(tmux, testing_support::kMemoryWindowButton);
        if (!tmux.waitForText("Make New Memory File")) return false;
-       faults::Click(tmux, faults::kMakeNewMemoryFile);
+       testing_support::Click(tmux, testing_support::kMakeNewMemoryFile);
        if (!tmux.waitForText("INPUT FILE NAME")) return false;
        Type(tmux, "BANK");
        // Three frequencies given, the fourth asked for: the boxes are titled 1 to 27.
@@ -94,9 +94,9 @@ const Place kPlaces[] = {
      }},
     {"FifoBank",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kMemoryWindowButton);
+       testing_support::Click(tmux, testing_support::kMemoryWindowButton);
        if (!tmux.waitForText("Load File To Memories")) return false;
-       faults::Click(tmux, faults::kLoadFileToMemories);
+       testing_support::Click(tmux, testing_support::kLoadFileToMemories);
        if (!tmux.waitForText("FILE NAME TO OPEN?")) return false;
        return Type(tmux, kFifoBank);
      },
@@ -109,12 +109,12 @@ const Place kPlaces[] = {
      }},
     {"SignalMeter",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kSignalMeterButton);
+       testing_support::Click(tmux, testing_support::kSignalMeterButton);
        return tmux.waitForText("FT757 SIGNAL METER");
      }},
     {"BandScan",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kBandScanButton);
+       testing_support::Click(tmux, testing_support::kBandScanButton);
        const std::pair<const char*, const char*> answers[] = {
            {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".1"}};
        for (const auto& [prompt, answer] : answers) {
@@ -180,7 +180,7 @@ class PlacesTest {
     EXPECT_GE(fifoWriter_, 0);
     const rlimit noCore = {0, 0};
     EXPECT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
-    before_ = faults::Picture(dir_.path());
+    before_ = testing_support::Picture(dir_.path());
   }
   ~PlacesTest() { ::close(fifoWriter_); }
 
@@ -201,7 +201,7 @@ class PlacesTest {
 
   TempDir dir_{"faults-signal"};
   TempDir lineDir_{"faults-signal-line"};
-  decltype(faults::Picture(fs::path())) before_;
+  decltype(testing_support::Picture(fs::path())) before_;
   StandInRadio radio_{lineDir_.path()};
   std::unique_ptr<ProgramInTmux> program_;
   int fifoWriter_ = -1;
@@ -224,7 +224,7 @@ TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
   }
   EXPECT_EQ(program_->waitExit(), 128 + signal.number);
   EXPECT_TRUE(program_->leftTheTerminalAsItWas());
-  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }
 
@@ -259,7 +259,7 @@ TEST_P(TerminalClosed, EndsAsTheExitDoes) {
 
   program_->tmux().command(closing.command);
   EXPECT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
-  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }
 

@@ -14,7 +14,7 @@
 
 #include "support/tmux_session.h"
 
-namespace faults {
+namespace testing_support {
 
 namespace fs = std::filesystem;
 
@@ -55,4 +55,4 @@ inline std::map<std::string, std::string> Picture(const fs::path& dir) {
   return picture;
 }
 
-}  // namespace faults
+}  // namespace testing_support

@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using faults::FileBytes;
 using harness::TempDir;
 using testing_support::Com2;
+using testing_support::FileBytes;
 using testing_support::joinRows;
 using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
@@ -60,7 +60,7 @@ const Place kPlaces[] = {
      }},
     {"SignalMeter",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kSignalMeterButton);
+       testing_support::Click(tmux, testing_support::kSignalMeterButton);
        return tmux.waitForText("FT757 SIGNAL METER");
      },
      [](TmuxSession& tmux) {
@@ -69,7 +69,7 @@ const Place kPlaces[] = {
      }},
     {"BandScanPaused",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kBandScanButton);
+       testing_support::Click(tmux, testing_support::kBandScanButton);
        if (!Answer(tmux, "LOWER Frequency", "7") || !Answer(tmux, "UPPER Frequency", "7.3") ||
            !Answer(tmux, "STEP Spaceing", ".1") || !tmux.waitForText("Scanning Frequency>>>>>"))
          return false;

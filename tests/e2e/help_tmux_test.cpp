@@ -29,7 +29,7 @@ std::vector<std::string> topicRows(const std::vector<std::string>& cells) {
 
 bool showsPanel(TmuxSession& tmux, const char* panel) {
   return tmux.waitFor([&](const std::vector<std::string>&) {
-    return topicRows(tmux.cells()) == help_test::Framed(panel);
+    return topicRows(tmux.cells()) == testing_support::Framed(panel);
   });
 }
 
@@ -50,10 +50,11 @@ TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
   }
   ASSERT_GE(itemRow, 0) << testing_support::joinRows(rows);
   tmux.click(itemRow, itemCol);
-  EXPECT_TRUE(showsPanel(tmux, help_test::kGeneral)) << testing_support::joinRows(tmux.cells());
+  EXPECT_TRUE(showsPanel(tmux, testing_support::kGeneral))
+      << testing_support::joinRows(tmux.cells());
 
   tmux.click(1, 21);
-  std::vector<std::string> about = help_test::Framed(help_test::kAbout);
+  std::vector<std::string> about = testing_support::Framed(testing_support::kAbout);
   about[6] = " suitable converter/interface.C.A.T.   ";  // row 7 keeps what "General" left
   EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) {
     return topicRows(tmux.cells()) == about;

@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::SetBlock;
 
-class FldigiAgainstTheProgram : public station::StationFixture {
+class FldigiAgainstTheProgram : public testing_support::StationFixture {
  protected:
   FldigiAgainstTheProgram() : StationFixture("station-fldigi") {}
 

@@ -13,7 +13,7 @@
 #include "harness/x_display.h"
 #include "support/rigctld_fixture.h"
 
-namespace station {
+namespace testing_support {
 
 class StationFixture : public testing_support::RigctldFixture {
  protected:
@@ -27,4 +27,4 @@ class StationFixture : public testing_support::RigctldFixture {
   std::unique_ptr<harness::XDisplay> x_;
 };
 
-}  // namespace station
+}  // namespace testing_support

@@ -20,7 +20,7 @@
 #include "harness/x_display.h"
 #include "station/wsjtx_udp.h"
 
-namespace station {
+namespace testing_support {
 
 class Wsjtx {
  public:
@@ -97,4 +97,4 @@ UploadSpots=false
   std::unique_ptr<harness::Process> process_;
 };
 
-}  // namespace station
+}  // namespace testing_support

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "station/station_fixture.h"
-#include "support/frequency_display.h"
 #include "station/wsjtx_station.h"
+#include "support/frequency_display.h"
 #include "support/set_frequency_block.h"
 
 namespace {
@@ -34,7 +34,7 @@ Bytes Blocks(const std::vector<long>& hz) {
   return all;
 }
 
-class WsjtxAgainstTheProgram : public station::StationFixture {
+class WsjtxAgainstTheProgram : public testing_support::StationFixture {
  protected:
   WsjtxAgainstTheProgram() : StationFixture("station-wsjtx") {}
 
@@ -48,7 +48,7 @@ class WsjtxAgainstTheProgram : public station::StationFixture {
   // way it tests the rig's resolution: 55 Hz up, 51 Hz up, then back, each
   // rounded to 10 Hz by the daemon.
   void startWsjtx(long dialHz) {
-    wsjtx_ = std::make_unique<station::Wsjtx>(dir_.path(), *x_, port_, udp_);
+    wsjtx_ = std::make_unique<testing_support::Wsjtx>(dir_.path(), *x_, port_, udp_);
     const auto giveUp = std::chrono::steady_clock::now() + 90s;
     while (!udp_.waitForDial(std::uint64_t(dialHz), 200ms) && x_->dialogsShowing().empty() &&
            std::chrono::steady_clock::now() < giveUp) {
@@ -79,8 +79,8 @@ class WsjtxAgainstTheProgram : public station::StationFixture {
     tmux().sendKeys({"Enter"});
   }
 
-  station::WsjtxUdp udp_;
-  std::unique_ptr<station::Wsjtx> wsjtx_;
+  testing_support::WsjtxUdp udp_;
+  std::unique_ptr<testing_support::Wsjtx> wsjtx_;
 };
 
 TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWindow) {
@@ -100,7 +100,8 @@ TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWin
   EXPECT_EQ(line_.read(6, 30s), SetBlock(14080000));
   EXPECT_TRUE(testing_support::showsFrequency(tmux(), "14.08"));
   EXPECT_TRUE(udp_.waitForStatus(
-      [](const station::WsjtxStatus& s) { return s.dialHz == 14080000 && s.mode == "FT4"; }, 20s))
+      [](const testing_support::WsjtxStatus& s) { return s.dialHz == 14080000 && s.mode == "FT4"; },
+      20s))
       << lastStatus();
   tmux().click(6, 45);  // "UP 10 Hz", from WSJT-X's frequency
   EXPECT_EQ(line_.read(6), SetBlock(14080010));
