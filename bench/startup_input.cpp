@@ -28,7 +28,7 @@ void StartUp() {
     auto frame = ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60), deadline);
     if (!block || !frame) throw std::runtime_error("no start-up block or frame");
     toBlock.push_back(Ms(*block - p.started()));
-    toFrame.push_back(Ms(*frame - p.started()) - 2 * kBlockWireMs);
+    toFrame.push_back(Ms(*frame - p.started()) - 2 * WireMs());
     p.quit();
   }
   const double b = Median(toBlock), f = Median(toFrame);
