@@ -103,7 +103,7 @@ TEST_F(RigctldClients, OutOfDescriptorsTheServedGoOnAndTheNextWaitsWithoutASpin)
   for (pid_t p : testing_support::ProcessTree(tmux_->panePid())) {
     std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
     std::string name;
-    if (comm >> name && name == "ft757") program = p;
+    if (comm >> name && name == FT757_PROCESS_NAME) program = p;
   }
   ASSERT_GT(program, 0);
   Client a(port_), b(port_);

@@ -77,7 +77,7 @@ class ScreenReaderInTerminal : public ::testing::Test {
           for (pid_t p : testing_support::Children(tmux_->panePid())) {
             std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
             std::string name;
-            if (comm >> name && name == "ft757") found = p;
+            if (comm >> name && name == FT757_PROCESS_NAME) found = p;
           }
           return found > 0;
         },

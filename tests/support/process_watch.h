@@ -55,6 +55,20 @@ inline unsigned long long StartTime(pid_t pid) {
   return ticks;
 }
 
+// Waits until the process runs the program of this name (as ps shows it): a
+// process just started may still be the starter's copy, which under qemu's
+// user mode outlives the start.
+inline bool WaitUntilRunning(pid_t pid, const std::string& name,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  return WaitUntil(
+      [&] {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string shown;
+        return std::getline(comm, shown) && shown == name;
+      },
+      timeout);
+}
+
 // Whether a process has ended: gone, or a zombie waiting for whoever reaps it.
 inline bool Ended(pid_t pid) {
   const char state = ProcessState(pid);

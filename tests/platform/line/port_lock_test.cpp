@@ -104,6 +104,7 @@ TEST_F(PortLockTest, HoldsTheProcessIdAsTenCharactersAndALineFeedForItsLife) {
 
 TEST_F(PortLockTest, ALockOfAProcessThatRunsMeansTheDeviceIsInUse) {
   harness::Process holder({.argv = {"sleep", "60"}});
+  ASSERT_TRUE(testing_support::WaitUntilRunning(holder.pid(), "sleep"));
   // As a lock comes: its number with or without the blanks before it.
   for (const std::string& text : {LockText(holder.pid()), std::to_string(holder.pid()) + "\n"}) {
     placeLock(text);
@@ -265,6 +266,7 @@ TEST_F(PortClaimTest, ALockUnderThePathAsWrittenMeansInUse) {
   fs::create_symlink(line_.slavePath(), link);
   const std::string asWritten = harness::LockFile(lockFileName(link.string()));
   harness::Process holder({.argv = {"sleep", "60"}});
+  ASSERT_TRUE(testing_support::WaitUntilRunning(holder.pid(), "sleep"));
   std::ofstream(asWritten) << LockText(holder.pid());
   EXPECT_EQ(holderSeen(link), "process " + std::to_string(holder.pid()) + ", sleep");
   EXPECT_FALSE(fs::exists(lockFile_)) << "the device's own lock was left";
