@@ -308,5 +308,20 @@ TEST_F(PortClaimTest, WhatIsNoTerminalIsNotClaimed) {
   }
 }
 
+// A program keeps its port's lock through a lost line, and one of another
+// test may still be ending when its test is done: the number of a pty a test
+// closed is not given to the next one while the test's process lives, or the
+// next test's port would look held by that program.
+TEST(TestLines, APtyThatWentAwayLeavesItsNumberToNoOtherWhileTheTestRuns) {
+  std::string first;
+  {
+    harness::PtyLine line;
+    first = line.slavePath();
+  }
+  harness::PtyLine next;
+  EXPECT_NE(next.slavePath(), first);
+  EXPECT_FALSE(std::filesystem::exists(first)) << "the pty that went away is still there";
+}
+
 }  // namespace
 }  // namespace platform
