@@ -190,6 +190,16 @@ bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout) {
   return WaitUntil([&] { return Ended(pid); }, timeout);
 }
 
+bool WaitUntilRunning(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string shown;
+        return std::getline(comm, shown) && shown == name;
+      },
+      timeout);
+}
+
 bool HoldsOpen(pid_t pid, const std::string& path) {
   bool holds = false;
   ForEachDescriptor({pid}, [&](pid_t, const fs::path&, const std::string& target) {

@@ -36,6 +36,11 @@ unsigned long long StartTime(pid_t pid);
 // Whether a process has ended: gone, or a zombie waiting for whoever reaps it.
 bool Ended(pid_t pid);
 bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Waits until the process runs the program of this name, as ps shows it: a
+// process just started may still be the starter's copy, which under qemu's
+// user mode outlives the start.
+bool WaitUntilRunning(pid_t pid, const std::string& name,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Whether the process has a descriptor open on this path, by that name.
 bool HoldsOpen(pid_t pid, const std::string& path);

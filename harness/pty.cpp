@@ -18,6 +18,21 @@ namespace {
   throw std::runtime_error("pseudo-terminal: " + what + ": " + std::strerror(errno));
 }
 
+// A pty's number goes back to the kernel once both its ends are closed, and
+// the next pty opened anywhere on the machine may get it at once. A program
+// keeps its port's lock file (LCK..pts_N) through a lost line, and another
+// test's program may still be ending: the next pty with that number would
+// look held by another program. So one descriptor on the slave outlives the
+// pair, left open until this process ends: the device node goes with the
+// master all the same, and everything still open on it is hung up.
+void KeepNumberTaken(int slave, const std::string& slavePath) {
+  if (slave >= 0) {
+    (void)::fcntl(slave, F_DUPFD_CLOEXEC, 0);
+  } else {
+    (void)::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+}
+
 }  // namespace
 
 Pty::Pty() {
@@ -53,6 +68,7 @@ void Pty::closeSlave() {
 }
 
 void Pty::closeMaster() {
+  if (master_ >= 0 && !slavePath_.empty()) KeepNumberTaken(slave_, slavePath_);
   if (master_ >= 0) ::close(master_);
   master_ = -1;
 }

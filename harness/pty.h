@@ -2,7 +2,8 @@
 // A pseudo-terminal pair, the one place the harness opens one: the master
 // end stays here, the slave is the device a program opens by its path. The
 // slave is held open too (until closeSlave), so that a program's closes never
-// hang the pair up. Both ends are closed with it.
+// hang the pair up. Both ends are closed with it, but the pty's number stays
+// taken until this process ends (pty.cpp says why).
 #pragma once
 
 #include <string>

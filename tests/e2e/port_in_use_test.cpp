@@ -146,7 +146,7 @@ TEST_F(PortInUse, ASecondFt757OnTheSameCom2SendsNothingAndNamesTheFirst) {
   EXPECT_EQ(FileText(lockFile_), LockText(pid));
 
   auto second = start(line_);
-  expectRefused(*second, line_.slavePath(), "process " + std::to_string(pid) + ", ft757",
+  expectRefused(*second, line_.slavePath(), "process " + std::to_string(pid) + ", " FT757_PROCESS_NAME,
                 "end the program that has the port, or set COM2 to the radio's serial port");
   EXPECT_EQ(FileText(lockFile_), LockText(pid)) << "the first one's lock was touched";
 
@@ -172,6 +172,7 @@ TEST_P(LockOfAProcessThatRuns, EndsTheStartNamingIt) {
   const std::string file =
       GetParam() == LockName::TheDevices ? lockFile_ : harness::LockFileOf(link);
   harness::Process holder({.argv = {"sleep", "60"}});
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   placeLock(file, LockText(holder.pid()));
 
   auto program = start(Com2::Named(link.string()));

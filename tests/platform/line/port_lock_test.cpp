@@ -105,6 +105,7 @@ TEST_F(PortLockTest, HoldsTheProcessIdAsTenCharactersAndALineFeedForItsLife) {
 
 TEST_F(PortLockTest, ALockOfAProcessThatRunsMeansTheDeviceIsInUse) {
   harness::Process holder({.argv = {"sleep", "60"}});
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   // As a lock comes: its number with or without the blanks before it.
   for (const std::string& text : {LockText(holder.pid()), std::to_string(holder.pid()) + "\n"}) {
     placeLock(text);
@@ -265,6 +266,7 @@ TEST_F(PortClaimTest, ALockUnderThePathAsWrittenMeansInUse) {
   fs::create_symlink(line_.slavePath(), link);
   const std::string asWritten = harness::LockFile(lockFileName(link.string()));
   harness::Process holder({.argv = {"sleep", "60"}});
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   std::ofstream(asWritten) << LockText(holder.pid());
   EXPECT_EQ(holderSeen(link), "process " + std::to_string(holder.pid()) + ", sleep");
   EXPECT_FALSE(fs::exists(lockFile_)) << "the device's own lock was left";
@@ -304,6 +306,21 @@ TEST_F(PortClaimTest, WhatIsNoTerminalIsNotClaimed) {
     PortClaim claim(path);
     EXPECT_FALSE(fs::exists(harness::LockFile(lockFileName(path)))) << path;
   }
+}
+
+// A program keeps its port's lock through a lost line, and one of another
+// test may still be ending when its test is done: the number of a pty a test
+// closed is not given to the next one while the test's process lives, or the
+// next test's port would look held by that program.
+TEST(TestLines, APtyThatWentAwayLeavesItsNumberToNoOtherWhileTheTestRuns) {
+  std::string first;
+  {
+    harness::PtyLine line;
+    first = line.slavePath();
+  }
+  harness::PtyLine next;
+  EXPECT_NE(next.slavePath(), first);
+  EXPECT_FALSE(std::filesystem::exists(first)) << "the pty that went away is still there";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #include "harness/temp_dir.h"
@@ -117,8 +118,28 @@ void NotedThenDiedOf(int signal) {
   end_signals::dieOf(end_signals::noted());
 }
 
+// Whether this system can send the signal at all: qemu's user mode keeps the
+// highest real-time signals for itself, which no real system does.
+bool SystemSends(int signal) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
 TEST(EndSignalsDeathTest, EverySignalThatEndsAProcessIsNotedAndThenDiedOf) {
   for (const EndSignal& signal : kEndSignals) {
+    if (!SystemSends(signal.number)) {
+      // Only the top of the real-time signals may be missing, and only under an emulator.
+      EXPECT_GT(signal.number, SIGRTMIN + 1) << signal.name << " cannot be sent here";
+      std::cout << signal.name << " cannot be sent on this system: left out\n";
+      continue;
+    }
     EXPECT_EXIT(NotedThenDiedOf(signal.number), testing::KilledBySignal(signal.number), "")
         << signal.name;
   }
