@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -46,10 +47,12 @@ class Blocks {
       return false;
     });
   }
-  // Those so far, once the line has been quiet for 300 ms.
+  // Those so far, once the line has been quiet for 300 ms, or for three
+  // times the longest wait between two blocks yet: a slow build on a busy
+  // machine paces the blocks wider apart, and the newest set still goes out.
   std::vector<long> settled() {
     for (std::size_t seen = size();;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::this_thread::sleep_for(quiet());
       if (size() == seen) break;
       seen = size();
     }
@@ -72,14 +75,26 @@ class Blocks {
       if (n <= 0) continue;
       bytes.insert(bytes.end(), buffer, buffer + n);
       std::lock_guard lock(m_);
-      for (; bytes.size() >= 6; bytes.erase(bytes.begin(), bytes.begin() + 6))
+      const auto now = std::chrono::steady_clock::now();
+      if (bytes.size() >= 6 && !hz_.empty()) longestGap_ = std::max(longestGap_, now - lastBlock_);
+      for (; bytes.size() >= 6; bytes.erase(bytes.begin(), bytes.begin() + 6)) {
         hz_.push_back(testing_support::BlockHz(bytes.data()));
+        lastBlock_ = now;
+      }
       cv_.notify_all();
     }
   }
 
+  std::chrono::milliseconds quiet() {
+    std::lock_guard lock(m_);
+    const auto gaps = std::chrono::duration_cast<std::chrono::milliseconds>(3 * longestGap_);
+    return std::clamp(gaps, std::chrono::milliseconds(300), std::chrono::milliseconds(5000));
+  }
+
   const int line_;
   std::mutex m_;
+  std::chrono::steady_clock::time_point lastBlock_;
+  std::chrono::steady_clock::duration longestGap_{};
   std::condition_variable cv_;
   std::vector<long> hz_;
   std::atomic<bool> stop_{false};
