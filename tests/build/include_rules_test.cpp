@@ -138,14 +138,17 @@ Table SmallTable() {
   return ParseTable(in);
 }
 
+// Writes a file of a made-up tree, its folders made first.
+void WriteIn(const fs::path& tree, const std::string& name, const std::string& text) {
+  fs::create_directories((tree / name).parent_path());
+  std::ofstream(tree / name) << text;
+}
+
 // Every kind of violation, named with its file and line.
 TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
   const harness::TempDir dir("includes");
   const fs::path& root = dir.path();
-  auto write = [&](const std::string& name, const std::string& text) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name) << text;
-  };
+  auto write = [&](const std::string& name, const std::string& text) { WriteIn(root, name, text); };
   write("platform/a.h", "#pragma once\n#include \"platform/b.h\"\n#include <vector>\n");
   write("platform/line/c.cpp", "#include \"platform/line/a.h\"\n\n#include \"forms/x.h\"\n");
   write("platform/line/d.cpp", "#include \"platform/line/net/network_line.h\"\n");
@@ -260,10 +263,7 @@ TEST(IncludeRules, TheTestsTheHarnessTheBenchmarksAndTheFuzzTargetsIncludeByFold
 TEST(IncludeRules, ReportsEachIncludeNotByItsFolder) {
   const harness::TempDir dir("includes-by-folder");
   const fs::path& tree = dir.path();
-  auto write = [&](const std::string& name, const std::string& text) {
-    fs::create_directories((tree / name).parent_path());
-    std::ofstream(tree / name) << text;
-  };
+  auto write = [&](const std::string& name, const std::string& text) { WriteIn(tree, name, text); };
   write("src/cat/cat_command.h", "");
   write("src/memory/memory_window.h", "");
   write("harness/pty.h", "");
