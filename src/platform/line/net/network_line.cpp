@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/line/net/network_line.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/failures/failure.h"
@@ -16,6 +17,9 @@ namespace {
 
 // How long a connect (name lookup included) or a write may hold the screen.
 constexpr auto kPatience = std::chrono::seconds(2);
+
+// How long the line lets a telnet far end speak first.
+constexpr auto kFarEndFirst = std::chrono::milliseconds(250);
 
 // Enough of what ser2net says before it closes ("Device open failure: ...").
 constexpr std::size_t kMaxWords = 160;
@@ -106,8 +110,19 @@ void NetworkLine::connect(Attempt attempt) {
 // The telnet side: COM-PORT-OPTION agreed, then the line set and every
 // setting answered before the first block, so that none goes out at the
 // speed the far end opened the device with.
+//
+// A telnet server offers its options as it accepts, and ours go only once its
+// own have come (or after kFarEndFirst, for one that waits for the client).
+// ser2net turning a client away writes its offers and then its words, the
+// second write held back until the first is acknowledged, and closes at once:
+// bytes of ours lying unread there make that close a reset, which throws the
+// words away before they are sent.
 void NetworkLine::setLine(const char* failure, Clock::time_point deadline) {
   telnet_ = std::make_unique<TelnetLine>();
+  if (socket_->waitReadable(std::min(deadline, dialer_.now() + kFarEndFirst))) {
+    takeIncoming(deadline);
+    if (ended_) fail(failure);
+  }
   put(telnet_->takeOutgoing(), failure, deadline);
   if (!waitFor([this] { return telnet_->comPortAgreed(); }, deadline)) fail(failure);
   for (const ComPortRequest& request : lineRequests(settings_)) telnet_->sendComPort(request);

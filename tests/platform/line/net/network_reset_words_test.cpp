@@ -6,6 +6,8 @@
 // loopback one; the far end acts at fixed points of the line's own writes,
 // so that each moment is met every run, the one between the line's read of
 // the offers and its answer to them included.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -164,5 +167,48 @@ TEST_P(FarEndResetsWithWords, TheWordsEndTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, FarEndResetsWithWords, testing::ValuesIn(kMoments),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ser2net as it is: Nagle's rule left on, so that its words, written just
+// after its offers, wait in its kernel until the offers are acknowledged;
+// then its close. The line's side acknowledges late, as a busy machine's
+// may, and the far end closes once bytes of the line's have come: had the
+// line written before the far end spoke, the close would reset the
+// connection with the words still unsent, and they would be lost.
+class LateAcknowledger : public platform::NetDialer {
+ public:
+  std::unique_ptr<platform::NetStream> connect(const std::string& host, const std::string& port,
+                                               Clock::time_point deadline) override {
+    const int fd = platform::connectWithin(host, port, deadline);
+    const int off = 0;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off);
+    return std::make_unique<platform::NetSocket>(fd);
+  }
+  Clock::time_point now() override { return Clock::now(); }
+  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
+};
+
+TEST(FarEndHoldingBackItsWords, TheWordsStillEndTheMessage) {
+  int port = 0;
+  const int listener = harness::ListenLoopback(port);
+  ASSERT_GE(listener, 0);
+  std::thread far([listener] {
+    if (!WaitFor(listener, POLLIN)) return;
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    for (const std::string& bytes : {kOffers, kWords})
+      (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    (void)WaitFor(fd, POLLIN);
+    ::close(fd);
+  });
+  LateAcknowledger late;
+  platform::NetworkLine line({platform::NetProtocol::Rfc2217, "127.0.0.1", std::to_string(port)},
+                             platform::parseOpenString("COM2:4800,n,8,1,RS,DS,CD"),
+                             platform::WirePace::Skip, late);
+  const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A};
+  EXPECT_EQ(testing_support::FailureOf([&] { line.send(block); }),
+            "Device unavailable: Port already in use");
+  far.join();
+  ::close(listener);
+}
 
 }  // namespace
