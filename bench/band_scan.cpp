@@ -6,10 +6,10 @@
 // Prints rows of the benchmark table.
 #include <string>
 
-#include "bench_program.h"
-#include "main_window.h"
-#include "pty_line.h"
-#include "report.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "harness/pty_line.h"
 
 namespace {
 

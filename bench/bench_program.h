@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
-#include "pty.h"
-#include "timing.h"
+#include "bench/timing.h"
+#include "harness/process.h"
+#include "harness/pty.h"
 
 namespace bench {
 

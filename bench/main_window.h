@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's main window driven for benchmarks: where its buttons are,
-// start-up let settle, keys and clicks timed to their block and frame, the band
-// scan started, swept and left; the signal meter opened on a steady reading.
+// The program's main window driven for benchmarks: where its layout puts its
+// buttons and how many Tabs reach one, start-up let settle, keys and clicks
+// timed to their block and frame, the band scan started, swept and left; the
+// signal meter opened on a steady reading.
 #pragma once
 
 #include <poll.h>
@@ -13,25 +14,60 @@
 #include <string>
 #include <vector>
 
-#include "bench_program.h"
-#include "cat_wire.h"
-#include "pty_line.h"
-#include "report.h"
-#include "stick_fifo.h"
+#include "bench/bench_program.h"
+#include "bench/cat_wire.h"
+#include "bench/report.h"
+#include "cat/ft757_controls.h"
+#include "forms/focus.h"
+#include "forms/form_geometry.h"
+#include "forms/form_state.h"
+#include "harness/pty_line.h"
+#include "harness/stick_fifo.h"
+#include "shell/ft757_layout.h"
 
 namespace bench {
-
-// Six bytes at 4800 bit/s, 10 bits each: 12.5 ms.
-inline const double kBlockWireMs = WireSeconds() * 1000;
 
 // A game port path that nothing opens: the program runs without a meter.
 inline const std::string kNoGamePort = "/nonexistent-game-port";
 
-// Screen places of the main window's buttons (row, column of their middle).
-// Steps of 1 kHz, so that every press changes what the display shows.
-constexpr int kUp1KhzRow = 8, kUp1KhzCol = 47;
-constexpr int kMeterRow = 14, kMeterCol = 58;
-constexpr int kScanRow = 18, kScanCol = 58;
+// The main window as the program first shows it, from its layout.
+inline const forms::FormState& MainWindowAtStart() {
+  static const forms::FormState form(shell::ft757Layout());
+  return form;
+}
+
+// The screen cell a click on a control goes to: the middle of what shows of it.
+struct Cell {
+  int row, col;
+};
+inline Cell Middle(const char* control) {
+  const forms::Rect r =
+      forms::visibleRect(MainWindowAtStart(), MainWindowAtStart().require(control));
+  if (r.height <= 0 || r.width <= 0)
+    throw std::logic_error(std::string(control) + " does not show");
+  return {r.top + (r.height - 1) / 2, r.left + (r.width - 1) / 2};
+}
+
+// The Tabs that take the focus from the first control, where it stands at
+// the start, to `control`.
+inline std::string TabsTo(const char* control) {
+  const forms::FormState& form = MainWindowAtStart();
+  const int target = form.require(control), first = forms::nextInTabOrder(form, -1, +1);
+  std::string tabs;
+  for (int at = first; at != target; at = forms::nextInTabOrder(form, at, +1)) {
+    tabs += '\t';
+    if (at < 0 || tabs.size() > std::size_t(form.controlCount()))
+      throw std::logic_error(std::string("Tab never reaches ") + control);
+  }
+  return tabs;
+}
+
+// The buttons the benchmarks press: steps of 1 kHz, so that every press
+// changes what the display shows, and the two text screens'.
+inline const Cell kUp1Khz = Middle(ft757_form::Command17);
+inline const std::string kTabsToDown1Khz = TabsTo(ft757_form::Command10);
+inline const Cell kSignalMeterButton = Middle(ft757_form::Command5);
+inline const Cell kBandScanButton = Middle(ft757_form::Command6);
 
 // Start-up done: both blocks on the line and the terminal quiet.
 inline void Settle(Program& p, harness::PtyLine& com2) {
@@ -56,7 +92,7 @@ void Press(Program& p, harness::PtyLine& com2, Act act, std::vector<double>& toB
   if (!block || !frame)
     throw std::runtime_error(std::string("a press sent no ") + (block ? "frame" : "block"));
   toBlock.push_back(Ms(*block - at));
-  toFrame.push_back(Ms(*frame - at) - kBlockWireMs);
+  toFrame.push_back(Ms(*frame - at) - WireMs());
   com2.drain();
 }
 
@@ -67,7 +103,7 @@ struct PressTimes {
 };
 inline PressTimes KeysThenClicks(Program& p, harness::PtyLine& com2, int n) {
   PressTimes t;
-  p.send("\t\t\t\t\t");
+  p.send(kTabsToDown1Khz);
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60),
                  Clock::now() + std::chrono::seconds(2));
   for (int i = 0; i < n; ++i)
@@ -75,13 +111,13 @@ inline PressTimes KeysThenClicks(Program& p, harness::PtyLine& com2, int n) {
         p, com2, [&] { p.send("\r"); }, t.keyToBlock, t.keyToFrame);
   for (int i = 0; i < n; ++i)
     Press(
-        p, com2, [&] { p.click(kUp1KhzRow, kUp1KhzCol); }, t.clickToBlock, t.clickToFrame);
+        p, com2, [&] { p.click(kUp1Khz.row, kUp1Khz.col); }, t.clickToBlock, t.clickToFrame);
   return t;
 }
 
 // The band scan from 14 to 14.35 MHz in its smallest step.
 inline void StartScan(Program& p) {
-  p.click(kScanRow, kScanCol);
+  p.click(kBandScanButton.row, kBandScanButton.col);
   for (const char* answer : {"14\r", "14.35\r", ".0001\r"}) {
     ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(100),
                    Clock::now() + std::chrono::seconds(2));
@@ -120,16 +156,13 @@ constexpr int kS7Reading = 120, kWeakReading = 80;
 // The signal meter's window on a steady S7, its first frame drawn.
 inline void OpenMeter(Program& p, const harness::StickFifo& port) {
   port.send(kS7Reading);
-  p.click(kMeterRow, kMeterCol);
+  p.click(kSignalMeterButton.row, kSignalMeterButton.col);
   ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(200),
                  Clock::now() + std::chrono::seconds(3));
 }
 
 // A sweep's blocks a second and their share of what the line takes at its
-// settings (80 at 8N1 with the bytes back to back).
-inline double LineBlocksPerSecond(const platform::LineTuning& tuning = {}) {
-  return 1 / WireSeconds(tuning);
-}
+// settings.
 inline std::string SweepFigure(double perSecond, double linePerSecond = LineBlocksPerSecond()) {
   return Format("%.1f", perSecond) + Format(" (%.1f %%)", 100 * perSecond / linePerSecond);
 }

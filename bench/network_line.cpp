@@ -20,17 +20,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/cat_wire.h"
+#include "bench/report.h"
+#include "bench/timing.h"
 #include "cat/cat_command.h"
-#include "cat_wire.h"
-#include "loopback.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
 #include "platform/signals/process_settings.h"
-#include "process.h"
-#include "pty_line.h"
-#include "report.h"
-#include "temp_dir.h"
-#include "timing.h"
 
 namespace {
 

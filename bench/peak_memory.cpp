@@ -5,11 +5,11 @@
 // benchmark table.
 #include <chrono>
 
-#include "bench_program.h"
-#include "main_window.h"
-#include "pty_line.h"
-#include "report.h"
-#include "stick_fifo.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "harness/pty_line.h"
+#include "harness/stick_fifo.h"
 
 namespace {
 

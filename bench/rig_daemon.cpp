@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "loopback.h"
-#include "main_window.h"
-#include "report.h"
-#include "rig_daemon_station.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "bench/rig_daemon_station.h"
+#include "harness/loopback.h"
 
 namespace {
 

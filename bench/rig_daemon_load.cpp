@@ -29,12 +29,12 @@
 #include <thread>
 #include <vector>
 
-#include "bench_program.h"
-#include "descriptor_limit.h"
-#include "loopback.h"
-#include "main_window.h"
-#include "report.h"
-#include "rig_daemon_station.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "bench/rig_daemon_station.h"
+#include "harness/descriptor_limit.h"
+#include "harness/loopback.h"
 
 namespace {
 
@@ -44,10 +44,9 @@ using bench::Station;
 using harness::AskLine;
 using harness::ConnectLoopback;
 
-// "UP 1 KHz" (kUp1KhzRow, kUp1KhzCol): every click tunes 1 kHz up, so each
-// answer to f is known within the clicks seen before and after it.
-using bench::kUp1KhzCol;
-using bench::kUp1KhzRow;
+// "UP 1 KHz" (kUp1Khz): every click tunes 1 kHz up, so each answer to f is
+// known within the clicks seen before and after it.
+using bench::kUp1Khz;
 constexpr long kStartHz = 14'250'000;
 
 // A thread's slowest answer and count, gathered when it ends.
@@ -94,7 +93,7 @@ void EightClientsAndClicks() {
   const auto started = Clock::now();
   while (Clock::now() - started < std::chrono::seconds(20)) {
     const auto at = Clock::now();
-    s.program.click(kUp1KhzRow, kUp1KhzCol);
+    s.program.click(kUp1Khz.row, kUp1Khz.col);
     const auto block = bench::ReadUntil(s.com2.master(), at + std::chrono::seconds(2));
     if (!block) throw std::runtime_error("a click sent no block");
     toBlock.push_back(Ms(*block - at));
@@ -416,10 +415,10 @@ void FloodOfSets() {
     }
   };
   std::vector<double> keys, clicks;
-  s.program.send("\t\t\t\t\t");  // the focus onto "DOWN 1 KHz"
+  s.program.send(bench::kTabsToDown1Khz);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   press([&] { s.program.send("\r"); }, keys);
-  press([&] { s.program.click(kUp1KhzRow, kUp1KhzCol); }, clicks);
+  press([&] { s.program.click(kUp1Khz.row, kUp1Khz.col); }, clicks);
   const double seconds = Ms(Clock::now() - started) / 1000;
   const double cpuPct = (s.program.cpuMs() - cpuBefore) / (seconds * 10);
   const long blocks = line.blocks() - blocksBefore;

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench_program.h"
-#include "loopback.h"
-#include "main_window.h"
-#include "pty_line.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
 
 namespace bench {
 

@@ -14,13 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/cat_wire.h"
+#include "bench/report.h"
+#include "bench/timing.h"
 #include "cat/cat_command.h"
-#include "cat_wire.h"
+#include "harness/pty_line.h"
 #include "platform/line/serial.h"
 #include "platform/signals/process_settings.h"
-#include "pty_line.h"
-#include "report.h"
-#include "timing.h"
 
 namespace {
 

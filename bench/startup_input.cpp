@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench_program.h"
-#include "main_window.h"
-#include "pty_line.h"
-#include "report.h"
+#include "bench/bench_program.h"
+#include "bench/main_window.h"
+#include "bench/report.h"
+#include "harness/pty_line.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void StartUp() {
     auto frame = ReadUntilQuiet(p.terminal(), std::chrono::milliseconds(60), deadline);
     if (!block || !frame) throw std::runtime_error("no start-up block or frame");
     toBlock.push_back(Ms(*block - p.started()));
-    toFrame.push_back(Ms(*frame - p.started()) - 2 * kBlockWireMs);
+    toFrame.push_back(Ms(*frame - p.started()) - 2 * WireMs());
     p.quit();
   }
   const double b = Median(toBlock), f = Median(toFrame);

@@ -19,15 +19,15 @@
 #include <thread>
 #include <vector>
 
-#include "bench_program.h"
-#include "fldigi_settings.h"
-#include "loopback.h"
-#include "process.h"
-#include "pty_line.h"
-#include "report.h"
-#include "temp_dir.h"
-#include "x_display.h"
-#include "xmlrpc.h"
+#include "bench/bench_program.h"
+#include "bench/report.h"
+#include "harness/fldigi_settings.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "harness/x_display.h"
+#include "harness/xmlrpc.h"
 
 namespace {
 

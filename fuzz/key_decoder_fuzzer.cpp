@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {

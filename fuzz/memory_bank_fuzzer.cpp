@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "field_rules.h"
-#include "fuzz_check.h"
-#include "fuzz_file.h"
+#include "fuzz/field_rules.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_file.h"
 #include "memory/memory_file.h"
 #include "platform/failures/failure.h"
 #include "platform/numbers/number_read.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/reply_rules.h"
 #include "platform/numbers/number_read.h"
 #include "platform/numbers/number_reply.h"
-#include "reply_rules.h"
 
 namespace {
 

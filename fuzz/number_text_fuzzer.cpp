@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cat/cat_command.h"
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/numbers/number_read.h"
 #include "platform/numbers/number_text.h"
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "cat/radio_range.h"
-#include "fuzz_check.h"
-#include "recording_station.h"
+#include "fuzz/fuzz_check.h"
 #include "rigctl/rigctl_protocol.h"
 #include "rigctl/rigctl_server.h"
+#include "support/recording_station.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > rigctl::Server::kMaxLine) return 0;
 
-  fuzzing::RecordingStation station;
+  testing_support::RecordingStation station(std::nullopt);
   const rigctl::Answer answer = rigctl::respond(line, station);
 
   const std::size_t commands = std::size_t(answer.commands);
@@ -85,20 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(commands > 0 || answer.text.empty(), "answers come only from commands");
   Require(answer.text.size() <= line.size() + commands * kAnswerBeyondLine,
           "the answers are bounded");
-  Require(station.asked.size() <= commands, "a command sets at most once");
+  Require(station.sets.size() <= commands, "a command sets at most once");
   const std::vector<long double> written =
-      station.asked.empty() ? std::vector<long double>{} : WrittenNumbers(line);
-  for (const long hz : station.asked) {
+      station.sets.empty() ? std::vector<long double>{} : WrittenNumbers(line);
+  for (const long hz : station.sets) {
     Require(hz % cat::kStepHz == 0, "a set is a multiple of 10 Hz");
     Require(hz >= 500'000 && hz <= 29'999'990, "a set is inside the radio's range");
     Require(WrittenNear(written, hz), "a set is the asked frequency, rounded to 10 Hz");
   }
 
-  fuzzing::RecordingStation declaring;
+  testing_support::RecordingStation declaring(std::nullopt);
   declaring.mode = rigctl::DeclaredMode{"USB", 2400};
   const rigctl::Answer declared = rigctl::respond(line, declaring);
   Require(declared.commands == answer.commands, "a declared mode cuts the line alike");
-  Require(declaring.asked == station.asked, "a declared mode sends nothing of its own");
+  Require(declaring.sets == station.sets, "a declared mode sends nothing of its own");
   Require(declared.text.empty() || declared.text.back() == '\n', "an answer ends with a line end");
   Require(declared.text.size() <= line.size() + commands * kAnswerBeyondLine,
           "the answers are bounded");

@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cuts.h"
-#include "fuzz_check.h"
-#include "memory_client.h"
-#include "recording_station.h"
+#include "fuzz/cuts.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_client.h"
 #include "rigctl/rigctl_protocol.h"
 #include "rigctl/rigctl_server.h"
+#include "support/recording_station.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class Owed {
 
  private:
   std::string_view sent_;
-  fuzzing::RecordingStation station_;
+  testing_support::RecordingStation station_{std::nullopt};
   std::string answers_;
   std::size_t scanned_ = 0, lineStart_ = 0;
   bool quit_ = false;
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view sent = cuts.rest();
 
   Sources sources;
-  fuzzing::RecordingStation station;
+  testing_support::RecordingStation station(std::nullopt);
   rigctl::Server server(sources, nullptr, station);
   std::vector<std::shared_ptr<fuzzing::MemoryPeer>> idle;
   if (cuts.ninthClient()) {

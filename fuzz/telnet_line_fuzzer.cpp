@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "cat/cat_command.h"
-#include "cuts.h"
-#include "fuzz_check.h"
-#include "memory_far_end.h"
+#include "fuzz/cuts.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_far_end.h"
+#include "fuzz/telnet_scan.h"
 #include "platform/failures/failure.h"
 #include "platform/line/net/network_line.h"
 #include "platform/line/serial.h"
-#include "telnet_scan.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/numbers/number_read.h"
 
 namespace {

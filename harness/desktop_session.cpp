@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop_session.h"
+#include "harness/desktop_session.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,26 +11,15 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
-#include "process_tree.h"
+#include "harness/process_tree.h"
+#include "harness/wait_until.h"
 
 namespace harness {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Waits until `done` holds, looking every 20 ms.
-template <typename Done>
-bool WaitFor(Done done, std::chrono::milliseconds timeout) {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 std::string Contents(const fs::path& file) {
   std::ifstream in(file);
@@ -84,14 +73,14 @@ DesktopSession::DesktopSession(const fs::path& dir)
                      "--print-address=1"},
             .stdoutPath = busAddress,
             .stderrPath = dir / "dbus.log"})));
-    if (!WaitFor([&] { return Contents(busAddress).find('\n') != std::string::npos; }, 30s))
+    if (!WaitUntil([&] { return Contents(busAddress).find('\n') != std::string::npos; }, 30s))
       throw std::runtime_error("the session bus did not start");
 
     parts_.push_back(std::make_unique<Process>(in({.argv = {"openbox"},
                                                    .stdoutPath = dir / "openbox.log",
                                                    .stderrPath = dir / "openbox.log"})));
     // A window manager that runs names itself on the root window.
-    if (!WaitFor(
+    if (!WaitUntil(
             [&] {
               const auto root = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
               return root && root->find("window id") != std::string::npos;
@@ -104,7 +93,7 @@ DesktopSession::DesktopSession(const fs::path& dir)
             .stdoutPath = dir / "at-spi.log",
             .stderrPath = dir / "at-spi.log"})));
     // Asked before the launcher has its name, the bus would start another.
-    if (!WaitFor(
+    if (!WaitUntil(
             [&] {
               const auto owned =
                   run({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
@@ -172,7 +161,7 @@ void DesktopSession::endLeftovers() {
     if (left.empty()) return;
     // Asked three times, then killed.
     for (pid_t child : left) ::kill(child, round < 3 ? SIGTERM : SIGKILL);
-    WaitFor(
+    WaitUntil(
         [&] {
           std::erase_if(left, [](pid_t child) {
             int status = 0;

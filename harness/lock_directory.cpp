@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lock_directory.h"
+#include "harness/lock_directory.h"
 
 #include <sched.h>
 #include <sys/mount.h>

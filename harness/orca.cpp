@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "orca.h"
+#include "harness/orca.h"
 
 #include <signal.h>
 

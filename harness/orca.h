@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "desktop_session.h"
-#include "orca_log.h"
-#include "process.h"
+#include "harness/desktop_session.h"
+#include "harness/orca_log.h"
+#include "harness/process.h"
 
 namespace harness {
 

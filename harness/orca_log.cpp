@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "orca_log.h"
+#include "harness/orca_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process_tree.h"
+#include "harness/process_tree.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -10,6 +11,8 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+
+#include "harness/wait_until.h"
 
 namespace harness {
 namespace {
@@ -74,7 +77,7 @@ bool IsLoopback(const std::vector<std::uint8_t>& bytes) {
   return zeros && bytes[15] == 1;  // ::1
 }
 
-std::string Printed(const std::vector<std::uint8_t>& bytes, int port) {
+std::string Printed(const std::vector<std::uint8_t>& bytes) {
   std::ostringstream out;
   if (bytes.size() == 4) {
     out << int(bytes[0]) << '.' << int(bytes[1]) << '.' << int(bytes[2]) << '.' << int(bytes[3]);
@@ -82,16 +85,16 @@ std::string Printed(const std::vector<std::uint8_t>& bytes, int port) {
     out << '[' << std::hex;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
       out << (i ? ":" : "") << (bytes[i] << 8 | bytes[i + 1]);
-    out << ']' << std::dec;
+    out << ']';
   }
-  out << ':' << port;
   return out.str();
 }
 
-// The sockets of a /proc/net table that listen (TCP's state 0A) or are bound
-// and unconnected (UDP's 07) beyond loopback: inode to "tcp ADDRESS".
-void ListenersBeyondLoopback(const fs::path& tables, const std::string& table,
-                             const std::string& state, std::map<std::string, std::string>& found) {
+// The sockets of a /proc/net table in `state` (TCP's 0A: listening; UDP's
+// 07: bound and unconnected) on a port, by the link a descriptor of one
+// names ("socket:[INODE]").
+void ReadListeners(const fs::path& tables, const std::string& table, const std::string& state,
+                   std::map<std::string, Listener>& found) {
   std::ifstream in(tables / table);
   std::string line;
   std::getline(in, line);  // the heading
@@ -103,10 +106,21 @@ void ListenersBeyondLoopback(const fs::path& tables, const std::string& table,
       continue;
     if (st != state) continue;
     const SocketAddress address = ParseAddress(local);
+    if (address.port == 0) continue;
     const std::vector<std::uint8_t> bytes = BytesOf(address.hex);
-    if (address.port == 0 || IsLoopback(bytes)) continue;
-    found["socket:[" + inode + "]"] = table + " " + Printed(bytes, address.port);
+    found["socket:[" + inode + "]"] = {.holder = "",
+                                       .table = table,
+                                       .address = Printed(bytes),
+                                       .port = address.port,
+                                       .loopback = IsLoopback(bytes)};
   }
+}
+
+std::string StatLine(pid_t pid) {
+  std::ifstream stat(ProcOf(pid) / "stat");
+  std::string line;
+  std::getline(stat, line);
+  return line;
 }
 
 bool IsCommonDevice(dev_t device) {
@@ -143,18 +157,92 @@ std::string ProgramOf(pid_t pid) {
   return fs::path(first).filename();
 }
 
+void EndIfStill(pid_t pid, const std::string& program) {
+  if (ProgramOf(pid) == program) ::kill(pid, SIGKILL);
+}
+
+char ProcessState(pid_t pid) {
+  const std::string line = StatLine(pid);
+  const std::size_t close = line.rfind(')');  // the name may hold blanks and brackets
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+unsigned long long StartTime(pid_t pid) {
+  const std::string line = StatLine(pid);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  // The state is the third field of the line, the start time the 22nd.
+  for (int k = 3; k < 22 && fields >> field; ++k) {
+  }
+  unsigned long long ticks = 0;
+  fields >> ticks;
+  return ticks;
+}
+
+bool Ended(pid_t pid) {
+  const char state = ProcessState(pid);
+  return state == 0 || state == 'Z';
+}
+
+bool WaitUntilGone(pid_t pid, std::chrono::milliseconds timeout) {
+  return WaitUntil([&] { return Ended(pid); }, timeout);
+}
+
+bool WaitUntilRunning(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string shown;
+        return std::getline(comm, shown) && shown == name;
+      },
+      timeout);
+}
+
+bool HoldsOpen(pid_t pid, const std::string& path) {
+  bool holds = false;
+  ForEachDescriptor({pid}, [&](pid_t, const fs::path&, const std::string& target) {
+    holds = holds || target == path;
+  });
+  return holds;
+}
+
+bool SignalPending(pid_t pid) {
+  std::ifstream status(ProcOf(pid) / "status");
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream fields(line);
+    std::string key, mask;
+    fields >> key >> mask;
+    if ((key == "SigPnd:" || key == "ShdPnd:") && mask.find_first_not_of('0') != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+std::vector<Listener> ListenersOf(const std::vector<pid_t>& pids, const fs::path& tables) {
+  std::map<std::string, Listener> sockets;
+  ReadListeners(tables, "tcp", "0A", sockets);
+  ReadListeners(tables, "tcp6", "0A", sockets);
+  ReadListeners(tables, "udp", "07", sockets);
+  ReadListeners(tables, "udp6", "07", sockets);
+  std::vector<Listener> found;
+  ForEachDescriptor(pids, [&](pid_t pid, const fs::path&, const std::string& target) {
+    const auto socket = sockets.find(target);
+    if (socket == sockets.end()) return;
+    found.push_back(socket->second);
+    found.back().holder = NameOf(pid);
+  });
+  return found;
+}
+
 std::vector<std::string> ListeningBeyondLoopback(const std::vector<pid_t>& pids,
                                                  const fs::path& tables) {
-  std::map<std::string, std::string> listeners;
-  ListenersBeyondLoopback(tables, "tcp", "0A", listeners);
-  ListenersBeyondLoopback(tables, "tcp6", "0A", listeners);
-  ListenersBeyondLoopback(tables, "udp", "07", listeners);
-  ListenersBeyondLoopback(tables, "udp6", "07", listeners);
   std::vector<std::string> found;
-  ForEachDescriptor(pids, [&](pid_t pid, const fs::path&, const std::string& target) {
-    const auto listener = listeners.find(target);
-    if (listener != listeners.end()) found.push_back(NameOf(pid) + ": " + listener->second);
-  });
+  for (const Listener& l : ListenersOf(pids, tables)) {
+    if (!l.loopback)
+      found.push_back(l.holder + ": " + l.table + " " + l.address + ":" + std::to_string(l.port));
+  }
   return found;
 }
 

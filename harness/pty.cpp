@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pty.h"
+#include "harness/pty.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

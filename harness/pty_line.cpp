@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pty_line.h"
+#include "harness/pty_line.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pty.h"
+#include "harness/pty.h"
 
 namespace harness {
 

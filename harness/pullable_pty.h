@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pty.h"
+#include "harness/pty.h"
 
 namespace harness {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "temp_dir.h"
+#include "harness/temp_dir.h"
 
 namespace harness {
 

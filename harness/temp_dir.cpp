@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "temp_dir.h"
+#include "harness/temp_dir.h"
 
 #include <stdlib.h>
 

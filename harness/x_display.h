@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "process.h"
+#include "harness/process.h"
 
 namespace harness {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "loopback.h"
+#include "harness/loopback.h"
 
 namespace harness {
 

@@ -2,9 +2,10 @@
 // The modules keep to their dependencies: every #include "dir/file.h" of the
 // program's sources is read against the layers table of src/layers.cmake (as
 // the build wrote it out, FT757_LAYERS_TABLE), and a violation is reported
-// with its file and line.
+// with its file and line. And the tests, the harness, the benchmarks and the
+// fuzz targets include every header by its folder ("harness/pty.h",
+// "support/tmux_session.h"), which names one file of the tree.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "harness/temp_dir.h"
 
 namespace {
 
@@ -135,15 +138,17 @@ Table SmallTable() {
   return ParseTable(in);
 }
 
+// Writes a file of a made-up tree, its folders made first.
+void WriteIn(const fs::path& tree, const std::string& name, const std::string& text) {
+  fs::create_directories((tree / name).parent_path());
+  std::ofstream(tree / name) << text;
+}
+
 // Every kind of violation, named with its file and line.
 TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
-  std::string pattern = (fs::temp_directory_path() / "ft757-includes-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
-  auto write = [&](const std::string& name, const std::string& text) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name) << text;
-  };
+  const harness::TempDir dir("includes");
+  const fs::path& root = dir.path();
+  auto write = [&](const std::string& name, const std::string& text) { WriteIn(root, name, text); };
   write("platform/a.h", "#pragma once\n#include \"platform/b.h\"\n#include <vector>\n");
   write("platform/line/c.cpp", "#include \"platform/line/a.h\"\n\n#include \"forms/x.h\"\n");
   write("platform/line/d.cpp", "#include \"platform/line/net/network_line.h\"\n");
@@ -174,7 +179,120 @@ TEST(IncludeRules, ReportsEachViolationWithItsFileAndLine) {
                 "platform/terminal/f.cpp:1: platform/terminal includes platform/screen/...",
                 "smeter/meter.cpp:2: smeter includes scan/...",
             }));
-  fs::remove_all(root);
+}
+
+// Where a header included by its folder is found: a folder whose folders
+// hold headers (src/ holds cat/, tests/ holds support/), or a folder seen
+// under a name of its own (harness/ as "harness", tools/radio/ as "radio"),
+// as the build lets each target see them.
+struct Root {
+  fs::path dir;
+  std::string as;  // empty: the folders inside dir are seen by their own names
+};
+
+std::vector<Root> TreeRoots(const fs::path& tree) {
+  return {{tree / "src", ""},        {tree / "tests", ""},    {tree / "harness", "harness"},
+          {tree / "bench", "bench"}, {tree / "fuzz", "fuzz"}, {tree / "tools/radio", "radio"}};
+}
+
+// The files an include names, one for each root it is found under.
+std::vector<fs::path> Resolved(const std::vector<Root>& roots, const fs::path& included) {
+  std::vector<fs::path> found;
+  for (const Root& r : roots) {
+    fs::path file;
+    if (r.as.empty()) {
+      file = r.dir / included;
+    } else if (*included.begin() == r.as) {
+      file = r.dir / fs::relative(included, r.as);
+    } else {
+      continue;
+    }
+    if (fs::is_regular_file(file)) found.push_back(file);
+  }
+  return found;
+}
+
+// One line per include of the files under `folders` that names no folder
+// ("file:line: \"pty.h\" names no folder"), climbs out of one, or names no
+// single header of the tree.
+std::vector<std::string> UnfolderedIncludes(const fs::path& tree,
+                                            const std::vector<std::string>& folders) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  const std::vector<Root> roots = TreeRoots(tree);
+  std::vector<std::string> found;
+  for (const std::string& folder : folders) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree / folder)) {
+      const fs::path& path = entry.path();
+      if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp"))
+        continue;
+      std::ifstream in(path);
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const fs::path included = m[1].str();
+        const std::string at = fs::relative(path, tree).string() + ":" + std::to_string(number) +
+                               ": \"" + included.string() + "\" ";
+        if (!included.has_parent_path()) {
+          found.push_back(at + "names no folder");
+          continue;
+        }
+        if (std::any_of(included.begin(), included.end(),
+                        [](const fs::path& part) { return part == "." || part == ".."; })) {
+          found.push_back(at + "climbs out of its folder");
+          continue;
+        }
+        const std::size_t files = Resolved(roots, included).size();
+        if (files != 1)
+          found.push_back(at + (files == 0 ? "names no header" : "names headers in two places"));
+      }
+    }
+  }
+  return found;
+}
+
+const std::vector<std::string> kTestFolders = {"tests", "harness", "bench", "fuzz"};
+
+TEST(IncludeRules, TheTestsTheHarnessTheBenchmarksAndTheFuzzTargetsIncludeByFolder) {
+  const fs::path tree = fs::path(FT757_SOURCE_DIR).parent_path();
+  ASSERT_TRUE(fs::is_directory(tree / "tests/support")) << tree;
+  const auto violations = UnfolderedIncludes(tree, kTestFolders);
+  EXPECT_TRUE(violations.empty()) << Joined(violations);
+}
+
+TEST(IncludeRules, ReportsEachIncludeNotByItsFolder) {
+  const harness::TempDir dir("includes-by-folder");
+  const fs::path& tree = dir.path();
+  auto write = [&](const std::string& name, const std::string& text) { WriteIn(tree, name, text); };
+  write("src/cat/cat_command.h", "");
+  write("src/memory/memory_window.h", "");
+  write("harness/pty.h", "");
+  write("tools/radio/receiver.h", "");
+  write("tests/support/tmux_session.h", "#include \"harness/pty.h\"\n#include <vector>\n");
+  write("tests/memory/memory_window.h", "");
+  write("tests/e2e/fixture.h", "#include \"pty.h\"\n#include \"../support/tmux_session.h\"\n");
+  write("tests/e2e/a_test.cpp",
+        "#include \"e2e/fixture.h\"\n#include \"support/tmux_session.h\"\n"
+        "#include \"cat/cat_command.h\"\n#include \"radio/receiver.h\"\n"
+        "#include \"support/missing.h\"\n #include \"memory/memory_window.h\"\n"
+        "#include \"tests/support/tmux_session.h\"\n");
+  write("bench/report.h", "#include \"harness/pty.h\"\n");
+  write("bench/a.cpp", "#include \"bench/report.h\"\n#include \"report.h\"\n");
+  write("fuzz/cuts.h", "");
+  write("fuzz/a_fuzzer.cpp", "#include \"fuzz/cuts.h\"\n#include \"support/tmux_session.h\"\n");
+  auto violations = UnfolderedIncludes(tree, kTestFolders);
+  std::sort(violations.begin(), violations.end());
+  EXPECT_EQ(violations, (std::vector<std::string>{
+                            "bench/a.cpp:2: \"report.h\" names no folder",
+                            "tests/e2e/a_test.cpp:5: \"support/missing.h\" names no header",
+                            "tests/e2e/a_test.cpp:6: \"memory/memory_window.h\" names headers "
+                            "in two places",
+                            "tests/e2e/a_test.cpp:7: \"tests/support/tmux_session.h\" names no "
+                            "header",
+                            "tests/e2e/fixture.h:1: \"pty.h\" names no folder",
+                            "tests/e2e/fixture.h:2: \"../support/tmux_session.h\" climbs out of "
+                            "its folder",
+                        }));
 }
 
 }  // namespace

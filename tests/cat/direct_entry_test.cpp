@@ -10,9 +10,9 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
-#include "file_size_limit.h"
-#include "main_window_fixture.h"
-#include "test_devices.h"
+#include "support/file_size_limit.h"
+#include "support/main_window_fixture.h"
+#include "support/test_devices.h"
 
 namespace {
 

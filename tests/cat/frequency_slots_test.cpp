@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window's table of frequencies: the single-precision index selects the
-// slot it rounds to, held inside the table, and the opcode starts as 0.
+// slot it rounds to, held inside the table. What an empty table shows and
+// sends is the memory window's to say (memory_window_test.cpp: every memory
+// shows 0 at first, and one holding 0 sends half a megahertz).
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "cat/frequency_slots.h"
 
@@ -25,13 +25,6 @@ TEST(FrequencySlots, TheIndexRoundsToTheNearestSlotAndIsHeldInsideTheTable) {
     slots.index = c.index;
     EXPECT_EQ(&slots.current(), &slots.freq[size_t(c.slot)]);
   }
-}
-
-TEST(FrequencySlots, StartEmptyWithNoOpcode) {
-  const cat::FrequencySlots<28> slots;
-  EXPECT_EQ(slots.opcode, 0);
-  EXPECT_EQ(slots.index, 0.0f);
-  for (float f : slots.freq) EXPECT_EQ(f, 0.0f);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
-#include "file_size_limit.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
-#include "pty_line.h"
-#include "temp_dir.h"
+#include "support/file_size_limit.h"
 
 namespace {
 

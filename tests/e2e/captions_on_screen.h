@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace testing_support {
 

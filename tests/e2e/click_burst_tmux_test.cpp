@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ class ClickBurst : public testing::TestWithParam<Burst> {};
 TEST_P(ClickBurst, EveryPressSendsItsBlock) {
   const Burst& b = GetParam();
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"TERM", b.term}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << displayRow(tmux);
+  testing_support::ProgramInTmux program(line, {.env = {{"TERM", b.term}}});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   std::string burst;
   for (int i = 0; i < kClicks; ++i)

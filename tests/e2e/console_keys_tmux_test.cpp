@@ -11,15 +11,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "support/glyphs.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -153,26 +151,16 @@ const std::vector<Step> kFocus = {
 
 class ConsoleKeys : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    tmux_ = std::make_unique<TmuxSession>(FT757_BINARY,
-                                          std::map<std::string, std::string>{
-                                              {"COM2", line_.slavePath()},
-                                              {"TERM", "linux"},
-                                              {"LANG", GetParam()},
-                                              {"LC_ALL", GetParam()},
-                                          },
-                                          dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u) << "no start-up blocks";
-    ASSERT_TRUE(tmux_->waitForText("Frequency is  14.25  MHz")) << joinRows(tmux_->screen());
-  }
+  void SetUp() override { ASSERT_TRUE(program_.started()); }
+  TmuxSession& tmux() { return program_.tmux(); }
 
   // Presses each step's key, types its text, and waits for what it must show.
   void run(const std::vector<Step>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const Step& step = steps[i];
-      tmux_->sendBytes(step.bytes);
-      if (!step.typed.empty()) tmux_->sendText(step.typed);
-      const bool seen = tmux_->waitFor(
+      tmux().sendBytes(step.bytes);
+      if (!step.typed.empty()) tmux().sendText(step.typed);
+      const bool seen = tmux().waitFor(
           [&](const std::vector<std::string>& rows) {
             std::vector<std::string> cells;
             for (const std::string& row : rows) cells.push_back(testing_support::foldUtf8(row));
@@ -190,14 +178,14 @@ class ConsoleKeys : public testing::TestWithParam<const char*> {
               all += (s.shown ? "  at row " : "  not on row ") + std::to_string(s.row) + ": \"" +
                      s.text + "\"\n";
             return all;
-          }() << "got\n" << joinRows(tmux_->cells());
+          }() << "got\n" << joinRows(tmux().cells());
     }
-    EXPECT_FALSE(tmux_->exitStatus().has_value()) << "the program ended";
+    EXPECT_FALSE(tmux().exitStatus().has_value()) << "the program ended";
   }
 
   PtyLine line_;
-  harness::TempDir dir_{"console-keys"};
-  std::unique_ptr<TmuxSession> tmux_;
+  testing_support::ProgramInTmux program_{
+      line_, {.env = {{"TERM", "linux"}, {"LANG", GetParam()}, {"LC_ALL", GetParam()}}}};
 };
 
 TEST_P(ConsoleKeys, CaretKeysEditTheNotePadAndOtherKeysLeaveIt) {

@@ -19,20 +19,20 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "shell_text.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/shell_text.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Com2;
 using testing_support::joinRows;
-
-const std::vector<std::uint8_t> kStartUp = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,
-                                            0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
+using testing_support::ProgramInTmux;
+using testing_support::TmuxSession;
 
 using testing_support::ShowsText;
 
@@ -84,11 +84,9 @@ class SavedDeviceMap : public testing::TestWithParam<MapCase> {
 };
 
 TEST_P(SavedDeviceMap, FindsTheRadio) {
-  testing_support::TmuxSession tmux(FT757_BINARY, start(GetParam()), dir_.str());
-  EXPECT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(tmux.screen());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-  tmux.sendKeys({"C-q"});
-  EXPECT_EQ(tmux.waitExit(), 0);
+  ProgramInTmux program(line_, {.env = start(GetParam()), .cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.quit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,8 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SavedDeviceMap, ALineNotUnderstoodEndsTheStartBeforeAnythingIsSent) {
   // The first line would have found the radio.
   const MapCase c{"", "COM2=@LINE@\nGAMEPORT=js0\n", nullptr, nullptr};
-  testing_support::TmuxSession tmux(FT757_BINARY, start(c), dir_.str());
-  EXPECT_EQ(tmux.waitExit(), 2) << joinRows(tmux.screen());
+  ProgramInTmux program(line_, {.env = start(c), .cwd = dir_.path()});
+  TmuxSession& tmux = program.tmux();
+  EXPECT_EQ(program.waitExit(), 2) << joinRows(tmux.screen());
   EXPECT_TRUE(ShowsText(tmux, "ft757: " + (home_ / ".config/ft757/devices").string() +
                                   ":2: GAMEPORT: not an absolute path"))
       << joinRows(tmux.screen());
@@ -117,12 +116,10 @@ TEST_F(SavedDeviceMap, TheFilesLineSettingsReachTheLine) {
   std::map<std::string, std::string> env = start(c);
   env["COM2_STOP_BITS"] = "";
   env["COM2_BYTE_GAP_MS"] = "";
-  testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
-  EXPECT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(tmux.screen());
+  ProgramInTmux program(line_, {.env = env, .cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
   EXPECT_TRUE(line_.settings().c_cflag & CSTOPB) << "one stop bit";
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
-  tmux.sendKeys({"C-q"});
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.quit(), 0);
 }
 
 // A line setting out of its bounds ends the start with exit code 2 before
@@ -145,8 +142,9 @@ TEST_F(SavedDeviceMap, ALineSettingOutOfItsBoundsEndsTheStartBeforeAnythingIsSen
     std::map<std::string, std::string> env = start({"", c.homeFile, nullptr, nullptr});
     if (c.stopBits) env["COM2_STOP_BITS"] = c.stopBits;
     if (c.byteGap) env["COM2_BYTE_GAP_MS"] = c.byteGap;
-    testing_support::TmuxSession tmux(FT757_BINARY, env, dir_.str());
-    EXPECT_EQ(tmux.waitExit(), 2) << joinRows(tmux.screen());
+    ProgramInTmux program(line_, {.env = env, .cwd = dir_.path()});
+    TmuxSession& tmux = program.tmux();
+    EXPECT_EQ(program.waitExit(), 2) << joinRows(tmux.screen());
     EXPECT_TRUE(ShowsText(tmux, "ft757: " + c.message)) << joinRows(tmux.screen());
     EXPECT_TRUE(line_.readAll().empty()) << "the radio was sent something";
   }
@@ -187,7 +185,7 @@ TEST_P(FailureReport, NamesTheDeviceOnTheShellsTerminal) {
   } else {
     com2 = "rfc2217://shack-pi";
   }
-  faults::ProgramInTerminal program(dir.path(), {{"COM2", com2}}, r.unprivileged);
+  ProgramInTmux program(Com2::Named(com2), {.cwd = dir.path(), .unprivileged = r.unprivileged});
   EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
   std::string expected = std::string("ft757: ") + r.first;
   expected.replace(expected.find("@COM2@"), 6, com2);
@@ -237,7 +235,7 @@ TEST_P(GamePortTrouble, IsToldAtTheEnd) {
                   fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   harness::PtyLine line;
   ASSERT_EQ(::chmod(line.slavePath().c_str(), 0666), 0);
-  std::map<std::string, std::string> env{{"COM2", line.slavePath()}};
+  std::map<std::string, std::string> env;
   const fs::path port = dir / "js0";
   if (name == "Unreadable") {
     ASSERT_EQ(::mkfifo(port.c_str(), 0), 0);
@@ -250,9 +248,9 @@ TEST_P(GamePortTrouble, IsToldAtTheEnd) {
   } else {
     env["GAMEPORT"] = port.string();
   }
-  faults::ProgramInTerminal program(dir.path(), env, /*unprivileged=*/true);
-  testing_support::TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  ProgramInTmux program(line, {.env = env, .cwd = dir.path(), .unprivileged = true});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   tmux.click(14, 50);  // "Change To QUORVEX S. Meter Window"
   ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
     return rows[6].ends_with("Signal is END STOP          ") &&

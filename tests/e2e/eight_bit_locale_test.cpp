@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
-#include "pty.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "terminal_model.h"
+#include "harness/process.h"
+#include "harness/pty.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/terminal_model.h"
 
 namespace {
 

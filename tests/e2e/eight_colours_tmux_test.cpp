@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "pty_line.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "support/pane_attributes.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ using harness::PtyLine;
 using testing_support::attributesOf;
 using testing_support::CellAttributes;
 using testing_support::joinRows;
-using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 
 // The background a cell shows, 0-15 in ANSI numbering: reverse video shows
@@ -47,9 +46,9 @@ class EightColours : public testing::TestWithParam<Case> {};
 TEST_P(EightColours, LightBlueButtonsStandOutFromTheBluePanel) {
   const Case& c = GetParam();
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"TERM", c.term}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+  testing_support::ProgramInTmux program(line, {.env = {{"TERM", c.term}}});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   const std::vector<std::string> rows = tmux.cells();
   const std::vector<std::string> escaped = tmux.screenWithEscapes();
   const bool console = std::string(c.term) == "linux";

@@ -23,16 +23,19 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
+#include "e2e/faults_support.h"
+#include "harness/process_tree.h"
+#include "support/glyphs.h"
+#include "support/program_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::FileBytes;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
+using testing_support::FileBytes;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 // The old bank: 27 lines of 14.2505, 243 bytes.
@@ -134,10 +137,11 @@ class BankInPlaceTest : public testing::Test {
     std::string why;
     dir_ = directory.make(base_.path(), why);
     if (dir_.empty()) GTEST_SKIP() << why;
-    before_ = faults::Picture(dir_);
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_, std::map<std::string, std::string>{{"COM2", com2_.string()}}, directory.unprivileged);
-    ASSERT_TRUE(tmux().waitForText("Frequency is  14.25  MHz")) << joinRows(tmux().screen());
+    before_ = testing_support::Picture(dir_);
+    program_ = std::make_unique<ProgramInTmux>(
+        Com2::File(com2_),
+        testing_support::ProgramOptions{.cwd = dir_, .unprivileged = directory.unprivileged});
+    ASSERT_TRUE(program_->started());
   }
   void TearDown() override {
     program_.reset();
@@ -151,9 +155,9 @@ class BankInPlaceTest : public testing::Test {
   // "Make New Memory File" with the name BANK, then memories 1 to `last`
   // typed, each once its box stands on the screen, with `after` after it.
   void makeBank(int last, const std::string& after = "") {
-    faults::Click(tmux(), faults::kMemoryWindowButton);
+    testing_support::Click(tmux(), testing_support::kMemoryWindowButton);
     ASSERT_TRUE(tmux().waitForText("Make New Memory File")) << joinRows(tmux().screen());
-    faults::Click(tmux(), faults::kMakeNewMemoryFile);
+    testing_support::Click(tmux(), testing_support::kMakeNewMemoryFile);
     ASSERT_TRUE(tmux().waitForText("INPUT FILE NAME")) << joinRows(tmux().screen());
     type("BANK");
     for (int k = 1; k <= last; ++k) {
@@ -177,7 +181,7 @@ class BankInPlaceTest : public testing::Test {
   // Every file but the bank as it was, and no other beside them.
   bool othersAsTheyWere() const {
     auto expected = before_;
-    auto now = faults::Picture(dir_);
+    auto now = testing_support::Picture(dir_);
     expected.erase("BANK");
     now.erase("BANK");
     return now == expected;
@@ -195,8 +199,8 @@ class BankInPlaceTest : public testing::Test {
   TempDir lineDir_{"faults-in-place-line"};
   fs::path com2_ = lineDir_ / "com2";
   fs::path dir_;
-  decltype(faults::Picture(fs::path())) before_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  decltype(testing_support::Picture(fs::path())) before_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 class BankInPlace : public BankInPlaceTest, public testing::WithParamInterface<Directory> {
@@ -211,9 +215,9 @@ TEST_P(BankInPlace, CutOffHalfWayByAHangUpLeavesTheOldBankAsItWas) {
       << "the old bank was touched before the last entry";
   const pid_t pid = program_->pid();
   tmux().command({"kill-session", "-t", "0"});
-  ASSERT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
+  ASSERT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
   EXPECT_EQ(FileBytes(dir_ / "BANK"), OldBank());
-  EXPECT_EQ(faults::Picture(dir_), before_) << "a file was touched";
+  EXPECT_EQ(testing_support::Picture(dir_), before_) << "a file was touched";
 }
 
 TEST_P(BankInPlace, GivenAllTwentySevenTheSameFileHoldsTheNewBankAlone) {

@@ -15,14 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "scripted_far_end.h"
+#include "e2e/faults_support.h"
+#include "support/program_in_tmux.h"
+#include "support/scripted_far_end.h"
 
 namespace {
 
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::ScriptedFarEnd;
 using Clock = std::chrono::steady_clock;
 
@@ -36,24 +38,22 @@ class FarEndFault : public testing::Test {
  protected:
   void start(ScriptedFarEnd::Script script) {
     PutFiles(dir_);
-    before_ = faults::Picture(dir_.path());
+    before_ = testing_support::Picture(dir_.path());
     far_ = std::make_unique<ScriptedFarEnd>(script);
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", far_->endpoint()}});
+    program_ = std::make_unique<ProgramInTmux>(Com2::Named(far_->endpoint()),
+                                               testing_support::ProgramOptions{.cwd = dir_.path()});
   }
   void expectEnd(const std::string& message) {
     EXPECT_EQ(program_->waitExit(), 255) << joinRows(program_->tmux().screen());
     EXPECT_TRUE(program_->tmux().waitForText(message)) << joinRows(program_->tmux().screen());
-    EXPECT_FALSE(program_->modesBefore().empty());
-    EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs";
-    EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
-    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+    EXPECT_TRUE(program_->leftTheTerminalAsItWas());
+    EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
   }
 
   TempDir dir_{"faults-far-end"};
-  decltype(faults::Picture(std::filesystem::path())) before_;
+  decltype(testing_support::Picture(std::filesystem::path())) before_;
   std::unique_ptr<ScriptedFarEnd> far_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 class FarEndThatNeverAgrees : public FarEndFault,
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FarEndThatNeverAgrees,
 // ends the program.
 TEST_F(FarEndFault, AResetSessionFailsTheNextCommandsAndTheExitEndsTheProgram) {
   start(ScriptedFarEnd::Script::ResetAfterSession);
+  ASSERT_TRUE(program_->started());
   auto& tmux = program_->tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
   ASSERT_TRUE(far_->sessionUp());
   far_->reset();
   for (const char* message : {"Device I/O error", "Device unavailable"}) {
-    faults::Click(tmux, faults::kUp10Hz);
+    testing_support::Click(tmux, testing_support::kUp10Hz);
     ASSERT_TRUE(tmux.waitForText(std::string(message) + " (COM2 is " + far_->endpoint() + ")"))
         << joinRows(tmux.screen());
     tmux.sendKeys({"Enter"});

@@ -20,24 +20,27 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
-#include "pty.h"
-#include "special_files.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "harness/pty.h"
+#include "support/glyphs.h"
+#include "support/program_in_tmux.h"
+#include "support/special_files.h"
+#include "support/test_devices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::FileBytes;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
+using testing_support::FileBytes;
 using testing_support::foldUtf8;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 // 14.25 MHz, set frequency and the dial lock toggle: what start-up sends.
-const std::string kStartUp = std::string("\x00\x50\x42\x01\x0A\x0D\x00\x50\x42\x01\x04\x0D", 12);
+const std::string kStartUp(testing_support::kStartUpBlocks.begin(),
+                           testing_support::kStartUpBlocks.end());
 
 // The program's current directory, and COM2 a plain file beside it that
 // keeps what is sent (writable for whoever runs the program).
@@ -52,12 +55,11 @@ class FilesUnderFaults : public testing::Test {
                       fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   }
 
-  std::unique_ptr<ProgramInTerminal> start(bool unprivileged) {
-    auto program = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", com2_.string()}}, unprivileged);
-    EXPECT_TRUE(waitSent(program->tmux(), kStartUp));
-    EXPECT_TRUE(program->tmux().waitForText("Frequency is  14.25  MHz"))
-        << joinRows(program->tmux().screen());
+  std::unique_ptr<ProgramInTmux> start(bool unprivileged) {
+    auto program = std::make_unique<ProgramInTmux>(
+        Com2::File(com2_),
+        testing_support::ProgramOptions{.cwd = dir_.path(), .unprivileged = unprivileged});
+    EXPECT_TRUE(program->started());
     return program;
   }
 
@@ -108,7 +110,7 @@ TEST_P(QsyFileFault, ShowsItsMessageSendsNothingAndTheSessionGoesOn) {
 
   tmux.sendKeys({"Enter"});  // the message's OK
   // The frequency is the one before the entry: UP 10 Hz steps from 14.25.
-  faults::Click(tmux, faults::kUp10Hz);
+  testing_support::Click(tmux, testing_support::kUp10Hz);
   EXPECT_TRUE(waitSent(tmux, kStartUp + std::string("\x01\x50\x42\x01\x0A\x0D", 6)));
   EXPECT_TRUE(tmux.waitForText("Frequency is  14.25001  MHz")) << joinRows(tmux.screen());
   EXPECT_FALSE(tmux.exitStatus().has_value()) << "the session ended";
@@ -198,9 +200,9 @@ TEST_P(NameThatIsNoFile, IsRefusedAsQsyDatAndAsANewBankAndGetsNothing) {
   tmux.sendKeys({"Enter"});  // the message's OK
   ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
 
-  faults::Click(tmux, faults::kMemoryWindowButton);
+  testing_support::Click(tmux, testing_support::kMemoryWindowButton);
   ASSERT_TRUE(tmux.waitForText("Make New Memory File")) << joinRows(tmux.screen());
-  faults::Click(tmux, faults::kMakeNewMemoryFile);
+  testing_support::Click(tmux, testing_support::kMakeNewMemoryFile);
   ASSERT_TRUE(tmux.waitForText("INPUT FILE NAME")) << joinRows(tmux.screen());
   tmux.sendText("BANK");
   tmux.sendKeys({"Enter"});
@@ -208,7 +210,7 @@ TEST_P(NameThatIsNoFile, IsRefusedAsQsyDatAndAsANewBankAndGetsNothing) {
   EXPECT_EQ(joinRows(tmux.screen()).find("ENTER FREQUENCY NOW"), std::string::npos)
       << "a frequency was asked for";
   tmux.sendKeys({"Enter"});
-  faults::Click(tmux, faults::kMemory1);
+  testing_support::Click(tmux, testing_support::kMemory1);
   EXPECT_TRUE(waitSent(tmux, kStartUp + std::string("\x00\x00\x05\x00\x0A\x0D", 6)))
       << "the session does not go on";
 
@@ -248,7 +250,7 @@ class MemoryFileFault : public FilesUnderFaults, public testing::WithParamInterf
  protected:
   // Loads the named file through "Load File To Memories".
   static void load(TmuxSession& tmux, const std::string& name) {
-    faults::Click(tmux, faults::kLoadFileToMemories);
+    testing_support::Click(tmux, testing_support::kLoadFileToMemories);
     ASSERT_TRUE(tmux.waitForText("FILE NAME TO OPEN?")) << joinRows(tmux.screen());
     tmux.sendText(name);
     tmux.sendKeys({"Enter"});
@@ -269,7 +271,7 @@ TEST_P(MemoryFileFault, GivesItsResultOrMessageAndNeverHangs) {
   f.make(dir_ / "BAD");
   auto program = start(f.unprivileged);
   TmuxSession& tmux = program->tmux();
-  faults::Click(tmux, faults::kMemoryWindowButton);
+  testing_support::Click(tmux, testing_support::kMemoryWindowButton);
   ASSERT_TRUE(tmux.waitForText("Make New Memory File"));
   load(tmux, "GOOD");
   ASSERT_TRUE(showsMemories(tmux, " 14.2505", " 3.7")) << joinRows(tmux.screen());
@@ -286,7 +288,7 @@ TEST_P(MemoryFileFault, GivesItsResultOrMessageAndNeverHangs) {
     EXPECT_TRUE(showsMemories(tmux, f.memory1, f.memory2)) << joinRows(tmux.screen());
     block = std::string("\x00\x00\x15\x00\x0A\x0D", 6);  // memory 1 now 1.5
   }
-  faults::Click(tmux, faults::kMemory1);
+  testing_support::Click(tmux, testing_support::kMemory1);
   EXPECT_TRUE(waitSent(tmux, kStartUp + block)) << "the session does not go on";
   EXPECT_FALSE(tmux.exitStatus().has_value()) << "the session ended";
 }

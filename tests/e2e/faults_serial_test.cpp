@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line failing under the whole program in a real terminal: the
-// device pulled out while it runs and plugged back in, and COM2 wired to
-// things that are no serial line. A command the pulled device fails shows
+// device pulled out while it runs and plugged back in, and COM2 naming
+// nothing or things that are no serial line. A command the pulled device fails shows
 // its message and the session goes on; at the start or the exit a failure
 // ends the program with its message and exit code 255. Each time the
 // terminal is left as the shell had it, and no file touched.
@@ -17,16 +17,19 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
-#include "pullable_pty.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "harness/process_tree.h"
+#include "harness/pullable_pty.h"
+#include "support/program_in_tmux.h"
+#include "support/test_devices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 
 // Whether the screen comes to stay the same for longer than a block takes
 // on the wire.
@@ -43,25 +46,10 @@ bool Stops(testing_support::TmuxSession& tmux) {
   return false;
 }
 
-// Whether the process has the file open.
-bool HoldsOpen(pid_t pid, const std::string& path) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    if (fs::read_symlink(fd.path(), ignored) == path) return true;
-  }
-  return false;
-}
-
 // The files a session works with, there before it starts.
 void PutFiles(const TempDir& dir) {
   std::ofstream(dir / "QSY.DAT", std::ios::binary) << "7.05\r\n";
   std::ofstream(dir / "BANK1", std::ios::binary) << "14.2505\r\n7.05\r\n";
-}
-
-void ExpectTheShellsTerminal(ProgramInTerminal& program) {
-  EXPECT_FALSE(program.modesBefore().empty());
-  EXPECT_EQ(program.modesAfter(), program.modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program.paneModes(), ProgramInTerminal::kShellPaneModes);
 }
 
 // A session on a line that the test pulls out and plugs back in: its files
@@ -70,11 +58,10 @@ class PulledDevice : public testing::Test {
  protected:
   void SetUp() override {
     PutFiles(dir_);
-    before_ = faults::Picture(dir_.path());
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", line_.devicePath()}});
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"));
+    before_ = testing_support::Picture(dir_.path());
+    program_ =
+        std::make_unique<ProgramInTmux>(line_, testing_support::ProgramOptions{.cwd = dir_.path()});
+    ASSERT_TRUE(program_->started());
   }
   // The box of a command the line failed shows this message, with what COM2
   // names; Enter closes it.
@@ -99,14 +86,14 @@ class PulledDevice : public testing::Test {
     program_->tmux().sendKeys({"C-q"});
     EXPECT_EQ(line_.read(6), toggle);
     EXPECT_EQ(program_->waitExit(), 0);
-    ExpectTheShellsTerminal(*program_);
-    EXPECT_EQ(faults::Picture(dir_.path()), before_);
+    EXPECT_TRUE(program_->leftTheTerminalAsItWas());
+    EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
   }
 
   TempDir dir_{"faults-pulled"};
   harness::PullablePty line_;
-  decltype(faults::Picture(fs::path())) before_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  decltype(testing_support::Picture(fs::path())) before_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 // Between two commands the device is gone when the next one opens it: the
@@ -115,11 +102,11 @@ class PulledDevice : public testing::Test {
 TEST_F(PulledDevice, DuringAStepShowsItsMessageAndThePressAfterItIsBackStepsFromBefore) {
   // The click comes after the pull: the next command finds no device.
   line_.pull();
-  faults::Click(program_->tmux(), faults::kUp10Hz);
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
   closeTheBox("Device unavailable");
   expectTheMainWindowWith("14.25");
   line_.plugIn();
-  faults::Click(program_->tmux(), faults::kUp10Hz);
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
   EXPECT_EQ(line_.read(6), (std::vector<std::uint8_t>{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_TRUE(program_->tmux().waitForText("Frequency is  14.25001  MHz"));
   expectTheExit({0x01, 0x50, 0x42, 0x01, 0x04, 0x0D});
@@ -130,7 +117,7 @@ TEST_F(PulledDevice, DuringAStepShowsItsMessageAndThePressAfterItIsBackStepsFrom
 // block on the way back, with the device still gone, brings one more.
 TEST_F(PulledDevice, DuringABandScanStopsTheSweepAndTheMainWindowShowsItsMessage) {
   auto& tmux = program_->tmux();
-  faults::Click(tmux, faults::kBandScanButton);
+  testing_support::Click(tmux, testing_support::kBandScanButton);
   const std::pair<const char*, const char*> answers[] = {
       {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".001"}};
   for (const auto& [prompt, answer] : answers) {
@@ -143,7 +130,8 @@ TEST_F(PulledDevice, DuringABandScanStopsTheSweepAndTheMainWindowShowsItsMessage
   // the sweep stops on the screen.
   line_.fill();
   ASSERT_TRUE(Stops(tmux)) << "the sweep goes on";
-  ASSERT_TRUE(HoldsOpen(program_->pid(), line_.slavePath())) << "the sweep is not in a command";
+  ASSERT_TRUE(harness::HoldsOpen(program_->pid(), line_.slavePath()))
+      << "the sweep is not in a command";
   line_.pull();
   closeTheBox("Device I/O error");
   closeTheBox("Device unavailable");
@@ -163,8 +151,8 @@ TEST_F(PulledDevice, AtTheExitEndsWith255AndSaysTheDialMayStillBeLocked) {
                                   std::string("ft757: the radio's dial may still be locked")}) {
     EXPECT_TRUE(program_->tmux().waitForText(told)) << joinRows(program_->tmux().screen());
   }
-  ExpectTheShellsTerminal(*program_);
-  EXPECT_EQ(faults::Picture(dir_.path()), before_);
+  EXPECT_TRUE(program_->leftTheTerminalAsItWas());
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_);
 }
 
 // What COM2 names, and the message it gives.
@@ -182,6 +170,7 @@ class NoSerialLine : public testing::TestWithParam<NoLine> {
  protected:
   // The device of each case, made in `dir`.
   static fs::path Device(const std::string& name, const TempDir& dir) {
+    if (name == "Missing") return dir / "ttyUSB0";
     if (name == "DevNull") return testing_support::TestDevices().null;
     if (name == "Directory") {
       fs::create_directory(dir / "ttyS1");
@@ -204,16 +193,18 @@ TEST_P(NoSerialLine, EndsAtStartWithAClearMessage) {
   fs::permissions(dir.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   PutFiles(dir);
   const fs::path device = Device(c.name, dir);
-  const auto before = faults::Picture(dir.path());
-  ProgramInTerminal program(dir.path(), {{"COM2", device.string()}}, c.unprivileged);
+  const auto before = testing_support::Picture(dir.path());
+  ProgramInTmux program(Com2::Named(device.string()),
+                        {.cwd = dir.path(), .unprivileged = c.unprivileged});
   EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
   EXPECT_TRUE(program.tmux().waitForText(c.message)) << joinRows(program.tmux().screen());
-  ExpectTheShellsTerminal(program);
-  EXPECT_EQ(faults::Picture(dir.path()), before);
+  EXPECT_TRUE(program.leftTheTerminalAsItWas());
+  EXPECT_EQ(testing_support::Picture(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, NoSerialLine,
-                         testing::Values(NoLine{"FifoWithoutReader", "Device unavailable", false},
+                         testing::Values(NoLine{"Missing", "Device unavailable", false},
+                                         NoLine{"FifoWithoutReader", "Device unavailable", false},
                                          NoLine{"Directory", "Device unavailable", false},
                                          NoLine{"DevNull", "Device unavailable", false},
                                          NoLine{"ReadOnlyFile", "Permission denied", true}),

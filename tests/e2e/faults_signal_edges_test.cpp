@@ -20,38 +20,38 @@
 #include <thread>
 #include <vector>
 
-#include "faults_support.h"
-#include "loopback.h"
-#include "pullable_pty.h"
+#include "e2e/faults_support.h"
+#include "harness/loopback.h"
+#include "harness/process_tree.h"
+#include "harness/pullable_pty.h"
+#include "harness/wait_until.h"
+#include "support/program_in_tmux.h"
 
 namespace {
 
-using faults::ProgramInTerminal;
 using harness::PullablePty;
 using harness::TempDir;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-const Bytes kStartUpBlocks = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,
-                              0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
 const Bytes kSetFrequency = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
 const Bytes kDialLockToggle = {0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
 
 class SignalAtTheEdge : public testing::Test {
  protected:
-  void start(const std::string& com2, std::map<std::string, std::string> env = {}) {
-    env["COM2"] = com2;
-    program_ = std::make_unique<ProgramInTerminal>(dir_.path(), env);
+  void start(const Com2& com2, const std::map<std::string, std::string>& env = {}) {
+    program_ = std::make_unique<ProgramInTmux>(
+        com2, testing_support::ProgramOptions{.env = env, .cwd = dir_.path()});
     pid_ = program_->pid();
     ASSERT_GT(pid_, 0);
   }
   // Start-up done: its two blocks read from the line, the main window drawn.
-  void startOnTheLine(std::map<std::string, std::string> env = {}) {
-    start(line_.devicePath(), env);
-    ASSERT_EQ(line_.read(12), kStartUpBlocks);
-    ASSERT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"))
-        << joinRows(program_->tmux().screen());
+  void startOnTheLine(const std::map<std::string, std::string>& env = {}) {
+    start(line_, env);
+    ASSERT_TRUE(program_->started());
   }
   // What the line brings once it is read again after fill(), the fill taken
   // off: everything until it has been quiet for half a second.
@@ -65,13 +65,12 @@ class SignalAtTheEdge : public testing::Test {
   }
   void expectTheEndBy(int signal, std::chrono::milliseconds within = std::chrono::seconds(10)) {
     EXPECT_EQ(program_->waitExit(within), 128 + signal) << joinRows(program_->tmux().screen());
-    EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs";
-    EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
+    EXPECT_TRUE(program_->leftTheTerminalAsItWas());
   }
 
   TempDir dir_{"faults-edge"};
   PullablePty line_;
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
   pid_t pid_ = 0;
 };
 
@@ -79,9 +78,9 @@ class SignalAtTheEdge : public testing::Test {
 // is held up on its way. A signal then lets that block out and no other.
 TEST_F(SignalAtTheEdge, BeforeStartUpsToggleNothingMoreGoesOut) {
   line_.fill();
-  start(line_.devicePath());
+  start(line_);
   // The program holds the line open only while a block is on its way.
-  ASSERT_TRUE(faults::WaitUntil([&] { return faults::HoldsOpen(pid_, line_.slavePath()); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::HoldsOpen(pid_, line_.slavePath()); }));
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   EXPECT_EQ(afterTheFill(), kSetFrequency);
   expectTheEndBy(SIGTERM);
@@ -94,7 +93,7 @@ TEST_F(SignalAtTheEdge, ASecondSignalWhileTheToggleGoesOutSendsNoSecond) {
   startOnTheLine();
   line_.fill();
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
-  ASSERT_TRUE(faults::WaitUntil([&] { return !faults::SignalPending(pid_); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return !harness::SignalPending(pid_); }));
   for (int again : {SIGHUP, SIGINT}) ASSERT_EQ(::kill(pid_, again), 0);
   EXPECT_EQ(afterTheFill(), kDialLockToggle);
   expectTheEndBy(SIGTERM);
@@ -145,8 +144,8 @@ TEST_F(SignalAtTheEdge, ABlockThatFailsOnItsWayEndsItAndNothingMoreIsTried) {
   const int other = ::open(line_.slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  faults::Click(program_->tmux(), faults::kUp10Hz);
-  ASSERT_TRUE(faults::WaitUntil([&] { return faults::HoldsOpen(pid_, line_.slavePath()); }));
+  testing_support::Click(program_->tmux(), testing_support::kUp10Hz);
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::HoldsOpen(pid_, line_.slavePath()); }));
   const auto opened = Clock::now();
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   std::this_thread::sleep_until(opened + std::chrono::milliseconds(1500));
@@ -181,9 +180,8 @@ TEST_F(SignalAtTheEdge, OverTheNetworkTheToggleGoesOutToo) {
       received.append(buffer, size_t(n));
     ::close(connection);
   });
-  start("tcp:127.0.0.1:" + std::to_string(port));
-  EXPECT_TRUE(program_->tmux().waitForText("Frequency is  14.25  MHz"))
-      << joinRows(program_->tmux().screen());
+  start(Com2::Named("tcp:127.0.0.1:" + std::to_string(port)));
+  EXPECT_TRUE(program_->started());
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   expectTheEndBy(SIGTERM);
   farEnd.join();

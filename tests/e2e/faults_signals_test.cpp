@@ -30,16 +30,19 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
-#include "glyphs.h"
-#include "stand_in_radio.h"
+#include "e2e/faults_support.h"
+#include "harness/process_tree.h"
+#include "harness/wait_until.h"
+#include "support/glyphs.h"
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::ProgramInTerminal;
 using harness::TempDir;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 
@@ -79,9 +82,9 @@ const Place kPlaces[] = {
      }},
     {"BankDialogue",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kMemoryWindowButton);
+       testing_support::Click(tmux, testing_support::kMemoryWindowButton);
        if (!tmux.waitForText("Make New Memory File")) return false;
-       faults::Click(tmux, faults::kMakeNewMemoryFile);
+       testing_support::Click(tmux, testing_support::kMakeNewMemoryFile);
        if (!tmux.waitForText("INPUT FILE NAME")) return false;
        Type(tmux, "BANK");
        // Three frequencies given, the fourth asked for: the boxes are titled 1 to 27.
@@ -93,27 +96,27 @@ const Place kPlaces[] = {
      }},
     {"FifoBank",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kMemoryWindowButton);
+       testing_support::Click(tmux, testing_support::kMemoryWindowButton);
        if (!tmux.waitForText("Load File To Memories")) return false;
-       faults::Click(tmux, faults::kLoadFileToMemories);
+       testing_support::Click(tmux, testing_support::kLoadFileToMemories);
        if (!tmux.waitForText("FILE NAME TO OPEN?")) return false;
        return Type(tmux, kFifoBank);
      },
      // Asleep with the FIFO open: waiting for its first byte.
      [](pid_t pid, const fs::path& dir) {
-       return faults::WaitUntil([&] {
-         return faults::HoldsOpen(pid, (dir / kFifoBank).string()) &&
-                faults::ProcessState(pid) == 'S';
+       return harness::WaitUntil([&] {
+         return harness::HoldsOpen(pid, (dir / kFifoBank).string()) &&
+                harness::ProcessState(pid) == 'S';
        });
      }},
     {"SignalMeter",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kSignalMeterButton);
+       testing_support::Click(tmux, testing_support::kSignalMeterButton);
        return tmux.waitForText("FT757 SIGNAL METER");
      }},
     {"BandScan",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kBandScanButton);
+       testing_support::Click(tmux, testing_support::kBandScanButton);
        const std::pair<const char*, const char*> answers[] = {
            {"LOWER Frequency", "7"}, {"UPPER Frequency", "7.3"}, {"STEP Spaceing", ".1"}};
        for (const auto& [prompt, answer] : answers) {
@@ -179,7 +182,7 @@ class PlacesTest {
     EXPECT_GE(fifoWriter_, 0);
     const rlimit noCore = {0, 0};
     EXPECT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
-    before_ = faults::Picture(dir_.path());
+    before_ = testing_support::Picture(dir_.path());
   }
   ~PlacesTest() { ::close(fifoWriter_); }
 
@@ -187,10 +190,10 @@ class PlacesTest {
   // when it did not get there).
   pid_t reach(const Place& place) {
     if (!radio_.waitForLink()) return 0;
-    program_ = std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", radio_.link().string()}});
+    program_ = std::make_unique<ProgramInTmux>(radio_,
+                                               testing_support::ProgramOptions{.cwd = dir_.path()});
+    EXPECT_TRUE(program_->started());
     TmuxSession& tmux = program_->tmux();
-    EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
     if (!place.reach(tmux) || (place.settled && !place.settled(program_->pid(), dir_.path()))) {
       ADD_FAILURE() << "never reached " << place.name << "\n" << joinRows(tmux.screen());
       return 0;
@@ -200,9 +203,9 @@ class PlacesTest {
 
   TempDir dir_{"faults-signal"};
   TempDir lineDir_{"faults-signal-line"};
-  decltype(faults::Picture(fs::path())) before_;
+  decltype(testing_support::Picture(fs::path())) before_;
   StandInRadio radio_{lineDir_.path()};
-  std::unique_ptr<ProgramInTerminal> program_;
+  std::unique_ptr<ProgramInTmux> program_;
   int fifoWriter_ = -1;
 };
 
@@ -232,10 +235,8 @@ TEST_P(SignalFromOutside, EndsAsTheExitDoesAndRestoresTheTerminal) {
   {
     EXPECT_EQ(code, 128 + signal.number);
   }
-  EXPECT_FALSE(program_->modesBefore().empty());
-  EXPECT_EQ(program_->modesAfter(), program_->modesBefore()) << "stty -a differs after the program";
-  EXPECT_EQ(program_->paneModes(), ProgramInTerminal::kShellPaneModes);
-  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  EXPECT_TRUE(program_->leftTheTerminalAsItWas());
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }
 
@@ -269,8 +270,8 @@ TEST_P(TerminalClosed, EndsAsTheExitDoes) {
   ASSERT_GT(pid, 0);
 
   program_->tmux().command(closing.command);
-  EXPECT_TRUE(faults::WaitUntilGone(pid)) << "still running after its terminal was closed";
-  EXPECT_EQ(faults::Picture(dir_.path()), before_) << "a file was touched";
+  EXPECT_TRUE(harness::WaitUntilGone(pid)) << "still running after its terminal was closed";
+  EXPECT_EQ(testing_support::Picture(dir_.path()), before_) << "a file was touched";
   ExpectTheDialAsFound(radio_);
 }
 

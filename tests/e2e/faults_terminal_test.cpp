@@ -12,15 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "faults_support.h"
+#include "e2e/faults_support.h"
+#include "harness/temp_dir.h"
+#include "support/program_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::FileBytes;
-using faults::ProgramInTerminal;
 using harness::TempDir;
+using testing_support::Com2;
+using testing_support::FileBytes;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 constexpr const char* kNotice = "The terminal is 70 x 20; ft757 needs 80 x 25: please enlarge it";
@@ -57,7 +60,7 @@ const Place kPlaces[] = {
      }},
     {"SignalMeter",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kSignalMeterButton);
+       testing_support::Click(tmux, testing_support::kSignalMeterButton);
        return tmux.waitForText("FT757 SIGNAL METER");
      },
      [](TmuxSession& tmux) {
@@ -66,7 +69,7 @@ const Place kPlaces[] = {
      }},
     {"BandScanPaused",
      [](TmuxSession& tmux) {
-       faults::Click(tmux, faults::kBandScanButton);
+       testing_support::Click(tmux, testing_support::kBandScanButton);
        if (!Answer(tmux, "LOWER Frequency", "7") || !Answer(tmux, "UPPER Frequency", "7.3") ||
            !Answer(tmux, "STEP Spaceing", ".1") || !tmux.waitForText("Scanning Frequency>>>>>"))
          return false;
@@ -83,12 +86,11 @@ class TooSmall : public testing::TestWithParam<Place> {};
 
 TEST_P(TooSmall, ShowsTheNoticeAndComesBackWholeWhenEnlarged) {
   const Place& place = GetParam();
-  TempDir dir("faults-small");
   TempDir lineDir("faults-small-line");
   std::ofstream(lineDir / "com2") << "";
-  ProgramInTerminal program(dir.path(), {{"COM2", (lineDir / "com2").string()}});
+  ProgramInTmux program(Com2::File(lineDir / "com2"));
+  ASSERT_TRUE(program.started());
   TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
   ASSERT_TRUE(place.reach(tmux)) << joinRows(tmux.screen());
   // Settled: the same screen twice, a moment apart.
   std::vector<std::string> whole;
@@ -130,12 +132,12 @@ std::vector<std::string> IdleReports() {
 }
 
 TEST(Burst, TenThousandKeysAndMouseReportsAreTakenWithoutLoss) {
-  TempDir dir("faults-burst");
   TempDir lineDir("faults-burst-line");
   std::ofstream(lineDir / "com2") << "";
-  ProgramInTerminal program(dir.path(), {{"COM2", (lineDir / "com2").string()}});
+  ProgramInTmux program(Com2::File(lineDir / "com2"));
+  ASSERT_TRUE(program.started());
   TmuxSession& tmux = program.tmux();
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  const fs::path& dir = program.dir();
   tmux.sendKeys({"C-d"});
   ASSERT_TRUE(tmux.waitForText(" QSY FREQUENCY ")) << joinRows(tmux.screen());
 

@@ -26,11 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frequency_display.h"
-#include "hex_text.h"
-#include "loopback.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/loopback.h"
+#include "support/frequency_display.h"
+#include "support/hex_text.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -237,9 +237,9 @@ class FloodedLine : public testing::TestWithParam<Protocol> {};
 TEST_P(FloodedLine, ClicksAndKeysAreAnsweredAndEveryBlockArrivesWholeInOrder) {
   const Protocol protocol = GetParam();
   FloodingFarEnd far(protocol);
-  harness::TempDir dir("flooded");
-  TmuxSession tmux(FT757_BINARY, {{"COM2", far.endpoint()}}, dir.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  testing_support::ProgramInTmux program(testing_support::Com2::Named(far.endpoint()));
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   std::vector<std::string> blocks = {"00 50 42 01 0A 0D ", "00 50 42 01 04 0D "};
   EXPECT_TRUE(tmux.waitFor([&](const Rows&) { return far.line() == Expected(protocol, blocks); }))
@@ -270,8 +270,7 @@ TEST_P(FloodedLine, ClicksAndKeysAreAnsweredAndEveryBlockArrivesWholeInOrder) {
         << "the flood fell behind the program: it holds back " << far.heldBack() << " bytes";
   }
 
-  tmux.sendKeys({"C-q"});
-  EXPECT_EQ(tmux.waitExit(), 0) << joinRows(tmux.screen());
+  EXPECT_EQ(program.quit(), 0) << joinRows(tmux.screen());
   blocks.push_back("01 50 69 00 04 0D ");
   EXPECT_EQ(far.line(), Expected(protocol, blocks));
 }

@@ -12,10 +12,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -24,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/frequency_display.h"
+#include "support/pane_attributes.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -38,6 +34,7 @@ using harness::TempDir;
 using testing_support::attributesOf;
 using testing_support::CellAttributes;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 
@@ -229,31 +226,17 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     const Case& c = GetParam();
-    std::map<std::string, std::string> env = {
-        {"COM2", line_.slavePath()}, {"GAMEPORT", (dir_ / "no-stick").string()}, {"TERM", c.term}};
+    std::map<std::string, std::string> env = {{"GAMEPORT", (dir_ / "no-stick").string()},
+                                              {"TERM", c.term}};
     if (c.noColour) env["NO_COLOR"] = "1";
-    // script records every byte the program writes, from the first.
-    tmux_ = std::make_unique<TmuxSession>(
-        "script -qefc '" FT757_BINARY "' --log-out '" + output().string() + "'", env, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(showsFrequency(*tmux_, "14.25")) << joinRows(tmux_->screen());
+    // Every byte the program writes is kept, from the first.
+    program_ = std::make_unique<ProgramInTmux>(
+        line_, testing_support::ProgramOptions{.env = env, .cwd = dir_.path(), .keepOutput = true});
+    ASSERT_TRUE(program_->started());
   }
+  TmuxSession& tmux() { return program_->tmux(); }
 
-  // script outlives the terminal it runs in and keeps the program waiting in
-  // its own: a test that has not ended the program ends both, as a SIGTERM to
-  // script does (it hands the signal on). script is the child of the pane's
-  // shell.
-  void TearDown() override {
-    if (!tmux_ || tmux_->exitStatus()) return;
-    const pid_t shell = tmux_->panePid();
-    ASSERT_GT(shell, 0);
-    for (pid_t child : testing_support::Children(shell)) ::kill(child, SIGTERM);
-    EXPECT_TRUE(tmux_->waitExit()) << "the program and script did not end on SIGTERM";
-  }
-
-  std::filesystem::path output() const { return dir_ / "output"; }
-
-  Look take() { return {tmux_->screenWithEscapes(), tmux_->cursor(), tmux_->title()}; }
+  Look take() { return {tmux().screenWithEscapes(), tmux().cursor(), tmux().title()}; }
 
   // The look once it has stopped changing: a frame may come in more than one write.
   Look settled(Look now) {
@@ -295,7 +278,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
     ExpectCursorOn(start, stops.front(), 0);
     std::vector<Look> seen = {start};
     for (std::size_t press = 1; press < stops.size(); ++press) {
-      tmux_->sendKeys({"Tab"});
+      tmux().sendKeys({"Tab"});
       const Look now = lookAfter(seen.back());
       ExpectCursorOn(now, stops[press], int(press));
       if (press + 1 < stops.size()) {
@@ -321,7 +304,7 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
   }
 
   void expectApart(std::span<const Beside> buttons) {
-    const auto cells = attributesOf(tmux_->screenWithEscapes());
+    const auto cells = attributesOf(tmux().screenWithEscapes());
     ASSERT_EQ(cells.size(), 25u);
     for (const Beside& b : buttons) {
       const std::vector<CellAttributes>& row = cells[size_t(b.row)];
@@ -333,13 +316,13 @@ class FocusInTerminal : public testing::TestWithParam<Case> {
   }
 
   void openMemoryWindow() {
-    tmux_->sendKeys({"C-c"});  // "Create Memory File"
-    ASSERT_TRUE(tmux_->waitForText("Memory 27")) << joinRows(tmux_->screen());
+    tmux().sendKeys({"C-c"});  // "Create Memory File"
+    ASSERT_TRUE(tmux().waitForText("Memory 27")) << joinRows(tmux().screen());
   }
 
   TempDir dir_{"e2e-focus"};
   PtyLine line_;
-  std::unique_ptr<TmuxSession> tmux_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 TEST_P(FocusInTerminal, EveryTabStopOfTheMainWindowShowsAndHasTheCursor) {
@@ -355,9 +338,9 @@ TEST_P(FocusInTerminal, EveryFramelessButtonStandsApartFromItsPanel) {
   expectApart(kMainButtons);
   if (!GetParam().colours) {
     // Without colours the focused button is bold among buttons in reverse.
-    tmux_->sendKeys({"Tab"});
-    ASSERT_TRUE(tmux_->waitFor([&](const std::vector<std::string>&) {
-      return tmux_->cursor() == TmuxSession::Cursor{.row = 22, .col = 5, .visible = false};
+    tmux().sendKeys({"Tab"});
+    ASSERT_TRUE(tmux().waitFor([&](const std::vector<std::string>&) {
+      return tmux().cursor() == TmuxSession::Cursor{.row = 22, .col = 5, .visible = false};
     }));
     const Look look = settled(take());
     const CellAttributes focused = attributesOf(look.rows)[22][5];
@@ -374,52 +357,50 @@ TEST_P(FocusInTerminal, EveryFramelessButtonStandsApartFromItsPanel) {
 TEST_P(FocusInTerminal, TheTextScreensLeaveTheCursorAfterWhatTheyPrinted) {
   auto cursorComesTo = [this](int row, int col, bool shown) {
     const TmuxSession::Cursor want{.row = row, .col = col, .visible = shown};
-    return tmux_->waitFor([&](const std::vector<std::string>&) { return tmux_->cursor() == want; },
+    return tmux().waitFor([&](const std::vector<std::string>&) { return tmux().cursor() == want; },
                           std::chrono::seconds(5));
   };
-  tmux_->click(14, 50);  // "Change To QUORVEX S. Meter Window"
-  ASSERT_TRUE(tmux_->waitForText("Press any key for main window!"));
+  tmux().click(14, 50);  // "Change To QUORVEX S. Meter Window"
+  ASSERT_TRUE(tmux().waitForText("Press any key for main window!"));
   EXPECT_TRUE(cursorComesTo(19, 0, false)) << "the meter: the row under its prompt";
-  tmux_->sendKeys({"x"});
-  ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
-  tmux_->click(18, 50);  // "Band Scan Window"
-  ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  tmux().sendKeys({"x"});
+  ASSERT_TRUE(showsFrequency(tmux(), "14.25"));
+  tmux().click(18, 50);  // "Band Scan Window"
+  ASSERT_TRUE(tmux().waitForText("LOWER Frequency"));
   EXPECT_TRUE(cursorComesTo(0, 60, true)) << "the band scan: after its first question";
-  tmux_->sendText("14");
+  tmux().sendText("14");
   EXPECT_TRUE(cursorComesTo(0, 62, true)) << "after the reply typed";
-  tmux_->sendKeys({"Enter"});
-  tmux_->sendText("14.1");
-  tmux_->sendKeys({"Enter"});
-  tmux_->sendText(".01");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux_->waitForText("Scanning Frequency>>>>>"));
+  tmux().sendKeys({"Enter"});
+  tmux().sendText("14.1");
+  tmux().sendKeys({"Enter"});
+  tmux().sendText(".01");
+  tmux().sendKeys({"Enter"});
+  ASSERT_TRUE(tmux().waitForText("Scanning Frequency>>>>>"));
   EXPECT_TRUE(cursorComesTo(12, 0, false)) << "the sweep: the row under its last";
-  tmux_->sendKeys({"Space"});
-  tmux_->sendText("s");
-  ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+  tmux().sendKeys({"Space"});
+  tmux().sendText("s");
+  ASSERT_TRUE(showsFrequency(tmux(), "14.25"));
   EXPECT_TRUE(cursorComesTo(18, 50, false)) << "back on Band Scan Window's B";
 }
 
 TEST_P(FocusInTerminal, ColourEscapesReachTheTerminalOnlyWhereColoursShow) {
   // Through the main window, the memory window, an input box and the signal meter.
-  tmux_->sendKeys({"Tab", "Tab", "Tab"});
+  tmux().sendKeys({"Tab", "Tab", "Tab"});
   openMemoryWindow();
-  tmux_->sendKeys({"Tab", "Tab", "Enter"});  // "Return to main window"
-  ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
-  tmux_->sendKeys({"C-d"});
-  ASSERT_TRUE(tmux_->waitForText("Cancel")) << joinRows(tmux_->screen());
-  tmux_->sendText("7.05");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(showsFrequency(*tmux_, "7.05")) << joinRows(tmux_->screen());
-  tmux_->click(14, 50);  // "Change To QUORVEX S. Meter Window"
-  ASSERT_TRUE(tmux_->waitForText("FT757 SIGNAL METER")) << joinRows(tmux_->screen());
-  tmux_->sendKeys({"x"});
-  ASSERT_TRUE(showsFrequency(*tmux_, "7.05"));
-  tmux_->sendKeys({"C-q"});
-  ASSERT_EQ(tmux_->waitExit(), 0);
+  tmux().sendKeys({"Tab", "Tab", "Enter"});  // "Return to main window"
+  ASSERT_TRUE(showsFrequency(tmux(), "14.25"));
+  tmux().sendKeys({"C-d"});
+  ASSERT_TRUE(tmux().waitForText("Cancel")) << joinRows(tmux().screen());
+  tmux().sendText("7.05");
+  tmux().sendKeys({"Enter"});
+  ASSERT_TRUE(showsFrequency(tmux(), "7.05")) << joinRows(tmux().screen());
+  tmux().click(14, 50);  // "Change To QUORVEX S. Meter Window"
+  ASSERT_TRUE(tmux().waitForText("FT757 SIGNAL METER")) << joinRows(tmux().screen());
+  tmux().sendKeys({"x"});
+  ASSERT_TRUE(showsFrequency(tmux(), "7.05"));
+  ASSERT_EQ(program_->quit(), 0);
 
-  std::ifstream in(output(), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = program_->output();
   ASSERT_NE(bytes.find("FT757 SIGNAL METER"), std::string::npos) << "nothing recorded";
   const std::vector<std::string> escapes = ColourEscapes(bytes);
   if (GetParam().colourBytes) {

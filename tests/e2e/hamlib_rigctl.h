@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "program_path.h"
+#include "harness/program_path.h"
 
 namespace testing_support {
 

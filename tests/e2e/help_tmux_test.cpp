@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../help/expected_panels.h"
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "help/expected_panels.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -28,15 +29,15 @@ std::vector<std::string> topicRows(const std::vector<std::string>& cells) {
 
 bool showsPanel(TmuxSession& tmux, const char* panel) {
   return tmux.waitFor([&](const std::vector<std::string>&) {
-    return topicRows(tmux.cells()) == help_test::Framed(panel);
+    return topicRows(tmux.cells()) == testing_support::Framed(panel);
   });
 }
 
 TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(testing_support::showsFrequency(tmux, "14.25"));
+  testing_support::ProgramInTmux program(line);
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   // Menu bar, row 1: " File  Quit  Help  About" from column 1.
   tmux.click(1, 15);
@@ -49,10 +50,11 @@ TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
   }
   ASSERT_GE(itemRow, 0) << testing_support::joinRows(rows);
   tmux.click(itemRow, itemCol);
-  EXPECT_TRUE(showsPanel(tmux, help_test::kGeneral)) << testing_support::joinRows(tmux.cells());
+  EXPECT_TRUE(showsPanel(tmux, testing_support::kGeneral))
+      << testing_support::joinRows(tmux.cells());
 
   tmux.click(1, 21);
-  std::vector<std::string> about = help_test::Framed(help_test::kAbout);
+  std::vector<std::string> about = testing_support::Framed(testing_support::kAbout);
   about[6] = " suitable converter/interface.C.A.T.   ";  // row 7 keeps what "General" left
   EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) {
     return topicRows(tmux.cells()) == about;
@@ -67,7 +69,7 @@ TEST(HelpInTerminal, TopicsFromTheMenuBarThenCloseHelp) {
 
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.waitExit(), 0);
 }
 
 }  // namespace

@@ -16,20 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "captions_on_screen.h"
-#include "hamlib_rigctl.h"
-#include "loopback.h"
-#include "rigctld_client.h"
-#include "ser2net_process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/captions_on_screen.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "e2e/ser2net_process.h"
+#include "harness/loopback.h"
+#include "harness/temp_dir.h"
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::joinRows;
 using testing_support::Press;
+using testing_support::ProgramInTmux;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
 
@@ -68,13 +70,13 @@ class LostLine : public testing::TestWithParam<Line> {
     com2_ = ser2net_->endpoint(telnet ? "rfc2217" : "tcp");
   }
 
-  void start(const std::string& options = "") {
-    tmux_ = std::make_unique<TmuxSession>(std::string(FT757_BINARY) + options,
-                                          std::map<std::string, std::string>{{"COM2", com2_}},
-                                          dir_.str());
-    ASSERT_TRUE(tmux_->waitForText("Frequency is  14.25  MHz")) << joinRows(tmux_->screen());
-    ASSERT_TRUE(radio_->waitForBlocks(2));
+  void start(const std::string& arguments = "") {
+    program_ = std::make_unique<ProgramInTmux>(
+        testing_support::Com2(com2_, *radio_),
+        testing_support::ProgramOptions{.arguments = arguments, .cwd = dir_.path()});
+    ASSERT_TRUE(program_->started());
   }
+  TmuxSession& tmux() { return program_->tmux(); }
 
   fs::path link() const { return dir_ / "com2"; }
 
@@ -100,46 +102,46 @@ class LostLine : public testing::TestWithParam<Line> {
 
   // A box says that the line failed, with what COM2 names; Enter closes it.
   void closeTheBox() {
-    ASSERT_TRUE(tmux_->waitForText("(COM2 is " + com2_ + ")")) << joinRows(tmux_->screen());
-    tmux_->sendKeys({"Enter"});
+    ASSERT_TRUE(tmux().waitForText("(COM2 is " + com2_ + ")")) << joinRows(tmux().screen());
+    tmux().sendKeys({"Enter"});
   }
   // No box is left, and the screen shows `text`.
   void expectNoBoxAnd(const std::string& text) {
-    ASSERT_TRUE(tmux_->waitFor([](const std::vector<std::string>& rows) {
+    ASSERT_TRUE(tmux().waitFor([](const std::vector<std::string>& rows) {
       return joinRows(rows).find("(COM2 is") == std::string::npos;
-    })) << joinRows(tmux_->screen());
-    EXPECT_TRUE(tmux_->waitForText(text)) << joinRows(tmux_->screen());
+    })) << joinRows(tmux().screen());
+    EXPECT_TRUE(tmux().waitForText(text)) << joinRows(tmux().screen());
   }
   static std::string Display(const std::string& number) {
     return "Frequency is  " + number + "  MHz";
   }
 
   void expectOnScreen(const std::string& text) {
-    ASSERT_TRUE(tmux_->waitForText(text)) << joinRows(tmux_->screen());
+    ASSERT_TRUE(tmux().waitForText(text)) << joinRows(tmux().screen());
   }
   void openTheMemoryWindow() {
-    Press(*tmux_, "Memory Window");
+    Press(tmux(), "Memory Window");
     expectOnScreen("Return to main window");
   }
   // Back from the memory window to the main window, which shows `frequency`.
   void returnToTheMainWindow(const std::string& frequency) {
-    Press(*tmux_, "Return to main window");
+    Press(tmux(), "Return to main window");
     expectOnScreen(Display(frequency));
   }
   // A frequency typed into the direct entry's box.
   void enterDirectly(const std::string& frequency) {
-    tmux_->sendKeys({"C-d"});
+    tmux().sendKeys({"C-d"});
     expectOnScreen(" QSY FREQUENCY ");
-    tmux_->sendText(frequency);
-    tmux_->sendKeys({"Enter"});
+    tmux().sendText(frequency);
+    tmux().sendKeys({"Enter"});
   }
   void answerTheScan() {
     for (const auto& [prompt, answer] :
          {std::pair{"LOWER Frequency", "7"}, std::pair{"UPPER Frequency", "7.3"},
           std::pair{"STEP Spaceing", ".1"}}) {
-      ASSERT_TRUE(tmux_->waitForText(prompt)) << joinRows(tmux_->screen());
-      tmux_->sendText(answer);
-      tmux_->sendKeys({"Enter"});
+      ASSERT_TRUE(tmux().waitForText(prompt)) << joinRows(tmux().screen());
+      tmux().sendText(answer);
+      tmux().sendKeys({"Enter"});
     }
   }
 
@@ -147,7 +149,7 @@ class LostLine : public testing::TestWithParam<Line> {
   std::unique_ptr<StandInRadio> radio_, back_;
   std::unique_ptr<testing_support::Ser2net> ser2net_;
   std::string com2_;
-  std::unique_ptr<TmuxSession> tmux_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) {
@@ -155,48 +157,47 @@ TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) 
   lose();
 
   // The main window: a step.
-  Press(*tmux_, "UP 1 MHz");
+  Press(tmux(), "UP 1 MHz");
   closeTheBox();
   expectNoBoxAnd(Display("14.25"));
   // The memory window: memory 1 holds 0, which the recall's clamp would
   // have made 0.5.
   openTheMemoryWindow();
-  Press(*tmux_, "Memory 1");
+  Press(tmux(), "Memory 1");
   closeTheBox();
   expectNoBoxAnd("Memory 1");
-  EXPECT_EQ(joinRows(tmux_->screen()).find(" .5 "), std::string::npos) << joinRows(tmux_->screen());
+  EXPECT_EQ(joinRows(tmux().screen()).find(" .5 "), std::string::npos) << joinRows(tmux().screen());
   returnToTheMainWindow("14.25");
   // The direct entry.
   enterDirectly("7.05");
   closeTheBox();
   expectNoBoxAnd(Display("14.25"));
   // The band scan: its sweep, then the main window's own block on the way back.
-  Press(*tmux_, "Band Scan Window");
+  Press(tmux(), "Band Scan Window");
   answerTheScan();
   closeTheBox();
   closeTheBox();
   expectNoBoxAnd(Display("14.25"));
 
   bringBack();
-  Press(*tmux_, "UP 1 MHz");
+  Press(tmux(), "UP 1 MHz");
   expectOnScreen(Display("15.25"));
   openTheMemoryWindow();
-  Press(*tmux_, "Memory 1");
+  Press(tmux(), "Memory 1");
   expectOnScreen(" .5 ");
   returnToTheMainWindow("15.25");
   enterDirectly("7.05");
   expectOnScreen(Display("7.05"));
   const std::size_t beforeTheScan = radioAfter().records("block").size();
-  Press(*tmux_, "Band Scan Window");
+  Press(tmux(), "Band Scan Window");
   answerTheScan();
   ASSERT_TRUE(radioAfter().waitForBlocks(beforeTheScan + 4));
   // The space bar pauses the sweep, and "S" in the pause leaves it. (The
   // pause may come at the first frequency of a sweep, on a cleared screen:
   // there is nothing to wait for in between.)
-  tmux_->sendKeys({"Space", "S"});
+  tmux().sendKeys({"Space", "S"});
   expectOnScreen(Display("7.05"));
-  tmux_->sendKeys({"C-q"});
-  ASSERT_EQ(tmux_->waitExit(), 0);
+  ASSERT_EQ(program_->quit(), 0);
   ASSERT_EQ(radioAfter().stop(), 0);
 
   // Nothing reached the radio while the line was down, and every block after
@@ -228,7 +229,7 @@ TEST_P(LostLine, EveryPlaceShowsTheFailureAndGoesOnFromBeforeOnceTheLineIsBack) 
 // out again.
 TEST_P(LostLine, AStationProgramsSetsAreIoErrorsWhileTheLineIsDownAndGoOutAfter) {
   const int port = harness::FreePort();
-  start(" --rigctld 127.0.0.1:" + std::to_string(port));
+  start("--rigctld 127.0.0.1:" + std::to_string(port));
   lose();
   {
     testing_support::Client client(port);
@@ -240,16 +241,15 @@ TEST_P(LostLine, AStationProgramsSetsAreIoErrorsWhileTheLineIsDownAndGoOutAfter)
   const std::string told = testing_support::Rigctl(port, "-vvv F 7050000");
   EXPECT_NE(told.find("i/o error"), std::string::npos) << told;
   EXPECT_EQ(testing_support::Rigctl(port, "f"), "14250000\n");
-  EXPECT_EQ(joinRows(tmux_->screen()).find("(COM2 is"), std::string::npos)
-      << joinRows(tmux_->screen());
-  EXPECT_TRUE(tmux_->waitForText(Display("14.25"))) << joinRows(tmux_->screen());
+  EXPECT_EQ(joinRows(tmux().screen()).find("(COM2 is"), std::string::npos)
+      << joinRows(tmux().screen());
+  EXPECT_TRUE(tmux().waitForText(Display("14.25"))) << joinRows(tmux().screen());
 
   bringBack();
   EXPECT_EQ(testing_support::Rigctl(port, "F 7050000"), "");
-  EXPECT_TRUE(tmux_->waitForText(Display("7.05"))) << joinRows(tmux_->screen());
+  EXPECT_TRUE(tmux().waitForText(Display("7.05"))) << joinRows(tmux().screen());
   EXPECT_EQ(testing_support::Rigctl(port, "f"), "7050000\n");
-  tmux_->sendKeys({"C-q"});
-  ASSERT_EQ(tmux_->waitExit(), 0);
+  ASSERT_EQ(program_->quit(), 0);
   ASSERT_EQ(radioAfter().stop(), 0);
   std::vector<std::string> after;
   for (const testing_support::Json& block : radioAfter().records("block"))

@@ -29,10 +29,11 @@
 #include <thread>
 #include <vector>
 
-#include "lock_directory.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "pty_line.h"
+#include "harness/lock_directory.h"
+#include "harness/process_tree.h"
+#include "harness/pty.h"
+#include "harness/pty_line.h"
+#include "harness/wait_until.h"
 
 extern char** environ;
 
@@ -257,7 +258,7 @@ bool WritingItsTerminal(pid_t pid) {
           .string()
           .rfind("qemu-", 0) == 0;
   return (number == SYS_write || (emulated && number >= 0)) && fd == "0x1" &&
-         testing_support::ProcessState(pid) == 'S';
+         harness::ProcessState(pid) == 'S';
 }
 
 // How many times `block` stands in `bytes`.
@@ -292,7 +293,7 @@ class StalledTerminal : public testing::Test {
   // the line brings afterwards is the program's end.
   void stallTheTerminal() {
     pty_.fillOutput();
-    ASSERT_TRUE(testing_support::WaitUntil([&] {
+    ASSERT_TRUE(harness::WaitUntil([&] {
       line_.drain();
       return WritingItsTerminal(pid_);
     })) << "the program never waited on its terminal";
@@ -320,7 +321,7 @@ class StalledTerminal : public testing::Test {
 TEST_F(StalledTerminal, OnTheMainWindowASignalSendsTheToggleAndEndsTheProgram) {
   pty_.fillOutput();
   pty_.type("\t");  // the focus moves on: the program draws again, and its write waits
-  ASSERT_TRUE(testing_support::WaitUntil([&] { return WritingItsTerminal(pid_); }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return WritingItsTerminal(pid_); }));
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   expectTheEndBy(SIGTERM);
 }

@@ -6,25 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
 
 namespace {
 
-using harness::PtyLine;
 using testing_support::displayRow;
 using testing_support::showsFrequency;
-using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(MainWindowInTerminal, StartsStepsByMouseAndQuitsWithCtrlQ) {
-  PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-
-  EXPECT_EQ(line.read(12), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,  //
-                                  0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << displayRow(tmux);
+  harness::PtyLine line;
+  testing_support::ProgramInTmux program(line);
+  // The start-up's blocks, 14.25 MHz and the dial lock toggle, and the display.
+  ASSERT_TRUE(program.started());
+  auto& tmux = program.tmux();
   EXPECT_TRUE(tmux.waitForText("UP 10 Hz"));
 
   // "UP 10 Hz" stands at screen row 6, columns 41 to 54.
@@ -34,7 +31,7 @@ TEST(MainWindowInTerminal, StartsStepsByMouseAndQuitsWithCtrlQ) {
 
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.waitExit(), 0);
   EXPECT_TRUE(line.readAll().empty());
 }
 

@@ -13,17 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "glyphs.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/frequency_display.h"
+#include "support/glyphs.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using harness::PtyLine;
 using testing_support::foldUtf8;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -59,9 +61,9 @@ class MemoryInTerminal : public ::testing::Test {
 
 TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  ProgramInTmux program(line, {.cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   openMemoryWindow(tmux);
 
   tmux.click(3, 13);  // "Make New Memory File"
@@ -98,7 +100,7 @@ TEST_F(MemoryInTerminal, ABankIsMadeLoadedAndRecalled) {
   EXPECT_TRUE(testing_support::showsFrequency(tmux, "14.25"));
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.waitExit(), 0);
 }
 
 // A bank typed in an editor here, its lines ended by line feeds alone, loads
@@ -108,9 +110,9 @@ TEST_F(MemoryInTerminal, ABankWithLineFeedsAloneLoadsLineByLine) {
   for (int k = 6; k <= 27; ++k) bank += "28.5\n";
   { std::ofstream(dir_ / "EDITED", std::ios::binary) << bank; }
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  ProgramInTmux program(line, {.cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   openMemoryWindow(tmux);
 
   tmux.click(3, 65);  // "Load File To Memories"
@@ -136,10 +138,9 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
   const std::string old = "14.2505\r\n7.05\r\n";
   { std::ofstream(dir_ / "BANK", std::ios::binary) << old; }
   PtyLine line;
-  // The program's process id, for the signal.
-  TmuxSession tmux("sh -c 'echo $$ > ft757.pid; exec \"$0\"' " FT757_BINARY,
-                   {{"COM2", line.slavePath()}}, dir_.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  ProgramInTmux program(line, {.cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   openMemoryWindow(tmux);
   tmux.click(3, 13);
   ASSERT_TRUE(tmux.waitForText("INPUT FILE NAME"));
@@ -151,13 +152,12 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
     tmux.sendKeys({"Enter"});
   }
   ASSERT_TRUE(waitForFrequencyBox(tmux, 6));
-  pid_t pid = 0;
-  std::ifstream(dir_ / "ft757.pid") >> pid;
+  const pid_t pid = program.pid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  EXPECT_EQ(tmux.waitExit(), 128 + SIGTERM);
+  EXPECT_EQ(program.waitExit(), 128 + SIGTERM);
   EXPECT_EQ(fileBytes(dir_ / "BANK"), old);
-  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"BANK", "ft757.pid"}));
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"BANK"}));
 }
 
 // In the C locale a name typed beyond ASCII still names the file by the bytes
@@ -165,10 +165,9 @@ TEST_F(MemoryInTerminal, ASignalHalfWayThroughANewBankLeavesTheOldOneWhole) {
 TEST_F(MemoryInTerminal, ANameTypedInTheCLocaleKeepsItsBytes) {
   const std::string name = "b\xc3\xa4nk_\xc3\xbc";  // "bänk_ü" in UTF-8
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}},
-                   dir_.str());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  ProgramInTmux program(line, {.env = {{"LANG", "C"}, {"LC_ALL", "C"}}, .cwd = dir_.path()});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   openMemoryWindow(tmux);
   tmux.click(3, 13);  // "Make New Memory File"
   ASSERT_TRUE(tmux.waitForText("INPUT FILE NAME"));

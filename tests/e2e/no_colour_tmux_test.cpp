@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pane_attributes.h"
-#include "pty_line.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "support/pane_attributes.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ using testing_support::attributesOf;
 using testing_support::CellAttributes;
 using testing_support::describe;
 using testing_support::joinRows;
-using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 
 struct Case {
@@ -39,12 +38,13 @@ class NoColour : public testing::TestWithParam<Case> {};
 TEST_P(NoColour, RefusesColourOnlyWhenSetToSomething) {
   const Case& c = GetParam();
   PtyLine line;
-  std::map<std::string, std::string> env = {{"COM2", line.slavePath()}, {"TERM", "xterm-256color"}};
+  std::map<std::string, std::string> env = {{"TERM", "xterm-256color"}};
   if (c.noColour) env["NO_COLOR"] = *c.noColour;
   // Unset unless the case sets it, whatever the environment of the test run.
-  TmuxSession tmux(std::string(c.noColour ? "" : "unset NO_COLOR; ") + FT757_BINARY, env);
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+  testing_support::ProgramInTmux program(
+      line, {.env = env, .before = c.noColour ? "" : "unset NO_COLOR"});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   const std::vector<std::string> rows = tmux.cells();
   const std::vector<std::vector<CellAttributes>> cells = attributesOf(tmux.screenWithEscapes());
 

@@ -29,24 +29,27 @@
 #include <string>
 #include <vector>
 
-#include "faults_support.h"
-#include "lock_directory.h"
-#include "loopback.h"
-#include "process.h"
-#include "pty_line.h"
-#include "shell_text.h"
-#include "test_devices.h"
+#include "e2e/faults_support.h"
+#include "e2e/shell_text.h"
+#include "harness/lock_directory.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/pty_line.h"
+#include "harness/wait_until.h"
+#include "support/program_in_tmux.h"
+#include "support/test_devices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::ProgramInTerminal;
 using harness::LockText;
+using testing_support::Com2;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::ShowsText;
 
-const std::vector<std::uint8_t> kStartUp = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D,
-                                            0x00, 0x50, 0x42, 0x01, 0x04, 0x0D};
+using testing_support::kStartUpBlocks;
 
 std::string FileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,9 +111,9 @@ class PortInUse : public testing::Test {
     for (const std::string& file : placed_) ::unlink(file.c_str());
   }
 
-  std::unique_ptr<ProgramInTerminal> start(const std::string& com2, bool unprivileged = false) {
-    return std::make_unique<ProgramInTerminal>(
-        dir_.path(), std::map<std::string, std::string>{{"COM2", com2}}, unprivileged);
+  std::unique_ptr<ProgramInTmux> start(const Com2& com2, bool unprivileged = false) {
+    return std::make_unique<ProgramInTmux>(
+        com2, testing_support::ProgramOptions{.cwd = dir_.path(), .unprivileged = unprivileged});
   }
   // A lock of the test's making, removed at its end.
   void placeLock(const std::string& file, const std::string& text) {
@@ -119,7 +122,7 @@ class PortInUse : public testing::Test {
   }
   // The start refused: exit 255, these lines on the shell's terminal, and
   // nothing sent.
-  void expectRefused(ProgramInTerminal& program, const std::string& com2, const std::string& holder,
+  void expectRefused(ProgramInTmux& program, const std::string& com2, const std::string& holder,
                      const std::string& advice) {
     EXPECT_EQ(program.waitExit(), 255) << joinRows(program.tmux().screen());
     const std::string first =
@@ -137,21 +140,20 @@ class PortInUse : public testing::Test {
 };
 
 TEST_F(PortInUse, ASecondFt757OnTheSameCom2SendsNothingAndNamesTheFirst) {
-  auto first = start(line_.slavePath());
-  ASSERT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(first->tmux().screen());
+  auto first = start(line_);
+  ASSERT_TRUE(first->started());
   const pid_t pid = first->pid();
   EXPECT_EQ(FileText(lockFile_), LockText(pid));
 
-  auto second = start(line_.slavePath());
-  expectRefused(*second, line_.slavePath(),
-                "process " + std::to_string(pid) + ", " FT757_PROCESS_NAME,
+  auto second = start(line_);
+  expectRefused(*second, line_.slavePath(), "process " + std::to_string(pid) + ", " FT757_PROCESS_NAME,
                 "end the program that has the port, or set COM2 to the radio's serial port");
   EXPECT_EQ(FileText(lockFile_), LockText(pid)) << "the first one's lock was touched";
 
   // The first one's dial is still its own: its exit toggles it back.
-  first->tmux().sendKeys({"C-q"});
-  EXPECT_EQ(first->waitExit(), 0);
-  EXPECT_EQ(line_.read(6), std::vector<std::uint8_t>(kStartUp.begin() + 6, kStartUp.end()));
+  EXPECT_EQ(first->quit(), 0);
+  EXPECT_EQ(line_.read(6),
+            std::vector<std::uint8_t>(kStartUpBlocks.begin() + 6, kStartUpBlocks.end()));
   EXPECT_FALSE(fs::exists(lockFile_));
 }
 
@@ -170,10 +172,10 @@ TEST_P(LockOfAProcessThatRuns, EndsTheStartNamingIt) {
   const std::string file =
       GetParam() == LockName::TheDevices ? lockFile_ : harness::LockFileOf(link);
   harness::Process holder({.argv = {"sleep", "60"}});
-  ASSERT_TRUE(testing_support::WaitUntilRunning(holder.pid(), "sleep"));
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   placeLock(file, LockText(holder.pid()));
 
-  auto program = start(link);
+  auto program = start(Com2::Named(link.string()));
   expectRefused(*program, link, "process " + std::to_string(holder.pid()) + ", sleep",
                 "end the program that has the port");
   EXPECT_EQ(FileText(file), LockText(holder.pid())) << "another's lock was touched";
@@ -185,11 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Names, LockOfAProcessThatRuns,
 
 TEST_F(PortInUse, AStaleLockIsTakenOver) {
   placeLock(lockFile_, LockText(harness::EndedProcessId()));
-  auto program = start(line_.slavePath());
-  ASSERT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(program->tmux().screen());
+  auto program = start(line_);
+  ASSERT_TRUE(program->started());
   EXPECT_EQ(FileText(lockFile_), LockText(program->pid()));
-  program->tmux().sendKeys({"C-q"});
-  EXPECT_EQ(program->waitExit(), 0);
+  EXPECT_EQ(program->quit(), 0);
   EXPECT_FALSE(fs::exists(lockFile_));
 }
 
@@ -198,10 +199,10 @@ TEST_F(PortInUse, AFlockHeldAtStartEndsItNamingTheHolder) {
   // Its number among the kernel's locks, a word of its own.
   std::string number = " ";
   number.append(std::to_string(holder.pid())).append(" ");
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return FileText("/proc/locks").find(number) != std::string::npos;
   })) << "flock took no lock";
-  auto program = start(line_.slavePath());
+  auto program = start(line_);
   expectRefused(*program, line_.slavePath(), "process " + std::to_string(holder.pid()) + ", flock",
                 "end the program that has the port");
   EXPECT_FALSE(fs::exists(lockFile_));
@@ -215,14 +216,14 @@ TEST_F(PortInUse, AProgramHoldingTheDeviceOpenWithoutALockIsSeen) {
   testing_support::TmuxSession rigctld("exec rigctld -m 1006 -r " + tty + " -t " +
                                        std::to_string(harness::FreePort()));
   const pid_t daemon = rigctld.panePid();
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return FileText("/proc/" + std::to_string(daemon) + "/comm") == "rigctld\n" &&
-           faults::HoldsOpen(daemon, tty);
+           harness::HoldsOpen(daemon, tty);
   })) << "rigctld does not hold "
       << tty << "\n"
       << joinRows(rigctld.screen());
 
-  auto program = start(tty);
+  auto program = start(Com2::Named(tty));
   // The terminal device is held by other programs of this machine too (any
   // that opened its controlling terminal by that name), and one of them may
   // be found before rigctld: the process named must be one that holds it.
@@ -255,14 +256,14 @@ class LockAtTheEnd : public PortInUse, public testing::WithParamInterface<Ending
 TEST_P(LockAtTheEnd, IsGone) {
   const Ending& e = GetParam();
   LockWatch watch(lockFile_);
-  std::unique_ptr<ProgramInTerminal> program;
+  std::unique_ptr<ProgramInTmux> program;
   if (e.signal < 0) {
     // A port the user may not open: the lock is taken, the first command fails.
     ASSERT_EQ(::chmod(line_.slavePath().c_str(), 0), 0);
-    program = start(line_.slavePath(), true);
+    program = start(line_, true);
   } else {
-    program = start(line_.slavePath());
-    ASSERT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(program->tmux().screen());
+    program = start(line_);
+    ASSERT_TRUE(program->started());
     EXPECT_EQ(FileText(lockFile_), LockText(program->pid()));
     if (e.signal == 0) {
       program->tmux().sendKeys({"C-q"});
@@ -308,10 +309,9 @@ TEST_F(PortInUse, ALockDirectoryThatCannotBeWrittenLeavesTheSessionUnlockedAndSa
   ClosedLockDirectory closed;
   ASSERT_TRUE(closed.mounted());
   ASSERT_EQ(::chmod(line_.slavePath().c_str(), 0666), 0);
-  auto program = start(line_.slavePath(), true);
-  ASSERT_EQ(line_.read(kStartUp.size()), kStartUp) << joinRows(program->tmux().screen());
-  program->tmux().sendKeys({"C-q"});
-  EXPECT_EQ(program->waitExit(), 0);
+  auto program = start(line_, true);
+  ASSERT_TRUE(program->started());
+  EXPECT_EQ(program->quit(), 0);
   const std::string note = "ft757: " + line_.slavePath() +
                            " was not locked against other programs: /run/lock cannot be written "
                            "(Permission denied)";
@@ -332,7 +332,7 @@ TEST_F(PortInUse, NamesFromTheEnvironmentAndTheDeviceMapReachTheTerminalWithoutT
   const std::string shown = "?]0;owned??]52;c;b3du??[31m";
   {
     const std::string com2 = (dir_ / "tty").string() + escapes;
-    auto program = start(com2);
+    auto program = start(Com2::Named(com2));
     const std::string before = PaneTitle(program->tmux());
     EXPECT_EQ(program->waitExit(), 255);
     EXPECT_TRUE(ShowsText(program->tmux(), "ft757: Device unavailable (COM2 is " +
@@ -344,7 +344,9 @@ TEST_F(PortInUse, NamesFromTheEnvironmentAndTheDeviceMapReachTheTerminalWithoutT
   fs::create_directories(config / "ft757");
   std::ofstream(config / "ft757/devices") << "COM2=" << line_.slavePath() << "\n"
                                           << escapes << "=/dev/ttyUSB0\n";
-  ProgramInTerminal program(dir_.path(), {{"XDG_CONFIG_HOME", config.string()}});
+  // COM2 empty, as unset: the device map names the line.
+  ProgramInTmux program(Com2::Named(""),
+                        {.env = {{"XDG_CONFIG_HOME", config.string()}}, .cwd = dir_.path()});
   const std::string before = PaneTitle(program.tmux());
   EXPECT_EQ(program.waitExit(), 2);
   EXPECT_TRUE(ShowsText(program.tmux(), "ft757: " + (config / "ft757/devices").string() +

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 
 TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
@@ -19,14 +21,14 @@ TEST(WholeSystem, ClicksAndCtrlQReachTheRadioBlockByBlock) {
   {
     testing_support::StandInRadio radio(dir.path());
     ASSERT_TRUE(radio.waitForLink());
-    TmuxSession tmux(FT757_BINARY, {{"COM2", radio.link().string()}}, dir.str());
-    ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+    ProgramInTmux program(radio, {.cwd = dir.path()});
+    ASSERT_TRUE(program.started());
+    TmuxSession& tmux = program.tmux();
 
     tmux.click(22, 46);  // "SPLIT ON/OFF"
     tmux.click(11, 46);  // "UP 1 MHz"
     ASSERT_TRUE(tmux.waitForText("Frequency is  15.25  MHz"));
-    tmux.sendKeys({"C-q"});
-    ASSERT_EQ(tmux.waitExit(), 0);
+    ASSERT_EQ(program.quit(), 0);
     ASSERT_EQ(radio.stop(), 0);
 
     struct Expected {
@@ -66,16 +68,13 @@ TEST(WholeSystem, TheLineSettingsForARealInterfaceReachTheRadio) {
   harness::TempDir dir("e2e-radio-tuned");
   testing_support::StandInRadio radio(dir.path());
   ASSERT_TRUE(radio.waitForLink());
-  TmuxSession tmux(FT757_BINARY,
-                   {{"COM2", radio.link().string()},
-                    {"COM2_STOP_BITS", "2"},
-                    {"COM2_BYTE_GAP_MS", std::to_string(kGapMs)}},
-                   dir.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
-  tmux.click(11, 46);  // "UP 1 MHz"
-  ASSERT_TRUE(tmux.waitForText("Frequency is  15.25  MHz"));
-  tmux.sendKeys({"C-q"});
-  ASSERT_EQ(tmux.waitExit(), 0);
+  ProgramInTmux program(
+      radio, {.env = {{"COM2_STOP_BITS", "2"}, {"COM2_BYTE_GAP_MS", std::to_string(kGapMs)}},
+              .cwd = dir.path()});
+  ASSERT_TRUE(program.started());
+  program.tmux().click(11, 46);  // "UP 1 MHz"
+  ASSERT_TRUE(program.tmux().waitForText("Frequency is  15.25  MHz"));
+  ASSERT_EQ(program.quit(), 0);
   ASSERT_EQ(radio.stop(), 0);
 
   const char* expected[] = {"00 50 42 01 0A 0D", "00 50 42 01 04 0D", "00 50 52 01 0A 0D",

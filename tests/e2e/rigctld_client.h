@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "loopback.h"
+#include "harness/loopback.h"
 
 namespace testing_support {
 

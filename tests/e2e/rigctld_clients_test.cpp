@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "descriptor_limit.h"
-#include "hamlib_rigctl.h"
-#include "process_watch.h"
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "harness/descriptor_limit.h"
+#include "support/frequency_display.h"
+#include "support/rigctld_fixture.h"
 
 namespace {
 
@@ -99,12 +99,7 @@ TEST_F(RigctldClients, OutOfDescriptorsTheServedGoOnAndTheNextWaitsWithoutASpin)
   if (kSanitized)
     GTEST_SKIP() << "the undefined-behaviour sanitizer checks a virtual call through a pipe: "
                     "out of descriptors it takes a sound call for a fault and ends the program";
-  pid_t program = 0;
-  for (pid_t p : testing_support::ProcessTree(tmux_->panePid())) {
-    std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
-    std::string name;
-    if (comm >> name && name == FT757_PROCESS_NAME) program = p;
-  }
+  const pid_t program = program_->pid();
   ASSERT_GT(program, 0);
   Client a(port_), b(port_);
   ASSERT_EQ(a.ask("f\n", 9), "14250000\n");
@@ -148,7 +143,7 @@ TEST_F(RigctldClients, LinesEndedWithCrLfAreAnsweredAsThoseEndedWithLf) {
   const std::string answers = "14250000\nRPRT 0\n";
   EXPECT_EQ(client.ask("f\r\n\r\nF 7050000\r\n", answers.size()), answers);
   EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.05"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "7.05"));
 
   // A request cut anywhere, the CR from its LF too, is one line all the same.
   // Each piece is read before the next is sent: the program serves every
@@ -173,21 +168,21 @@ TEST_F(RigctldClients, AfterAMemoryRecallOnlySetFrequencyBlocksChangeWhatFReads)
   Client client(port_);
   ASSERT_TRUE(client.connected());
 
-  tmux_->click(20, 57);  // "Memory Window"
-  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
-  tmux_->click(3, 65);  // "Load File To Memories"
-  ASSERT_TRUE(tmux_->waitForText("FILE NAME TO OPEN?"));
-  tmux_->sendText("BANK");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux_->waitFor([](const std::vector<std::string>& rows) {
+  tmux().click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux().waitForText("Make New Memory File"));
+  tmux().click(3, 65);  // "Load File To Memories"
+  ASSERT_TRUE(tmux().waitForText("FILE NAME TO OPEN?"));
+  tmux().sendText("BANK");
+  tmux().sendKeys({"Enter"});
+  ASSERT_TRUE(tmux().waitFor([](const std::vector<std::string>& rows) {
     return testing_support::foldUtf8(rows[6]).substr(15, 12) == " 7.05       ";
   }));
-  tmux_->click(6, 9);  // "Memory 1"
+  tmux().click(6, 9);  // "Memory 1"
   EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x70, 0x00, 0x0A, 0x0D}));
   EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
 
-  tmux_->click(3, 38);  // "Return to main window": sends nothing
-  ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+  tmux().click(3, 38);  // "Return to main window": sends nothing
+  ASSERT_TRUE(testing_support::showsFrequency(tmux(), "14.25"));
   EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
 
   // Each toggle carries the main window's 14.25, and is no set-frequency block.
@@ -202,12 +197,12 @@ TEST_F(RigctldClients, AfterAMemoryRecallOnlySetFrequencyBlocksChangeWhatFReads)
   };
   for (const auto& t : toggles) {
     SCOPED_TRACE(t.caption);
-    tmux_->click(t.row, t.col);
+    tmux().click(t.row, t.col);
     EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, t.opcode, 0x0D}));
     EXPECT_EQ(client.ask("f\n", 8), "7050000\n");
   }
 
-  tmux_->click(6, 48);  // "UP 10 Hz": a set-frequency block from 14.25 at last
+  tmux().click(6, 48);  // "UP 10 Hz": a set-frequency block from 14.25 at last
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(client.ask("f\n", 9), "14250010\n");
 }

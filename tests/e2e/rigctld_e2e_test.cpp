@@ -18,11 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "hamlib_rigctl.h"
-#include "hex_text.h"
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
-#include "set_frequency_block.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "support/frequency_display.h"
+#include "support/hex_text.h"
+#include "support/program_in_tmux.h"
+#include "support/rigctld_fixture.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ using harness::FreePort;
 
 using harness::PtyLine;
 using testing_support::BlockHz;
+using testing_support::ProgramInTmux;
+using testing_support::ProgramOptions;
 using testing_support::SetBlock;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
@@ -55,10 +59,10 @@ class RigctldInTerminal : public testing_support::RigctldFixture {
 TEST_F(RigctldInTerminal, SetsAndReadsTheFrequencyAndTheScreenFollows) {
   rigctl("F 14074000");
   EXPECT_EQ(line_.read(6), (Bytes{0x00, 0x74, 0x40, 0x01, 0x0A, 0x0D}));
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.074"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "14.074"));
   EXPECT_EQ(rigctl("f"), "14074000\n");
 
-  tmux_->click(6, 45);  // UP 10 Hz
+  tmux().click(6, 45);  // UP 10 Hz
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x74, 0x40, 0x01, 0x0A, 0x0D}));
   EXPECT_EQ(rigctl("f"), "14074010\n");
 }
@@ -84,7 +88,7 @@ TEST_F(RigctldInTerminal, HzAreRoundedToTheBlockTheSameOnEveryBand) {
     EXPECT_EQ(rigctl(std::string("F ") + c.hz), "") << c.hz;
     EXPECT_EQ(line_.read(6), c.block) << c.hz;
     EXPECT_EQ(rigctl("f"), c.readBack) << c.hz;
-    EXPECT_TRUE(testing_support::showsFrequency(*tmux_, c.shown)) << c.hz;
+    EXPECT_TRUE(testing_support::showsFrequency(tmux(), c.shown)) << c.hz;
   }
   EXPECT_NE(rigctl("F 29999995").find("Invalid parameter"), std::string::npos);
   EXPECT_NE(rigctl("F 499994.9").find("Invalid parameter"), std::string::npos);
@@ -144,18 +148,18 @@ TEST_F(RigctldInTerminal, ASetTunesOnEveryScreenAndTheMainWindowTakesIt) {
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
-    s.open(*tmux_);
-    ASSERT_TRUE(tmux_->waitForText(s.shows)) << testing_support::joinRows(tmux_->screen());
+    s.open(tmux());
+    ASSERT_TRUE(tmux().waitForText(s.shows)) << testing_support::joinRows(tmux().screen());
     const std::string set = std::to_string(s.hz);
     EXPECT_EQ(rigctl("F " + set), "");
     EXPECT_EQ(line_.read(6), SetBlock(s.hz));
     EXPECT_EQ(rigctl("f"), set + "\n");
-    EXPECT_TRUE(tmux_->waitForText(s.shows));  // the screen is still in front
-    s.leave(*tmux_);
-    EXPECT_TRUE(testing_support::showsFrequency(*tmux_, s.shown))
-        << testing_support::joinRows(tmux_->screen());
+    EXPECT_TRUE(tmux().waitForText(s.shows));  // the screen is still in front
+    s.leave(tmux());
+    EXPECT_TRUE(testing_support::showsFrequency(tmux(), s.shown))
+        << testing_support::joinRows(tmux().screen());
     EXPECT_TRUE(lineQuiet()) << "leaving sent a block";
-    tmux_->click(6, 45);  // UP 10 Hz, from the frequency set
+    tmux().click(6, 45);  // UP 10 Hz, from the frequency set
     EXPECT_EQ(line_.read(6), SetBlock(s.hz + 10));
   }
 }
@@ -163,19 +167,19 @@ TEST_F(RigctldInTerminal, ASetTunesOnEveryScreenAndTheMainWindowTakesIt) {
 // An input box keeps what the user has typed while a set goes out; what the
 // user then confirms goes out after it.
 TEST_F(RigctldInTerminal, ASetUnderAnInputBoxKeepsTheTypingAndTheEntryFollows) {
-  tmux_->sendKeys({"C-d"});
-  ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY "));
-  tmux_->sendText("3.7");
-  ASSERT_TRUE(tmux_->waitForText("3.7"));
+  tmux().sendKeys({"C-d"});
+  ASSERT_TRUE(tmux().waitForText(" QSY FREQUENCY "));
+  tmux().sendText("3.7");
+  ASSERT_TRUE(tmux().waitForText("3.7"));
   EXPECT_EQ(rigctl("F 7050000"), "");
   EXPECT_EQ(line_.read(6), SetBlock(7050000));
   EXPECT_EQ(rigctl("f"), "7050000\n");
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.05"))  // beside the box
-      << testing_support::joinRows(tmux_->screen());
-  tmux_->sendText("5");
-  tmux_->sendKeys({"Enter"});
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "7.05"))  // beside the box
+      << testing_support::joinRows(tmux().screen());
+  tmux().sendText("5");
+  tmux().sendKeys({"Enter"});
   EXPECT_EQ(line_.read(6), SetBlock(3750000));
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "3.75"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "3.75"));
   EXPECT_EQ(rigctl("f"), "3750000\n");
 }
 
@@ -205,23 +209,23 @@ TEST_F(RigctldInTerminal, JunkLongLinesAndQuickConnectsLeaveItWorking) {
     ::close(fd);
   }
   EXPECT_EQ(rigctl("f"), "14250000\n");
-  tmux_->click(6, 45);  // the screen still works
+  tmux().click(6, 45);  // the screen still works
   EXPECT_EQ(line_.read(6), (Bytes{0x01, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
 }
 
 TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep) {
-  tmux_->click(18, 55);  // "Band Scan Window"
-  ASSERT_TRUE(tmux_->waitForText("LOWER Frequency"));
+  tmux().click(18, 55);  // "Band Scan Window"
+  ASSERT_TRUE(tmux().waitForText("LOWER Frequency"));
   EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
   EXPECT_TRUE(lineQuiet());
-  tmux_->sendText("14");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux_->waitForText("UPPER Frequency"));
-  tmux_->sendText("14.5");
-  tmux_->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux_->waitForText("STEP Spaceing"));
-  tmux_->sendText(".001");
-  tmux_->sendKeys({"Enter"});
+  tmux().sendText("14");
+  tmux().sendKeys({"Enter"});
+  ASSERT_TRUE(tmux().waitForText("UPPER Frequency"));
+  tmux().sendText("14.5");
+  tmux().sendKeys({"Enter"});
+  ASSERT_TRUE(tmux().waitForText("STEP Spaceing"));
+  tmux().sendText(".001");
+  tmux().sendKeys({"Enter"});
   ASSERT_EQ(line_.read(6).size(), 6u);
 
   EXPECT_NE(rigctl("F 7050000").find("Command rejected by the rig"), std::string::npos);
@@ -264,8 +268,8 @@ TEST_F(RigctldInTerminal, DuringTheBandScanSetsAreRejectedAndReadsFollowTheSweep
   // Space pauses the sweep and S leaves it, each read between two blocks
   // whenever the program comes to it: until the main window's block, the
   // line carries the sweep, going on from where it was.
-  tmux_->sendKeys({"Space"});
-  tmux_->sendKeys({"S"});
+  tmux().sendKeys({"Space"});
+  tmux().sendKeys({"S"});
   const Bytes back = {0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D};
   for (Bytes block = line_.read(6); block != back; block = line_.read(6)) {
     ASSERT_EQ(block.size(), 6u) << "the band scan was not left";
@@ -288,10 +292,10 @@ TEST(RigctldStart, APortInUseEndsBeforeTheScreenAndSendsNothing) {
   ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(::listen(holder, 1), 0);
   PtyLine line;
-  TmuxSession tmux(std::string(FT757_BINARY) + " --rigctld " + std::to_string(port),
-                   {{"COM2", line.slavePath()}});
-  EXPECT_EQ(tmux.waitExit(), 1);
-  EXPECT_TRUE(tmux.waitForText("cannot listen on 127.0.0.1 port " + std::to_string(port)));
+  ProgramInTmux program(line, {.arguments = "--rigctld " + std::to_string(port)});
+  EXPECT_EQ(program.waitExit(), 1);
+  EXPECT_TRUE(
+      program.tmux().waitForText("cannot listen on 127.0.0.1 port " + std::to_string(port)));
   EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty());
   ::close(holder);
 }
@@ -312,8 +316,9 @@ TEST(RigctldStart, HelpAndBadOptions) {
   };
   for (const auto& c : cases) {
     PtyLine line;
-    TmuxSession bad(std::string(FT757_BINARY) + " " + c.options, {{"COM2", line.slavePath()}});
-    EXPECT_EQ(bad.waitExit(), 2) << c.options;
+    ProgramInTmux program(line, {.arguments = c.options});
+    TmuxSession& bad = program.tmux();
+    EXPECT_EQ(program.waitExit(), 2) << c.options;
     EXPECT_TRUE(bad.waitForText(c.message)) << testing_support::joinRows(bad.screen());
     EXPECT_TRUE(bad.waitForText("usage: ft757")) << c.options;
     EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty()) << c.options;
@@ -329,11 +334,11 @@ TEST(RigctldStart, TheDeviceMapsModeAndTheOptionOverIt) {
   const auto start = [&](const std::string& map, const std::string& options, PtyLine& line) {
     std::ofstream(config + "/ft757/devices") << map;
     const int port = FreePort();
-    auto tmux = std::make_unique<TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld " + std::to_string(port) + options,
-        std::map<std::string, std::string>{{"COM2", line.slavePath()}, {"XDG_CONFIG_HOME", config}},
-        dir.str());
-    return std::make_pair(std::move(tmux), port);
+    auto program = std::make_unique<ProgramInTmux>(
+        line, ProgramOptions{.arguments = "--rigctld " + std::to_string(port) + options,
+                             .env = {{"XDG_CONFIG_HOME", config}},
+                             .cwd = dir.path()});
+    return std::make_pair(std::move(program), port);
   };
   const struct {
     const char* map;
@@ -347,24 +352,24 @@ TEST(RigctldStart, TheDeviceMapsModeAndTheOptionOverIt) {
   };
   for (const auto& c : cases) {
     PtyLine line;
-    auto [tmux, port] = start(c.map, c.options, line);
-    ASSERT_EQ(line.read(12).size(), 12u) << c.map << c.options;
+    auto [program, port] = start(c.map, c.options, line);
+    ASSERT_TRUE(program->started()) << c.map << c.options;
     testing_support::Client client(port);
     EXPECT_EQ(client.ask("m\n", std::string(c.mode).size()), c.mode) << c.map << c.options;
-    tmux->sendKeys({"C-q"});
-    EXPECT_EQ(tmux->waitExit(), 0);
+    EXPECT_EQ(program->quit(), 0);
   }
 
   PtyLine line;
-  auto [bad, port] = start("COM2=" + line.slavePath() + "\nMODE=WFM\n", " --mode USB", line);
-  EXPECT_EQ(bad->waitExit(), 2);
+  auto [program, port] = start("COM2=" + line.slavePath() + "\nMODE=WFM\n", " --mode USB", line);
+  EXPECT_EQ(program->waitExit(), 2);
+  TmuxSession& bad = program->tmux();
   // The message runs on over as many rows as the temporary directory's name takes.
   const std::string message = "ft757: " + config + "/ft757/devices:2: MODE: \"WFM\" is not one of";
-  EXPECT_TRUE(bad->waitFor([&](const std::vector<std::string>& rows) {
+  EXPECT_TRUE(bad.waitFor([&](const std::vector<std::string>& rows) {
     std::string text;
     for (const std::string& row : rows) text += row;
     return text.find(message) != std::string::npos;
-  })) << testing_support::joinRows(bad->screen());
+  })) << testing_support::joinRows(bad.screen());
   EXPECT_TRUE(line.readAll(std::chrono::milliseconds(200)).empty());
 }
 
@@ -390,12 +395,11 @@ TEST_F(RigctldWithAMode, HamlibsClientReadsItAndSetsItAndNoOther) {
 
 TEST_F(RigctldWithAMode, TheMainWindowShowsNothingNew) {
   PtyLine line;
-  TmuxSession plain(FT757_BINARY, {{"COM2", line.slavePath()}}, dir_.str());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(testing_support::showsFrequency(plain, "14.25"));
-  EXPECT_EQ(testing_support::joinRows(tmux_->screen()), testing_support::joinRows(plain.screen()));
-  plain.sendKeys({"C-q"});
-  EXPECT_EQ(plain.waitExit(), 0);
+  ProgramInTmux plain(line, {.cwd = dir_.path()});
+  ASSERT_TRUE(plain.started());
+  EXPECT_EQ(testing_support::joinRows(tmux().screen()),
+            testing_support::joinRows(plain.tmux().screen()));
+  EXPECT_EQ(plain.quit(), 0);
 }
 
 }  // namespace

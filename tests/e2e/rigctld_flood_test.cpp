@@ -19,10 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "hamlib_rigctl.h"
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
-#include "set_frequency_block.h"
+#include "e2e/hamlib_rigctl.h"
+#include "e2e/rigctld_client.h"
+#include "support/frequency_display.h"
+#include "support/rigctld_fixture.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(RigctldFlood, TwentyThousandSetsAtOnceAreAllAnsweredAndTheNewestReachesTh
   EXPECT_EQ(blocks.back(), 14074000);
   EXPECT_LT(blocks.size(), 200u) << "the sets queued for the line";
   for (long hz : blocks) EXPECT_TRUE(asked.contains(hz)) << hz;
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.074"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "14.074"));
   EXPECT_EQ(flood.ask("f\n", 9), "14074000\n");
 }
 
@@ -164,7 +165,7 @@ TEST_F(RigctldFlood, AClickAndAnotherClientsReadGoOnWhileAClientFloods) {
   ASSERT_TRUE(line.waitFor(0, flooded));
 
   const std::size_t before = line.size();
-  tmux_->click(6, 45);  // UP 10 Hz
+  tmux().click(6, 45);  // UP 10 Hz
   EXPECT_TRUE(line.waitFor(before, [](long hz) { return hz % 10'000 == 10; }))
       << "no block of the click's among " << line.size() - before;
 

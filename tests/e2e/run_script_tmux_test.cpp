@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "process_watch.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "support/frequency_display.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(RunScript, KeepsItsFilesOutOfTheCloneAndEndsWithASummary) {
   };
   for (int step = 1; step <= 12; ++step) {
     tmux.click(6, 47);  // "UP 10 Hz"
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return blocksLogged() == 2 + step; }))
+    ASSERT_TRUE(harness::WaitUntil([&] { return blocksLogged() == 2 + step; }))
         << "step " << step << "\n"
         << joinRows(tmux.screen());
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace testing_support {
 

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "scan_questions.h"
-#include "tmux_session.h"
+#include "e2e/scan_questions.h"
+#include "harness/pty_line.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 using harness::PtyLine;
 using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
@@ -29,9 +31,9 @@ Bytes setFrequency(std::uint8_t p2, std::uint8_t p1) {
 
 TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+  ProgramInTmux program(line);
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
 
@@ -60,7 +62,7 @@ TEST(BandScanInTerminal, SweepsUntilPausedAndLeftThenTheMainWindowRetunes) {
 
   tmux.sendKeys({"C-q"});
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x04, 0x0D}));
-  EXPECT_EQ(tmux.waitExit(), 0);
+  EXPECT_EQ(program.waitExit(), 0);
 }
 
 // A lower frequency above the upper one sounds the 100 Hz tone for 8 clock
@@ -71,9 +73,9 @@ TEST(BandScanInTerminal, ALowerAboveTheUpperHoldsItsToneThenAsksAgain) {
   const std::string lower = " Please Enter the LOWER Frequency to Start the scan from! ? ";
   const std::string upper = " Please Enter the UPPER Frequency to End the scan from! ? ";
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25"));
+  ProgramInTmux program(line);
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   tmux.click(18, 55);  // "Band Scan Window"
   ASSERT_TRUE(tmux.waitForText(lower));
   tmux.sendText("14.1");
@@ -100,13 +102,13 @@ TEST(BandScanInTerminal, ALowerAboveTheUpperHoldsItsToneThenAsksAgain) {
 // bar and "S" work as ever.
 TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}});
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(showsFrequency(tmux, "14.25")) << joinRows(tmux.screen());
+  ProgramInTmux program(line);
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux, "7", "7.3", ".1"));
   ASSERT_EQ(line.read(60).size(), 60u);
 
-  tmux.command({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
+  program.resize(60, 20);
   ASSERT_TRUE(tmux.waitForText("The terminal is 60 x 20; ft757 needs 80 x 25: please enlarge"))
       << joinRows(tmux.screen());
   // The blocks on their way when the notice came (one, or two if the sweep
@@ -119,7 +121,7 @@ TEST(BandScanInTerminal, HoldsWhileTheTerminalIsTooSmall) {
   tmux.sendText(" ");  // typed at the notice: dropped, as every key there
   EXPECT_TRUE(line.read(6, std::chrono::milliseconds(500)).empty());
 
-  tmux.command({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  program.resize(80, 25);
   EXPECT_EQ(line.read(60).size(), 60u) << "the sweep runs on once the screen is back";
   ASSERT_TRUE(tmux.waitForText("                        Scanning Frequency>>>>> 7."))
       << joinRows(tmux.screen());

@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the text screens send to a real terminal, read from the bytes the
-// program wrote (tmux pipe-pane) through a model of the terminal: every row
-// the band scan prints arrives, in a sweep of one frequency too, and the
-// signal meter's first pass arrives even when a key was already waiting.
+// program wrote, every one from the first, through a model of the terminal:
+// every row the band scan prints arrives, in a sweep of one frequency too,
+// and the signal meter's first pass arrives even when a key was already
+// waiting.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "scan_questions.h"
-#include "temp_dir.h"
-#include "terminal_model.h"
-#include "tmux_session.h"
+#include "e2e/scan_questions.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/terminal_model.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -29,6 +27,7 @@ using harness::PtyLine;
 using harness::TempDir;
 using testing_support::AnswerScanQuestions;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::showsFrequency;
 using testing_support::TerminalModel;
 using testing_support::TmuxSession;
@@ -38,20 +37,12 @@ constexpr const char* kScanning = "                        Scanning Frequency>>>
 constexpr const char* kSpaceBarRow =
     "                Press SPACE BAR To return to the Main menu.         ";
 
-// The program on a pseudo-terminal line, in tmux, its output recorded from
-// the moment the main window stands.
+// The program on a pseudo-terminal line, in tmux, every byte of its output
+// kept.
 class ScreenFrames : public testing::Test {
  protected:
-  void SetUp() override {
-    tmux_ = std::make_unique<TmuxSession>(
-        FT757_BINARY,
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()},
-                                           {"GAMEPORT", (dir_ / "no-stick").string()}},
-        dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(showsFrequency(*tmux_, "14.25")) << joinRows(tmux_->screen());
-    tmux_->command({"pipe-pane", "-t", "0", "-O", "cat > '" + (dir_ / "output").string() + "'"});
-  }
+  void SetUp() override { ASSERT_TRUE(program_.started()); }
+  TmuxSession& tmux() { return program_.tmux(); }
 
   // Feeds the terminal model what the program has written so far, until
   // `done` holds for it or the time is up.
@@ -59,8 +50,7 @@ class ScreenFrames : public testing::Test {
                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      std::ifstream in(dir_ / "output", std::ios::binary);
-      const std::string all{std::istreambuf_iterator<char>(in), {}};
+      const std::string all = program_.output();
       if (all.size() > fed_) {
         model_.feed(std::string_view(all).substr(fed_));
         fed_ = all.size();
@@ -75,13 +65,14 @@ class ScreenFrames : public testing::Test {
 
   TempDir dir_{"e2e-frames"};
   PtyLine line_;
-  std::unique_ptr<TmuxSession> tmux_;
+  ProgramInTmux program_{line_,
+                         {.env = {{"GAMEPORT", (dir_ / "no-stick").string()}}, .keepOutput = true}};
   TerminalModel model_;
   std::size_t fed_ = 0;
 };
 
 TEST_F(ScreenFrames, ASweepOfOneFrequencyShowsItsRows) {
-  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(*tmux_, "7", "7", ".01"));
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux(), "7", "7", ".01"));
   // Every sweep is the one block of 7 MHz, on a screen cleared before it.
   const std::vector<std::uint8_t> seven = {0x00, 0x00, 0x70, 0x00, 0x0A, 0x0D};
   for (int k = 0; k < 5; ++k) ASSERT_EQ(line_.read(6), seven) << "block " << k;
@@ -91,11 +82,11 @@ TEST_F(ScreenFrames, ASweepOfOneFrequencyShowsItsRows) {
            m.everShowed(kScanRow + 2, kSpaceBarRow);
   })) << history(kScanRow);
   // And they are what stands on the screen between the blocks.
-  EXPECT_TRUE(tmux_->waitForText(std::string(kScanning) + " 7 ")) << joinRows(tmux_->screen());
+  EXPECT_TRUE(tmux().waitForText(std::string(kScanning) + " 7 ")) << joinRows(tmux().screen());
 }
 
 TEST_F(ScreenFrames, EveryFrequencyOfASweepReachesTheTerminal) {
-  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(*tmux_, "14", "14.1", ".01"));
+  ASSERT_NO_FATAL_FAILURE(AnswerScanQuestions(tmux(), "14", "14.1", ".01"));
   // 14 to 14.09: the running sum passes 14.1 before it is sent.
   const std::vector<std::string> rows = {
       "                        Scanning Frequency>>>>> 14 ",
@@ -132,12 +123,12 @@ TEST_F(ScreenFrames, TheMetersFirstPassShowsWhenAKeyWasAlreadyWaiting) {
   // A click on "Change To QUORVEX S. Meter Window" and a Tab in the same burst:
   // the Tab ends the meter after its first pass, which must have been seen.
   const std::string pos = "55;15";
-  tmux_->sendBytes("\x1b[<0;" + pos + "M" + "\x1b[<0;" + pos + "m" + "\t");
+  tmux().sendBytes("\x1b[<0;" + pos + "M" + "\x1b[<0;" + pos + "m" + "\t");
   EXPECT_TRUE(waitForOutput([](const TerminalModel& m) {
     return m.everShowed(3, "                              FT757 SIGNAL METER            ") &&
            m.everShowed(18, "                          Press any key for main window!     ");
   })) << history(3);
-  EXPECT_TRUE(showsFrequency(*tmux_, "14.25")) << joinRows(tmux_->screen());
+  EXPECT_TRUE(showsFrequency(tmux(), "14.25")) << joinRows(tmux().screen());
 }
 
 }  // namespace

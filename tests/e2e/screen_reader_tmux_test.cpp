@@ -11,23 +11,23 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 using harness::PtyLine;
 using testing_support::joinRows;
+using testing_support::ProgramInTmux;
 using testing_support::showsFrequency;
 using testing_support::TmuxSession;
 using Cursor = TmuxSession::Cursor;
@@ -44,50 +44,35 @@ std::string WithCaption(const std::string& words) {
 class ScreenReaderInTerminal : public ::testing::Test {
  protected:
   // The pane titled by the user, then the program in it.
-  void start(const std::string& com2 = "") {
-    tmux_ = std::make_unique<TmuxSession>(
-        std::string("ulimit -c 0; printf '\\033]2;%s\\007' '") + kUserTitle + "'; " FT757_BINARY,
-        std::map<std::string, std::string>{{"COM2", com2.empty() ? line_.slavePath() : com2},
-                                           {"GAMEPORT", (dir_ / "no-stick").string()}},
-        dir_.str());
+  void start(const testing_support::Com2& com2) {
+    program_ = std::make_unique<ProgramInTmux>(
+        com2,
+        testing_support::ProgramOptions{
+            .env = {{"GAMEPORT", (dir_ / "no-stick").string()}},
+            .cwd = dir_.path(),
+            .before = std::string("ulimit -c 0; printf '\\033]2;%s\\007' '") + kUserTitle + "'"});
   }
   void startAndWait() {
-    start();
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(showsFrequency(*tmux_, "14.25")) << joinRows(tmux_->screen());
-    ASSERT_TRUE(tmux_->waitForTitle(WithCaption("Main panel"))) << tmux_->title();
+    start(line_);
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(tmux().waitForTitle(WithCaption("Main panel"))) << tmux().title();
   }
+  TmuxSession& tmux() { return program_->tmux(); }
 
   void expectTitle(const std::string& title, const std::string& after) {
-    EXPECT_TRUE(tmux_->waitForTitle(title)) << "after " << after << ": " << tmux_->title();
+    EXPECT_TRUE(tmux().waitForTitle(title)) << "after " << after << ": " << tmux().title();
   }
   void expectCursor(const Cursor& want, const std::string& after) {
-    EXPECT_TRUE(tmux_->waitFor([&](const std::vector<std::string>&) {
-      return tmux_->cursor() == want;
+    EXPECT_TRUE(tmux().waitFor([&](const std::vector<std::string>&) {
+      return tmux().cursor() == want;
     })) << "after "
-        << after << " the cursor is at " << tmux_->cursor().row << ", " << tmux_->cursor().col
-        << (tmux_->cursor().visible ? ", shown" : ", hidden");
-  }
-
-  // The program itself: the child of the shell the pane runs.
-  pid_t programPid() {
-    pid_t found = 0;
-    testing_support::WaitUntil(
-        [&] {
-          for (pid_t p : testing_support::Children(tmux_->panePid())) {
-            std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
-            std::string name;
-            if (comm >> name && name == FT757_PROCESS_NAME) found = p;
-          }
-          return found > 0;
-        },
-        std::chrono::seconds(5));
-    return found;
+        << after << " the cursor is at " << tmux().cursor().row << ", " << tmux().cursor().col
+        << (tmux().cursor().visible ? ", shown" : ", hidden");
   }
 
   harness::TempDir dir_{"e2e-reader"};
   PtyLine line_;
-  std::unique_ptr<TmuxSession> tmux_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 // A step of the user's and what the title says after it; the cursor too
@@ -176,7 +161,7 @@ TEST_F(ScreenReaderInTerminal, MenusBoxesAndMemoriesAreNamedAsTheyComeUp) {
       {"Tab thrice", Keys({"Tab", "Tab", "Tab"}), "Memory 5, 7.05 MHz, button"},
   };
   for (const Step& step : steps) {
-    step.act(*tmux_);
+    step.act(tmux());
     expectTitle(step.title, step.what);
     if (step.cursor) expectCursor(*step.cursor, step.what);
   }
@@ -229,18 +214,18 @@ TEST_P(HelpTopics, EachTopicHasThePanelFocusedAndCloseHelpOneTabAway) {
   for (const Topic& topic : kTopics) {
     const std::string what = std::string(byMouse ? "clicked: " : "keys: ") + topic.title;
     if (byMouse) {
-      for (auto [row, col] : topic.clicks) tmux_->click(row, col);
+      for (auto [row, col] : topic.clicks) tmux().click(row, col);
     } else {
-      tmux_->sendKeys(topic.keys);
+      tmux().sendKeys(topic.keys);
     }
     expectTitle(topic.title, what);
     expectCursor({.row = 4, .col = 3, .visible = true}, what);
-    tmux_->sendKeys({"Tab"});
+    tmux().sendKeys({"Tab"});
     expectTitle("CLOSE HELP, button", what + ", then Tab");
     expectCursor({.row = 21, .col = 35, .visible = false}, what + ", then Tab");
-    tmux_->sendKeys({"Enter"});
+    tmux().sendKeys({"Enter"});
     expectTitle("Main panel", what + ", then CLOSE HELP");
-    ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+    ASSERT_TRUE(showsFrequency(tmux(), "14.25"));
   }
 }
 
@@ -270,7 +255,7 @@ TEST_F(ScreenReaderInTerminal, TheTextScreensAreNamedWithWhatTheyAsk) {
        "button"},
   };
   for (const Step& step : steps) {
-    step.act(*tmux_);
+    step.act(tmux());
     expectTitle(step.title, step.what);
   }
 }
@@ -293,19 +278,19 @@ class Ends : public ScreenReaderInTerminal, public ::testing::WithParamInterface
 TEST_P(Ends, TheUsersTitleComesBack) {
   const End& end = GetParam();
   if (end.comPortMissing) {
-    start((dir_ / "no-such-port").string());
+    start(testing_support::Com2::Named((dir_ / "no-such-port").string()));
   } else {
     startAndWait();
-    tmux_->sendKeys({"Tab"});
-    ASSERT_TRUE(tmux_->waitForTitle("RETURN TO DOS, button")) << tmux_->title();
+    tmux().sendKeys({"Tab"});
+    ASSERT_TRUE(tmux().waitForTitle("RETURN TO DOS, button")) << tmux().title();
     if (end.keys) {
-      tmux_->sendKeys({end.keys});
+      tmux().sendKeys({end.keys});
     } else {
-      ASSERT_EQ(::kill(programPid(), end.signal), 0);
+      ASSERT_EQ(::kill(program_->pid(), end.signal), 0);
     }
   }
-  EXPECT_EQ(tmux_->waitExit(std::chrono::seconds(15)), end.status);
-  EXPECT_EQ(tmux_->title(), kUserTitle);
+  EXPECT_EQ(program_->waitExit(std::chrono::seconds(15)), end.status);
+  EXPECT_EQ(tmux().title(), kUserTitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Ends,

@@ -3,30 +3,25 @@
 // ser2net (its own configuration, a free loopback port), whose serial device
 // is the stand-in radio's pseudo-terminal. The radio's record is checked
 // block by block.
-#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "captions_on_screen.h"
-#include "glyphs.h"
-#include "loopback.h"
-#include "process.h"
-#include "process_watch.h"
-#include "ser2net_process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "e2e/captions_on_screen.h"
+#include "e2e/ser2net_process.h"
+#include "harness/loopback.h"
+#include "harness/temp_dir.h"
+#include "support/glyphs.h"
+
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -34,7 +29,9 @@ using harness::FreePort;
 
 namespace fs = std::filesystem;
 using testing_support::Accepter;
+using testing_support::Com2;
 using testing_support::Press;
+using testing_support::ProgramInTmux;
 using testing_support::Ser2net;
 using testing_support::StandInRadio;
 using testing_support::TmuxSession;
@@ -75,18 +72,10 @@ class Ser2netTest : public ::testing::Test {
     ASSERT_TRUE(ser2net_->waitListening())
         << "ser2net did not listen; see its log in " << dir_.str();
   }
-  std::unique_ptr<TmuxSession> program(const std::string& com2) {
-    return std::make_unique<TmuxSession>(
-        FT757_BINARY, std::map<std::string, std::string>{{"COM2", com2}}, dir_.str());
-  }
-  // The program in a shell that then shows its exit status and whether the
-  // terminal is back in its own modes.
-  std::unique_ptr<TmuxSession> programThenShell(const std::string& com2) {
-    return std::make_unique<TmuxSession>(
-        std::string("sh -c '") + FT757_BINARY +
-            "; echo \"exit=$?\"; stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e echo;"
-            " exec sleep 600'",
-        std::map<std::string, std::string>{{"COM2", com2}}, dir_.str());
+  // The program on ser2net's port, in front of the radio.
+  std::unique_ptr<ProgramInTmux> program(const std::string& endpoint) {
+    return std::make_unique<ProgramInTmux>(Com2(endpoint, *radio_),
+                                           testing_support::ProgramOptions{.cwd = dir_.path()});
   }
 
   harness::TempDir dir_{"ser2net"};
@@ -99,16 +88,15 @@ class Ser2netLine : public Ser2netTest, public ::testing::WithParamInterface<Acc
 TEST_P(Ser2netLine, StartUpStepsAndAToggleArriveByteExactAndInOrder) {
   startSer2net(GetParam());
   const bool telnet = GetParam() == Accepter::Rfc2217At9600;
-  auto tmux = program(ser2net_->endpoint(telnet ? "rfc2217" : "tcp"));
-  ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
-  ASSERT_TRUE(radio_->waitForBlocks(2));
+  auto program = this->program(ser2net_->endpoint(telnet ? "rfc2217" : "tcp"));
+  ASSERT_TRUE(program->started());
+  TmuxSession& tmux = program->tmux();
 
-  Press(*tmux, "UP 1 MHz", 10);
-  Press(*tmux, "DOWN 1 MHz", 10);
-  Press(*tmux, "SPLIT ON/OFF");
+  Press(tmux, "UP 1 MHz", 10);
+  Press(tmux, "DOWN 1 MHz", 10);
+  Press(tmux, "SPLIT ON/OFF");
   ASSERT_TRUE(radio_->waitForBlocks(23)) << radio_->records("block").size() << " blocks";
-  tmux->sendKeys({"C-q"});
-  ASSERT_EQ(tmux->waitExit(), 0);
+  ASSERT_EQ(program->quit(), 0);
   ASSERT_EQ(radio_->stop(), 0);
 
   std::vector<std::string> expected = {QuarterBlock(14), QuarterBlock(14, "04")};
@@ -125,23 +113,23 @@ TEST_P(Ser2netLine, StartUpStepsAndAToggleArriveByteExactAndInOrder) {
 
 TEST_P(Ser2netLine, Ser2netStoppedAndStartedBetweenTwoPressesLosesNoBlock) {
   startSer2net(GetParam());
-  auto tmux =
-      program(ser2net_->endpoint(GetParam() == Accepter::Rfc2217At9600 ? "rfc2217" : "tcp"));
-  ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
-  Press(*tmux, "UP 1 MHz");
+  auto program =
+      this->program(ser2net_->endpoint(GetParam() == Accepter::Rfc2217At9600 ? "rfc2217" : "tcp"));
+  ASSERT_TRUE(program->started());
+  TmuxSession& tmux = program->tmux();
+  Press(tmux, "UP 1 MHz");
   // The display changes once the command is over, wire time included, so
   // ser2net goes away between two commands, not during one.
-  ASSERT_TRUE(tmux->waitForText("Frequency is  15.25  MHz"));
+  ASSERT_TRUE(tmux.waitForText("Frequency is  15.25  MHz"));
   ASSERT_TRUE(radio_->waitForBlocks(3));
 
   ser2net_->stop();
   ser2net_->start();
   ASSERT_TRUE(ser2net_->waitListening());
-  Press(*tmux, "UP 1 MHz");
-  ASSERT_TRUE(tmux->waitForText("Frequency is  16.25  MHz"));
-  ASSERT_TRUE(radio_->waitForBlocks(4)) << testing_support::joinRows(tmux->screen());
-  tmux->sendKeys({"C-q"});
-  ASSERT_EQ(tmux->waitExit(), 0);
+  Press(tmux, "UP 1 MHz");
+  ASSERT_TRUE(tmux.waitForText("Frequency is  16.25  MHz"));
+  ASSERT_TRUE(radio_->waitForBlocks(4)) << testing_support::joinRows(tmux.screen());
+  ASSERT_EQ(program->quit(), 0);
   ASSERT_EQ(radio_->stop(), 0);
 
   ExpectBlocks(*radio_, {QuarterBlock(14), QuarterBlock(14, "04"), QuarterBlock(15),
@@ -154,20 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Accepters, Ser2netLine,
 TEST_F(Ser2netTest, ASecondProgramOnAPortInUseEndsWithSer2netsWords) {
   startSer2net(Accepter::Rfc2217At9600);
   auto first = program(ser2net_->endpoint("rfc2217"));
-  ASSERT_TRUE(first->waitForText("Frequency is  14.25  MHz"));
-  ASSERT_TRUE(radio_->waitForBlocks(2));
+  ASSERT_TRUE(first->started());
 
-  auto second = programThenShell(ser2net_->endpoint("rfc2217"));
-  ASSERT_TRUE(second->waitForText("exit=255")) << testing_support::joinRows(second->screen());
-  EXPECT_TRUE(second->waitForText("Device unavailable: Port already in use"))
-      << testing_support::joinRows(second->screen());
-  EXPECT_TRUE(second->waitForText("icanon"));
+  auto second = program(ser2net_->endpoint("rfc2217"));
+  ASSERT_EQ(second->waitExit(), 255) << testing_support::joinRows(second->tmux().screen());
+  EXPECT_TRUE(second->tmux().waitForText("Device unavailable: Port already in use"))
+      << testing_support::joinRows(second->tmux().screen());
+  EXPECT_TRUE(second->leftTheTerminalAsItWas());
 
   // The first goes on undisturbed, and nothing of the second reached the radio.
-  Press(*first, "UP 1 MHz");
-  ASSERT_TRUE(first->waitForText("Frequency is  15.25  MHz"));
-  first->sendKeys({"C-q"});
-  ASSERT_EQ(first->waitExit(), 0);
+  Press(first->tmux(), "UP 1 MHz");
+  ASSERT_TRUE(first->tmux().waitForText("Frequency is  15.25  MHz"));
+  ASSERT_EQ(first->quit(), 0);
   ASSERT_EQ(radio_->stop(), 0);
   ExpectBlocks(*radio_, {QuarterBlock(14), QuarterBlock(14, "04"), QuarterBlock(15),
                          QuarterBlock(15, "04")});
@@ -180,30 +166,31 @@ TEST_F(Ser2netTest, ASecondProgramOnAPortInUseEndsWithSer2netsWords) {
 TEST_F(Ser2netTest, Ser2netGoneForGoodEndsTheStartOrTheExitWith255AndTheTerminalRestored) {
   // Never there: the first command finds no one to connect to.
   {
-    auto tmux = programThenShell("rfc2217:127.0.0.1:" + std::to_string(FreePort()));
-    ASSERT_TRUE(tmux->waitForText("exit=255")) << testing_support::joinRows(tmux->screen());
-    EXPECT_TRUE(tmux->waitForText("Device unavailable"));
-    EXPECT_TRUE(tmux->waitForText("icanon"));
+    ProgramInTmux never(Com2::Named("rfc2217:127.0.0.1:" + std::to_string(FreePort())),
+                        {.cwd = dir_.path()});
+    ASSERT_EQ(never.waitExit(), 255) << testing_support::joinRows(never.tmux().screen());
+    EXPECT_TRUE(never.tmux().waitForText("Device unavailable"));
+    EXPECT_TRUE(never.leftTheTerminalAsItWas());
   }
   // Gone after the start: the next press cannot connect again.
   startSer2net(Accepter::Rfc2217At9600);
   const std::string com2 = ser2net_->endpoint("rfc2217");
-  auto tmux = programThenShell(com2);
-  ASSERT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
+  auto program = this->program(com2);
+  ASSERT_TRUE(program->started());
+  TmuxSession& tmux = program->tmux();
   ser2net_->stop();
-  Press(*tmux, "UP 1 MHz");
-  ASSERT_TRUE(tmux->waitForText("Device I/O error (COM2 is " + com2 + ")"))
-      << testing_support::joinRows(tmux->screen());
-  tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(tmux->waitFor([](const std::vector<std::string>& rows) {
+  Press(tmux, "UP 1 MHz");
+  ASSERT_TRUE(tmux.waitForText("Device I/O error (COM2 is " + com2 + ")"))
+      << testing_support::joinRows(tmux.screen());
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
     return testing_support::joinRows(rows).find("(COM2 is") == std::string::npos;
-  })) << testing_support::joinRows(tmux->screen());
-  EXPECT_TRUE(tmux->waitForText("Frequency is  14.25  MHz"));
-  tmux->sendKeys({"C-q"});
-  ASSERT_TRUE(tmux->waitForText("exit=255")) << testing_support::joinRows(tmux->screen());
-  EXPECT_TRUE(tmux->waitForText("ft757: Device unavailable (COM2 is " + com2 + ")"));
-  EXPECT_TRUE(tmux->waitForText("ft757: the radio's dial may still be locked"));
-  EXPECT_TRUE(tmux->waitForText("icanon"));
+  })) << testing_support::joinRows(tmux.screen());
+  EXPECT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"));
+  ASSERT_EQ(program->quit(), 255) << testing_support::joinRows(tmux.screen());
+  EXPECT_TRUE(tmux.waitForText("ft757: Device unavailable (COM2 is " + com2 + ")"));
+  EXPECT_TRUE(tmux.waitForText("ft757: the radio's dial may still be locked"));
+  EXPECT_TRUE(program->leftTheTerminalAsItWas());
 }
 
 }  // namespace

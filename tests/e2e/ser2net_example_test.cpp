@@ -6,30 +6,25 @@
 // loopback only. Only what a test must change is changed: every accepter's
 // port is moved to a free one (fixed ports would meet other runs and the
 // machine's own ser2net), and the connector names the stand-in radio's line.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
+#include <sys/types.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "loopback.h"
-#include "process.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
 
 namespace {
 
@@ -70,64 +65,11 @@ std::string WithPorts(const std::string& config, const std::map<int, int>& moved
   return out.append(last, config.cend());
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-// A socket a process listens on, as the kernel's tables have it.
-struct Listener {
-  std::string address;  // "127.0.0.1", "::1", "0.0.0.0", "::"
-  bool loopback;
-};
-
-// The sockets process `pid` listens on at TCP port `port`: its own sockets
-// (the inodes behind its descriptors) found in /proc/net/tcp and tcp6.
-std::vector<Listener> ListeningSockets(pid_t pid, int port) {
-  std::set<std::string> inodes;
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    const std::string target = fs::read_symlink(fd.path(), ignored).string();
-    if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
-  }
-  std::vector<Listener> found;
-  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);  // the heading
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
-          timeout >> inode;
-      const std::size_t colon = local.find(':');
-      if (state != "0A" || !inodes.count(inode) || colon == std::string::npos ||
-          std::stoi(local.substr(colon + 1), nullptr, 16) != port)
-        continue;
-      // The address in the kernel's own words: 32-bit groups in hex, each as
-      // the machine holds it.
-      char text[INET6_ADDRSTRLEN] = "";
-      if (colon == 8) {
-        in_addr a{};
-        a.s_addr = static_cast<std::uint32_t>(std::stoul(local.substr(0, 8), nullptr, 16));
-        ::inet_ntop(AF_INET, &a, text, sizeof text);
-        found.push_back({text, (ntohl(a.s_addr) >> 24) == 127});
-      } else {
-        in6_addr a{};
-        for (int group = 0; group < 4; ++group) {
-          const auto word =
-              static_cast<std::uint32_t>(std::stoul(local.substr(8 * group, 8), nullptr, 16));
-          std::memcpy(&a.s6_addr[4 * group], &word, 4);
-        }
-        ::inet_ntop(AF_INET6, &a, text, sizeof text);
-        const bool mappedLoopback = IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127;
-        found.push_back({text, IN6_IS_ADDR_LOOPBACK(&a) || mappedLoopback});
-      }
-    }
-  }
+// The TCP sockets process `pid` listens on at `port`.
+std::vector<harness::Listener> ListeningAt(pid_t pid, int port) {
+  std::vector<harness::Listener> found;
+  for (const harness::Listener& l : harness::ListenersOf({pid}))
+    if (l.table.starts_with("tcp") && l.port == port) found.push_back(l);
   return found;
 }
 
@@ -183,22 +125,21 @@ TEST(Ser2netExample, AppendedToDebiansSampleServesTheRadioOnTheLoopbackOnly) {
   // Every connection of the file is served: ser2net took it whole.
   for (const auto& [from, to] : moved) {
     const int served = to;
-    EXPECT_TRUE(WaitFor(
-        [&] { return !ListeningSockets(ser2net.pid(), served).empty() || !ser2net.running(); }));
-    ASSERT_FALSE(ListeningSockets(ser2net.pid(), to).empty())
+    EXPECT_TRUE(harness::WaitUntil(
+        [&] { return !ListeningAt(ser2net.pid(), served).empty() || !ser2net.running(); }));
+    ASSERT_FALSE(ListeningAt(ser2net.pid(), to).empty())
         << "nothing listens for the accepter of port " << from << ": "
         << ReadFile(dir / "ser2net.err") << ReadFile(dir / "ser2net.log");
   }
   const int port = moved.at(example);
-  for (const Listener& l : ListeningSockets(ser2net.pid(), port))
+  for (const harness::Listener& l : ListeningAt(ser2net.pid(), port))
     EXPECT_TRUE(l.loopback) << "the example's port listens on " << l.address;
 
-  testing_support::TmuxSession tmux(
-      FT757_BINARY, {{"COM2", "rfc2217://localhost:" + std::to_string(port)}}, dir.str());
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz"))
-      << testing_support::joinRows(tmux.screen());
-  tmux.sendKeys({"C-q"});
-  ASSERT_EQ(tmux.waitExit(), 0);
+  testing_support::ProgramInTmux program(
+      testing_support::Com2("rfc2217://localhost:" + std::to_string(port), radio),
+      {.cwd = dir.path()});
+  ASSERT_TRUE(program.started());
+  ASSERT_EQ(program.quit(), 0);
   ASSERT_EQ(radio.stop(), 0);
 
   const char* expected[] = {"00 50 42 01 0A 0D", "00 50 42 01 04 0D", "00 50 42 01 04 0D"};

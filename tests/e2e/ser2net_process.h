@@ -13,9 +13,9 @@
 #include <ostream>
 #include <string>
 
-#include "loopback.h"
-#include "process.h"
-#include "process_watch.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/wait_until.h"
 
 namespace testing_support {
 
@@ -55,7 +55,7 @@ class Ser2net {
                                 .stderrPath = dir_ / (log + ".err")});
   }
   bool waitListening() const {
-    return WaitUntil([&] { return harness::Listening(port_); });
+    return harness::WaitUntil([&] { return harness::Listening(port_); });
   }
   void stop() {
     if (process_) process_->kill(SIGTERM);

@@ -13,9 +13,9 @@
 #include <regex>
 #include <string>
 
-#include "process.h"
-#include "pty.h"
-#include "pty_line.h"
+#include "harness/process.h"
+#include "harness/pty.h"
+#include "harness/pty_line.h"
 
 namespace {
 

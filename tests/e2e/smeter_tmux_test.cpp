@@ -3,18 +3,16 @@
 // feeds the game port: no signal where the program starts, a strong one two
 // kilohertz up, and a key back to the main window each time.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "frequency_display.h"
-#include "process.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/frequency_display.h"
+#include "support/program_in_tmux.h"
+#include "support/stand_in_radio.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -22,14 +20,6 @@ namespace fs = std::filesystem;
 using testing_support::TmuxSession;
 
 const std::string kSixteen(16, ' ');
-
-bool WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 500; ++i) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // Waits until the meter shows this bar on row 7 and this strength on row 10
 // (screen rows counted from 1).
@@ -44,13 +34,13 @@ bool ShowsMeter(TmuxSession& tmux, const std::string& bar, const std::string& st
 
 TEST(SignalMeterInTerminal, RisesWhenTheRadioIsTunedOntoASignal) {
   harness::TempDir dir("e2e-smeter");
-  const fs::path link = dir / "com2", gamePort = dir / "js0";
-  harness::Process radio({.argv = {FT757_RADIO_BINARY, "--link", link.string(), "--gameport",
-                                   gamePort.string(), "--log", (dir / "radio.log").string()}});
-  ASSERT_TRUE(WaitForFile(link));
-  TmuxSession tmux(FT757_BINARY, {{"COM2", link.string()}, {"GAMEPORT", gamePort.string()}},
-                   dir.str());
-  ASSERT_TRUE(testing_support::showsFrequency(tmux, "14.25"));
+  const fs::path gamePort = dir / "js0";
+  testing_support::StandInRadio radio(dir.path(), dir / "com2", gamePort);
+  ASSERT_TRUE(radio.waitForLink());
+  testing_support::ProgramInTmux program(
+      radio, {.env = {{"GAMEPORT", gamePort.string()}}, .cwd = dir.path()});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
 
   tmux.click(14, 50);  // "Change To QUORVEX S. Meter Window"
   // The radio's noise floor at 14.25 MHz wanders about 150.
@@ -71,9 +61,8 @@ TEST(SignalMeterInTerminal, RisesWhenTheRadioIsTunedOntoASignal) {
   tmux.sendKeys({"F1"});  // an extended key leaves as well
   ASSERT_TRUE(testing_support::showsFrequency(tmux, "14.252"));
 
-  tmux.sendKeys({"C-q"});
-  EXPECT_EQ(tmux.waitExit(), 0);
-  EXPECT_EQ(radio.kill(SIGTERM), 0);
+  EXPECT_EQ(program.quit(), 0);
+  EXPECT_EQ(radio.stop(), 0);
 }
 
 }  // namespace

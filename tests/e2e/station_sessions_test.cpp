@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "rigctld_client.h"
-#include "rigctld_fixture.h"
-#include "set_frequency_block.h"
+#include "e2e/rigctld_client.h"
+#include "support/rigctld_fixture.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

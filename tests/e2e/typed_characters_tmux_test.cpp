@@ -2,29 +2,25 @@
 // Characters beyond ASCII, typed in a UTF-8 terminal: shown as typed, kept in
 // "QSY.DAT" as typed, and read by the number reading as any other non-digit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "frequency_display.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::showsFrequency;
+using testing_support::ProgramInTmux;
 using testing_support::TmuxSession;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -40,27 +36,15 @@ bool shows(const std::vector<std::string>& rows, const std::string& text) {
 
 class TypedCharacters : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ft757-typed-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    tmux_ = std::make_unique<TmuxSession>(
-        FT757_BINARY, std::map<std::string, std::string>{{"COM2", line_.slavePath()}},
-        dir_.string());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(tmux_->waitForText("Frequency is  14.25  MHz"));
-  }
-  void TearDown() override {
-    tmux_.reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(program_.started()); }
 
   PtyLine line_;
-  fs::path dir_;
-  std::unique_ptr<TmuxSession> tmux_;
+  ProgramInTmux program_{line_};
+  const fs::path& dir_ = program_.dir();
 };
 
 TEST_F(TypedCharacters, DirectEntryRefusesALeadingEuroAndStoresATrailingOne) {
-  TmuxSession& tmux = *tmux_;
+  TmuxSession& tmux = program_.tmux();
   tmux.sendKeys({"C-d"});
   ASSERT_TRUE(tmux.waitForText(kBoxTitle));
 
@@ -86,7 +70,7 @@ TEST_F(TypedCharacters, DirectEntryRefusesALeadingEuroAndStoresATrailingOne) {
 }
 
 TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
-  TmuxSession& tmux = *tmux_;
+  TmuxSession& tmux = program_.tmux();
   // The note pad's interior starts at screen row 8, column 4; its text is four blanks.
   tmux.click(8, 10);
   tmux.sendText(kEAcute + "t" + kEAcute);
@@ -102,14 +86,10 @@ TEST_F(TypedCharacters, NotePadShowsThemAsTyped) {
 class TypedCharactersInTheCLocale : public testing::TestWithParam<const char*> {};
 
 TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
-  harness::TempDir dir("typed-c");
   PtyLine line;
-  TmuxSession tmux(
-      FT757_BINARY,
-      {{"COM2", line.slavePath()}, {"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}},
-      dir.str());
-  ASSERT_EQ(line.read(12).size(), 12u);
-  ASSERT_TRUE(tmux.waitForText("Frequency is  14.25  MHz")) << joinRows(tmux.screen());
+  ProgramInTmux program(line, {.env = {{"LANG", "C"}, {"LC_ALL", "C"}, {"TERM", GetParam()}}});
+  ASSERT_TRUE(program.started());
+  TmuxSession& tmux = program.tmux();
   tmux.sendKeys({"C-d"});
   ASSERT_TRUE(tmux.waitForText(kBoxTitle));
   tmux.sendText("14.25" + kEuro + kEAcute);
@@ -118,7 +98,7 @@ TEST_P(TypedCharactersInTheCLocale, AreStoredAsTheTerminalSentThem) {
   EXPECT_EQ(line.read(6), (Bytes{0x00, 0x50, 0x42, 0x01, 0x0A, 0x0D}));
   ASSERT_TRUE(
       tmux.waitFor([](const std::vector<std::string>& rows) { return !shows(rows, kBoxTitle); }));
-  std::ifstream in(dir / "QSY.DAT", std::ios::binary);
+  std::ifstream in(program.dir() / "QSY.DAT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "14.25\xe2\x82\xac\xc3\xa9\r\n");
 }
 

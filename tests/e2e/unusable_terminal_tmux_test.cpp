@@ -7,24 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "pty_line.h"
-#include "term_test_name.h"
-#include "tmux_session.h"
+#include "e2e/term_test_name.h"
+#include "harness/pty_line.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 using harness::PtyLine;
 using testing_support::joinRows;
-using testing_support::TmuxSession;
 
 class UnusableTerminal : public testing::TestWithParam<const char*> {};
 
 TEST_P(UnusableTerminal, IsRefusedBeforeAnythingIsSent) {
   const std::string term = GetParam();
   PtyLine line;
-  TmuxSession tmux(FT757_BINARY, {{"COM2", line.slavePath()}, {"TERM", term}});
-  EXPECT_EQ(tmux.waitExit(), 1);
-  const std::vector<std::string> rows = tmux.screen();
+  testing_support::ProgramInTmux program(line, {.env = {{"TERM", term}}});
+  EXPECT_EQ(program.waitExit(), 1);
+  const std::vector<std::string> rows = program.tmux().screen();
   std::vector<std::string> expected(25, std::string(80, ' '));
   expected[0] = "ft757: this terminal (TERM=" + term + ") cannot show the screen";
   expected[0].resize(80, ' ');

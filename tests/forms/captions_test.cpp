@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "forms/form_state.h"
-#include "forms_driver.h"
-#include "forms_probe.h"
+#include "support/forms_driver.h"
+#include "support/forms_probe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "forms_driver.h"
-#include "small_form.h"
+#include "support/forms_driver.h"
+#include "support/small_form.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "forms_driver.h"
 #include "platform/failures/failure.h"
 #include "platform/terminal/keys.h"
+#include "support/forms_driver.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "forms_driver.h"
-#include "forms_probe.h"
-#include "golden_screen.h"
 #include "memory/memory_controls.h"
 #include "memory/memory_layout.h"
 #include "shell/ft757_layout.h"
+#include "support/forms_driver.h"
+#include "support/forms_probe.h"
+#include "support/golden_screen.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "forms_driver.h"
-#include "forms_probe.h"
+#include "support/forms_driver.h"
+#include "support/forms_probe.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "forms_driver.h"
-#include "forms_probe.h"
 #include "platform/failures/failure.h"
 #include "platform/screen/speaker.h"
-#include "small_form.h"
+#include "support/forms_driver.h"
+#include "support/forms_probe.h"
+#include "support/small_form.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "forms_driver.h"
-#include "forms_probe.h"
 #include "platform/terminal/keys.h"
 #include "shell/ft757_layout.h"
+#include "support/forms_driver.h"
+#include "support/forms_probe.h"
 
 namespace {
 

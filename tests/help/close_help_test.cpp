@@ -7,15 +7,15 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
-#include "expected_panels.h"
-#include "golden_screen.h"
-#include "help_panel_fixture.h"
+#include "help/expected_panels.h"
+#include "help/help_panel_fixture.h"
+#include "support/golden_screen.h"
 
 namespace {
 
-using help_test::Framed;
-using help_test::HelpPanelTest;
 using testing_support::Bytes;
+using testing_support::Framed;
+using testing_support::HelpPanelTest;
 
 class CloseHelp : public HelpPanelTest {
  protected:
@@ -64,7 +64,7 @@ TEST_F(CloseHelp, ThePanelShownAgainStartsCleared) {
   closeHelp();
   choose(ft757_form::menKBDHLP);
   // Row 13 no longer keeps the t that "General" left there.
-  EXPECT_EQ(topicRows(), Framed(help_test::kFreqViaKeyboard));
+  EXPECT_EQ(topicRows(), Framed(testing_support::kFreqViaKeyboard));
   EXPECT_EQ(driver_.text(21, 35, 5), "CLOSE");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace help_test {
+namespace testing_support {
 
 // The rows between the bars of a framed text (one row per line).
 inline std::vector<std::string> Framed(const std::string& text) {
@@ -130,4 +130,4 @@ inline const char* const kAbout = R"(
 | for more info see the manual.         |
 )";
 
-}  // namespace help_test
+}  // namespace testing_support

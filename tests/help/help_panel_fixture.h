@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
-namespace help_test {
+namespace testing_support {
 
 // The help panel's interior, maximised: row 0 is screen row 3, column 0 is
 // screen column 2. It is 39 columns wide.
@@ -44,4 +44,4 @@ class HelpPanelTest : public testing_support::MainWindowTest {
   }
 };
 
-}  // namespace help_test
+}  // namespace testing_support

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
-#include "expected_panels.h"
-#include "golden_screen.h"
-#include "help_panel_fixture.h"
+#include "help/expected_panels.h"
+#include "help/help_panel_fixture.h"
+#include "support/golden_screen.h"
 
 namespace {
 
-using help_test::Framed;
-using help_test::HelpPanelTest;
+using testing_support::Framed;
+using testing_support::HelpPanelTest;
 
-const std::string kBlankRow(help_test::kPanelWidth, ' ');
+const std::string kBlankRow(testing_support::kPanelWidth, ' ');
 
 struct TopicCase {
   const char* item;
@@ -37,15 +37,15 @@ TEST_P(EachTopic, ShowsItsFifteenLinesFromRowOneOverTheHiddenMainPanel) {
   EXPECT_EQ(panelRow(16), kBlankRow);
   // Black on grey, the panel's own colours.
   for (int r = 0; r <= 16; ++r)
-    for (int c = 0; c < help_test::kPanelWidth; ++c) {
+    for (int c = 0; c < testing_support::kPanelWidth; ++c) {
       ASSERT_EQ(panelCell(r, c).fg, 0) << r << "," << c;
       ASSERT_EQ(panelCell(r, c).bg, 7) << r << "," << c;
     }
   // The main panel and everything in it is gone: right of the help panel
   // only the form's background shows.
   for (int r = 2; r <= 23; ++r)
-    EXPECT_EQ(driver_.text(r, help_test::kRightOfPanel, 78 - help_test::kRightOfPanel),
-              std::string(size_t(78 - help_test::kRightOfPanel), ' '))
+    EXPECT_EQ(driver_.text(r, testing_support::kRightOfPanel, 78 - testing_support::kRightOfPanel),
+              std::string(size_t(78 - testing_support::kRightOfPanel), ' '))
         << "row " << r;
   EXPECT_EQ(driver_.text(21, 35, 5), "CLOSE");
   // A topic is only text: nothing goes to the radio.
@@ -54,12 +54,12 @@ TEST_P(EachTopic, ShowsItsFifteenLinesFromRowOneOverTheHiddenMainPanel) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnAFreshPanel, EachTopic,
-    ::testing::Values(TopicCase{ft757_form::menKBDHLP, help_test::kFreqViaKeyboard},
-                      TopicCase{ft757_form::memSTEPFREQHLP, help_test::kSteppedFreqControl},
-                      TopicCase{ft757_form::memMEMORYHLP, help_test::kMemoryControl},
-                      TopicCase{ft757_form::memTOGGLEHLP, help_test::kToggleSwitches},
-                      TopicCase{ft757_form::memGENNRALHLP, help_test::kGeneral},
-                      TopicCase{ft757_form::menABOUT, help_test::kAbout}),
+    ::testing::Values(TopicCase{ft757_form::menKBDHLP, testing_support::kFreqViaKeyboard},
+                      TopicCase{ft757_form::memSTEPFREQHLP, testing_support::kSteppedFreqControl},
+                      TopicCase{ft757_form::memMEMORYHLP, testing_support::kMemoryControl},
+                      TopicCase{ft757_form::memTOGGLEHLP, testing_support::kToggleSwitches},
+                      TopicCase{ft757_form::memGENNRALHLP, testing_support::kGeneral},
+                      TopicCase{ft757_form::menABOUT, testing_support::kAbout}),
     [](const auto& info) { return std::string(info.param.item); });
 
 TEST_F(HelpPanelTest, TheWholeScreenWithGeneralShowing) {
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         OverCase{"GeneralThenFreqViaKeyboard",
                  ft757_form::memGENNRALHLP,
                  ft757_form::menKBDHLP,
-                 help_test::kFreqViaKeyboard,
+                 testing_support::kFreqViaKeyboard,
                  {{13, "|                                      t|"}}},
         OverCase{"ToggleSwitchesThenFreqViaKeyboard",
                  ft757_form::memTOGGLEHLP,
                  ft757_form::menKBDHLP,
-                 help_test::kFreqViaKeyboard,
+                 testing_support::kFreqViaKeyboard,
                  {{11, "|                                      h|"},
                   {12, "|                                      h|"},
                   {13, "|                                      e|"},
@@ -113,72 +113,73 @@ INSTANTIATE_TEST_SUITE_P(
         OverCase{"FreqViaKeyboardThenAbout",
                  ft757_form::menKBDHLP,
                  ft757_form::menABOUT,
-                 help_test::kAbout,
+                 testing_support::kAbout,
                  {{7, "| suitable converter/interface.ile' or  |"}}},
         OverCase{"SteppedFreqControlThenAbout",
                  ft757_form::memSTEPFREQHLP,
                  ft757_form::menABOUT,
-                 help_test::kAbout,
+                 testing_support::kAbout,
                  {{7, "| suitable converter/interface.mmands   |"}}},
         OverCase{"ToggleSwitchesThenAbout",
                  ft757_form::memTOGGLEHLP,
                  ft757_form::menABOUT,
-                 help_test::kAbout,
+                 testing_support::kAbout,
                  {{7, "| suitable converter/interface.on  or of|"}}},
         OverCase{"GeneralThenAbout",
                  ft757_form::memGENNRALHLP,
                  ft757_form::menABOUT,
-                 help_test::kAbout,
+                 testing_support::kAbout,
                  {{7, "| suitable converter/interface.C.A.T.   |"}}},
         OverCase{"MemoryControlThenAbout",
                  ft757_form::memMEMORYHLP,
                  ft757_form::menABOUT,
-                 help_test::kAbout,
+                 testing_support::kAbout,
                  {}},
         // Lines of the panel's width or more, and blank lines of that width
         // below a short text, cover everything of the topic before.
         OverCase{"ToggleSwitchesThenSteppedFreqControl",
                  ft757_form::memTOGGLEHLP,
                  ft757_form::memSTEPFREQHLP,
-                 help_test::kSteppedFreqControl,
+                 testing_support::kSteppedFreqControl,
                  {}},
         OverCase{"FreqViaKeyboardThenMemoryControl",
                  ft757_form::menKBDHLP,
                  ft757_form::memMEMORYHLP,
-                 help_test::kMemoryControl,
+                 testing_support::kMemoryControl,
                  {}},
         OverCase{"AboutThenGeneral",
                  ft757_form::menABOUT,
                  ft757_form::memGENNRALHLP,
-                 help_test::kGeneral,
+                 testing_support::kGeneral,
                  {}},
         // The same topic twice: the same lines in the same places.
         OverCase{"FreqViaKeyboardTwice",
                  ft757_form::menKBDHLP,
                  ft757_form::menKBDHLP,
-                 help_test::kFreqViaKeyboard,
+                 testing_support::kFreqViaKeyboard,
                  {}},
         OverCase{"SteppedFreqControlTwice",
                  ft757_form::memSTEPFREQHLP,
                  ft757_form::memSTEPFREQHLP,
-                 help_test::kSteppedFreqControl,
+                 testing_support::kSteppedFreqControl,
                  {}},
         OverCase{"MemoryControlTwice",
                  ft757_form::memMEMORYHLP,
                  ft757_form::memMEMORYHLP,
-                 help_test::kMemoryControl,
+                 testing_support::kMemoryControl,
                  {}},
         OverCase{"ToggleSwitchesTwice",
                  ft757_form::memTOGGLEHLP,
                  ft757_form::memTOGGLEHLP,
-                 help_test::kToggleSwitches,
+                 testing_support::kToggleSwitches,
                  {}},
         OverCase{"GeneralTwice",
                  ft757_form::memGENNRALHLP,
                  ft757_form::memGENNRALHLP,
-                 help_test::kGeneral,
+                 testing_support::kGeneral,
                  {}},
-        OverCase{"AboutTwice", ft757_form::menABOUT, ft757_form::menABOUT, help_test::kAbout, {}}),
+        OverCase{
+            "AboutTwice", ft757_form::menABOUT, ft757_form::menABOUT, testing_support::kAbout, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An input box over the panel leaves its place blank when it closes; the
@@ -195,14 +196,14 @@ TEST_F(HelpPanelTest, GivingThePanelTheFocusPrintsTheCurrentTopicAgain) {
   };
   choose(ft757_form::memGENNRALHLP);  // the panel takes the focus as it shows
   enterFrequency();
-  EXPECT_EQ(topicRows(), Framed(help_test::kGeneral)) << "the focus back on the panel";
+  EXPECT_EQ(topicRows(), Framed(testing_support::kGeneral)) << "the focus back on the panel";
 
   driver_.key(platform::Key::Tab);  // CLOSE HELP
   enterFrequency();
   ASSERT_EQ(panelRow(2), " 1 only! & will                        ");
-  driver_.clickCell(help_test::kPanelRow, help_test::kPanelColumn + 10);
+  driver_.clickCell(testing_support::kPanelRow, testing_support::kPanelColumn + 10);
   driver_.run();
-  EXPECT_EQ(topicRows(), Framed(help_test::kGeneral));
+  EXPECT_EQ(topicRows(), Framed(testing_support::kGeneral));
   EXPECT_EQ(panelRow(0), kBlankRow);
 }
 

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both manual pages render without a warning, and each describes every option
 # its program's --help lists. ft757(1) has the synopsis --help has, a KEYS
-# section for every screen and every Ctrl key of the menus, the device map's
-# files, a TROUBLESHOOTING section for every message the program can leave on
-# the terminal, and names the documentation's directory (not a file in it,
-# whose name compression may change) under the prefix the build was
-# configured for. --help sends its reader to the page.
+# section for every screen and every Ctrl key of the menus (MENU_KEYS lists
+# them from the layout the program is built with), the device map's files, a
+# TROUBLESHOOTING section for every message the program can leave on the
+# terminal, and names the documentation's directory (not a file in it, whose
+# name compression may change) under the prefix the build was configured
+# for. --help sends its reader to the page.
 set -euo pipefail
 export LC_ALL=C.UTF-8 MANWIDTH=80
 status=0
@@ -47,9 +48,10 @@ keys=$(section KEYS)
 for screen in 'Main window and memory window' 'Input boxes' 'Signal meter' 'Band scan' 'Mouse'; do
   grep -qx "   $screen" <<<"$keys" || fail "KEYS has no part for $screen"
 done
-# Every Ctrl key the menus show, as the main window's layout has them.
-shortcuts=$(grep -oE '\\tCtrl\+[A-Z]"' "$SOURCE_DIR/src/shell/ft757_layout.cpp" | grep -oE 'Ctrl\+[A-Z]')
-[ -n "$shortcuts" ] || fail "no Ctrl keys read from the main window's layout"
+# Every Ctrl key the menus show and answer to, as the layout the program is
+# built with has them.
+shortcuts=$("$MENU_KEYS") || fail "the menus' keys are not the ones their captions show"
+[ -n "$shortcuts" ] || fail "no Ctrl keys in the main window's menus"
 for key in $shortcuts; do
   grep -qE "^ +${key/+/\\+}( |$)" <<<"$keys" || fail "KEYS does not describe $key"
 done

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "expect_failure.h"
+#include "harness/temp_dir.h"
 #include "memory/memory_file.h"
-#include "memory_window_fixture.h"
-#include "piece_writer.h"
+#include "memory/memory_window_fixture.h"
 #include "platform/failures/failure.h"
-#include "temp_dir.h"
+#include "support/expect_failure.h"
+#include "support/piece_writer.h"
 
 namespace {
 

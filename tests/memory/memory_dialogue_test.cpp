@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
-#include "memory_window_fixture.h"
-#include "permission_checks.h"
+#include "memory/memory_window_fixture.h"
 #include "platform/failures/failure.h"
+#include "support/file_size_limit.h"
+#include "support/permission_checks.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "expect_failure.h"
-#include "memory_window_fixture.h"
-#include "permission_checks.h"
+#include "harness/temp_dir.h"
+#include "memory/memory_window_fixture.h"
 #include "platform/failures/failure.h"
-#include "temp_dir.h"
+#include "support/expect_failure.h"
+#include "support/permission_checks.h"
 
 namespace {
 

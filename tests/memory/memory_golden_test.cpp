@@ -5,8 +5,8 @@
 // alone), or both by turns.
 #include <gtest/gtest.h>
 
-#include "golden_screen.h"
-#include "memory_window_fixture.h"
+#include "memory/memory_window_fixture.h"
+#include "support/golden_screen.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "memory_window_fixture.h"
+#include "memory/memory_window_fixture.h"
 
 namespace {
 

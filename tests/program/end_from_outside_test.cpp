@@ -12,8 +12,8 @@
 #include <string>
 
 #include "cat/ft757_controls.h"
-#include "main_window_fixture.h"
 #include "platform/failures/failure.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 

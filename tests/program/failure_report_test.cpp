@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "environment.h"
-#include "in_child.h"
-#include "temp_dir.h"
+#include "harness/temp_dir.h"
+#include "support/environment.h"
+#include "support/in_child.h"
 
 namespace program {
 namespace {

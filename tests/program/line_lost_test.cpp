@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "file_size_limit.h"
-#include "program_driver.h"
-#include "pty_line.h"
-#include "pullable_pty.h"
+#include "harness/pty_line.h"
+#include "harness/pullable_pty.h"
+#include "harness/temp_dir.h"
 #include "shell/main_window.h"
-#include "temp_dir.h"
+#include "support/file_size_limit.h"
+#include "support/program_driver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bcd_frequency.h"
+#include "radio/bcd_frequency.h"
 
 namespace {
 

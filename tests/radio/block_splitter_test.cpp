@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "block_splitter.h"
+#include "radio/block_splitter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "line_settings.h"
+#include "radio/line_settings.h"
 
 namespace {
 

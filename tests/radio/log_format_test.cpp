@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json_log.h"
-#include "log_text.h"
-#include "readable_log.h"
-#include "receiver.h"
+#include "radio/json_log.h"
+#include "radio/log_text.h"
+#include "radio/readable_log.h"
+#include "radio/receiver.h"
 
 namespace {
 

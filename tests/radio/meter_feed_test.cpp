@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json.h"
-#include "process.h"
-#include "process_watch.h"
-#include "temp_dir.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "support/json.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 bool WaitUntil(const std::function<bool()>& ready) {
-  return testing_support::WaitUntil(ready, std::chrono::seconds(20));
+  return harness::WaitUntil(ready, std::chrono::seconds(20));
 }
 
 int CountOf(const js_event& e) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options.h"
+#include "radio/options.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json.h"
-#include "process.h"
-#include "process_watch.h"
-#include "temp_dir.h"
+#include "harness/process.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "support/json.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Polls until `ready` holds; false when the patience runs out.
 bool WaitUntil(const std::function<bool()>& ready) {
-  return testing_support::WaitUntil(ready, kPatience);
+  return harness::WaitUntil(ready, kPatience);
 }
 
 // Sends like the program: open for output, set the line, write, drain, close.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "receiver.h"
+#include "radio/receiver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in radio's S-meter: the reading at a frequency, as game-port counts.
-#include "signal_model.h"
+#include "radio/signal_model.h"
 
 #include <gtest/gtest.h>
 

@@ -9,25 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_station.h"
+
 namespace {
 
 using rigctl::respond;
 using rigctl::Station;
-
-class RecordingStation : public Station {
- public:
-  std::optional<long> frequencyHz() override { return hz; }
-  SetResult setFrequencyHz(long value) override {
-    sets.push_back(value);
-    if (result == SetResult::Done) hz = value;
-    return result;
-  }
-  std::optional<rigctl::DeclaredMode> declaredMode() override { return mode; }
-  std::optional<long> hz = 14250000;
-  SetResult result = SetResult::Done;
-  std::vector<long> sets;
-  std::optional<rigctl::DeclaredMode> mode;
-};
+using testing_support::RecordingStation;
 
 struct Case {
   const char* name;

@@ -16,18 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "served_peers.h"
+#include "rigctl/served_peers.h"
+#include "support/recording_station.h"
 
 namespace {
 
 using testing_support::Peer;
+using testing_support::RecordingStation;
 using testing_support::Sources;
-
-class FixedStation : public rigctl::Station {
- public:
-  std::optional<long> frequencyHz() override { return 14250000; }
-  SetResult setFrequencyHz(long) override { return SetResult::Done; }
-};
 
 TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
   int pair[2];
@@ -38,7 +34,7 @@ TEST(Server, AQuitIsAnsweredAfterEveryAnswerStillOwed) {
   ASSERT_EQ(::fcntl(served, F_SETFL, ::fcntl(served, F_GETFL) | O_NONBLOCK), 0);
 
   Sources sources;
-  FixedStation station;
+  RecordingStation station;
   rigctl::Server server(sources, nullptr, station);
   server.adopt(std::make_unique<platform::StreamSocket>(served));
 
@@ -96,7 +92,7 @@ class Places : public ::testing::Test {
   }
 
   Sources sources;
-  FixedStation station;
+  RecordingStation station;
   Clock::time_point now{};
   rigctl::Server server{sources, nullptr, station, [this] { return now; }};
   std::vector<std::unique_ptr<Peer>> peers;

@@ -14,29 +14,13 @@
 #include <vector>
 
 #include "rigctl/rigctl_server.h"
-#include "served_peers.h"
+#include "rigctl/served_peers.h"
+#include "support/recording_station.h"
 
 namespace {
 
 using testing_support::Peer;
 using SetResult = rigctl::Station::SetResult;
-
-// A radio's line as the daemon sees it: every set sent, in order, what
-// became of each, and what the test makes happen while one is on the line.
-class Line : public rigctl::Station {
- public:
-  std::optional<long> frequencyHz() override { return lastSent; }
-  SetResult setFrequencyHz(long hz) override {
-    sent.push_back(hz);
-    if (duringBlock) duringBlock();
-    if (result == SetResult::Done) lastSent = hz;
-    return result;
-  }
-  std::vector<long> sent;
-  std::optional<long> lastSent = 14250000;
-  SetResult result = SetResult::Done;
-  std::function<void()> duringBlock;
-};
 
 class Sets : public ::testing::Test {
  protected:
@@ -52,7 +36,8 @@ class Sets : public ::testing::Test {
   }
 
   testing_support::Sources sources;
-  Line line;
+  // The radio's line as the daemon sees it: every set sent, in order.
+  testing_support::RecordingStation line;
   rigctl::Server server{sources, nullptr, line};
   std::vector<std::unique_ptr<Peer>> peers;
 };
@@ -87,13 +72,13 @@ TEST_F(Sets, TheNewestSetOfThoseInARowGoesOutAndEveryRequestIsAnsweredInTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    line.sent.clear();
+    line.sets.clear();
     line.result = c.result;
-    line.lastSent = 14250000;
+    line.hz = 14250000;
     Peer& client = connect();
     ASSERT_TRUE(client.say(sent));
     settle();
-    EXPECT_EQ(line.sent, c.blocks);
+    EXPECT_EQ(line.sets, c.blocks);
     EXPECT_EQ(client.heard(), c.answers);
     EXPECT_TRUE(client.closed());  // after its quit
   }
@@ -109,7 +94,7 @@ TEST_F(Sets, ANewerSetFromAnyClientTakesThePlaceOfTheOneWaiting) {
   ASSERT_TRUE(b.say("F 14074000\nf\n"));
   ASSERT_TRUE(c.say("+F 21074000\n"));
   settle();
-  EXPECT_EQ(line.sent, (std::vector<long>{21074000}));
+  EXPECT_EQ(line.sets, (std::vector<long>{21074000}));
   EXPECT_EQ(a.heard(), "RPRT 0\n");
   EXPECT_EQ(b.heard(), "RPRT 0\n21074000\n");
   EXPECT_EQ(c.heard(), "set_freq: 21074000\nRPRT 0\n");
@@ -125,8 +110,8 @@ TEST_F(Sets, SetsThatComeWhileABlockIsOnTheLineWaitAndTheNewestFollowsIt) {
   Peer& a = connect();
   Peer& b = connect();
   Peer& reader = connect();
-  line.duringBlock = [&] {
-    if (line.sent.size() > 1) return;  // the first block only
+  line.duringSet = [&] {
+    if (line.sets.size() > 1) return;  // the first block only
     ASSERT_TRUE(a.say("F 7100000\nF 7200000\n"));
     ASSERT_TRUE(b.say("F 7300000\n"));
     ASSERT_TRUE(reader.say("f\n"));
@@ -134,7 +119,7 @@ TEST_F(Sets, SetsThatComeWhileABlockIsOnTheLineWaitAndTheNewestFollowsIt) {
   ASSERT_TRUE(a.say("F 7000000\n"));
   settle();
   // a is read before b at every wake.
-  EXPECT_EQ(line.sent, (std::vector<long>{7000000, 7300000}));
+  EXPECT_EQ(line.sets, (std::vector<long>{7000000, 7300000}));
   EXPECT_EQ(a.heard(), "RPRT 0\nRPRT 0\nRPRT 0\n");
   EXPECT_EQ(b.heard(), "RPRT 0\n");
   EXPECT_EQ(reader.heard(), "7000000\n");
@@ -155,14 +140,14 @@ TEST_F(Sets, WhenTheBlockFailsEverySetThatWaitedForItIsAnIoError) {
   ASSERT_TRUE(flood.say(sets + "f\n"));
   ASSERT_TRUE(other.say("+F 3573000\n"));
   settle();
-  EXPECT_EQ(line.sent, (std::vector<long>{3573000}));
+  EXPECT_EQ(line.sets, (std::vector<long>{3573000}));
   EXPECT_EQ(flood.heard(), failed + "14250000\n");
   EXPECT_EQ(other.heard(), "set_freq: 3573000\nRPRT -6\n");
 
   line.result = SetResult::Done;
   ASSERT_TRUE(other.say("F 3573000\nf\n"));
   settle();
-  EXPECT_EQ(line.sent, (std::vector<long>{3573000, 3573000}));
+  EXPECT_EQ(line.sets, (std::vector<long>{3573000, 3573000}));
   EXPECT_EQ(other.heard(), "RPRT 0\n3573000\n");
 }
 
@@ -177,13 +162,13 @@ TEST_F(Sets, AFlooderThatClosesLeavesOneBlockBehindAndAHalfClosedClientIsAnswere
   ::close(flood.mine);
   flood.mine = -1;
   settle();
-  EXPECT_EQ(line.sent, (std::vector<long>{7049990}));
+  EXPECT_EQ(line.sets, (std::vector<long>{7049990}));
 
   Peer& done = connect();
   ASSERT_TRUE(done.say("F 14074000\nf\n"));
   ASSERT_EQ(::shutdown(done.mine, SHUT_WR), 0);
   settle();
-  EXPECT_EQ(line.sent, (std::vector<long>{7049990, 14074000}));
+  EXPECT_EQ(line.sets, (std::vector<long>{7049990, 14074000}));
   EXPECT_EQ(done.heard(), "RPRT 0\n14074000\n");
   EXPECT_TRUE(done.closed());
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "band_scan_fixture.h"
+#include "scan/band_scan_fixture.h"
 
 namespace {
 

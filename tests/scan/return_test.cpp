@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "band_scan_fixture.h"
 #include "cat/ft757_controls.h"
 #include "platform/failures/failure.h"
+#include "scan/band_scan_fixture.h"
 
 namespace {
 

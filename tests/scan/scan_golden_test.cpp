@@ -4,8 +4,8 @@
 // the first one left.
 #include <gtest/gtest.h>
 
-#include "band_scan_fixture.h"
-#include "golden_screen.h"
+#include "scan/band_scan_fixture.h"
+#include "support/golden_screen.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "band_scan_fixture.h"
 #include "platform/terminal/keys.h"
+#include "scan/band_scan_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orca_log.h"
+#include "harness/orca_log.h"
 
 namespace {
 

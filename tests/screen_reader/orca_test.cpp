@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop_session.h"
-#include "orca.h"
-#include "process_tree.h"
-#include "stand_in_radio.h"
-#include "temp_dir.h"
-#include "terminal_window.h"
+#include "harness/desktop_session.h"
+#include "harness/orca.h"
+#include "harness/process_tree.h"
+#include "harness/temp_dir.h"
+#include "screen_reader/terminal_window.h"
+#include "support/stand_in_radio.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class OrcaOnTheProgram : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(radio_.waitForLink());
     const std::size_t start = orca_.log().events().size();
-    terminal_ = std::make_unique<screen_reader::TerminalWindow>(desktop_, radio_.link());
+    terminal_ = std::make_unique<testing_support::TerminalWindow>(desktop_, radio_.link());
     ASSERT_TRUE(radio_.waitForBlocks(2)) << "the program did not start on the radio";
     // Keys that come before Orca has turned to the terminal go unsaid.
     ASSERT_TRUE(orca_.log().waitFor(
@@ -97,7 +97,7 @@ class OrcaOnTheProgram : public ::testing::Test {
   harness::DesktopSession desktop_{dir_.path()};
   harness::Orca orca_{desktop_};
   testing_support::StandInRadio radio_{dir_.path()};
-  std::unique_ptr<screen_reader::TerminalWindow> terminal_;
+  std::unique_ptr<testing_support::TerminalWindow> terminal_;
 };
 
 // What the user hears of the main window: each control as Tab reaches it,

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "loopback.h"
-#include "process.h"
-#include "process_tree.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "harness/loopback.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/pty.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "support/test_devices.h"
 
 namespace {
 
@@ -61,6 +61,18 @@ struct Listed {
   const char* found;  // the end of the line reported; nullptr: none
 };
 
+// The four socket tables in `dir`, the socket's line in the one the case names.
+void WriteTables(const std::filesystem::path& dir, const Listed& c, const OwnSocket& socket) {
+  for (const char* table : {"tcp", "tcp6", "udp", "udp6"}) {
+    std::ofstream out(dir / table);
+    out << kHeading;
+    if (std::string(table) == c.table)
+      out << "   0: " << c.local << " 00000000:0000 " << c.state
+          << " 00000000:00000000 00:00000000 00000000  1000        0 " << socket.inode()
+          << " 1 0000000000000000 100 0 0 10 0\n";
+  }
+}
+
 TEST(ListeningBeyondLoopback, NamesWhatListensOnAnyAddressButLoopback) {
   const Listed cases[] = {
       {"tcp", "00000000:1998", "0A", ": tcp 0.0.0.0:6552"},
@@ -79,14 +91,7 @@ TEST(ListeningBeyondLoopback, NamesWhatListensOnAnyAddressButLoopback) {
   const OwnSocket socket;
   harness::TempDir dir("process-tree");
   for (const Listed& c : cases) {
-    for (const char* table : {"tcp", "tcp6", "udp", "udp6"}) {
-      std::ofstream out(dir / table);
-      out << kHeading;
-      if (std::string(table) == c.table)
-        out << "   0: " << c.local << " 00000000:0000 " << c.state
-            << " 00000000:00000000 00:00000000 00000000  1000        0 " << socket.inode()
-            << " 1 0000000000000000 100 0 0 10 0\n";
-    }
+    WriteTables(dir.path(), c, socket);
     const auto found = harness::ListeningBeyondLoopback({::getpid()}, dir.path());
     if (c.found) {
       EXPECT_THAT(found, ElementsAre(EndsWith(c.found))) << c.table << " " << c.local;
@@ -98,14 +103,50 @@ TEST(ListeningBeyondLoopback, NamesWhatListensOnAnyAddressButLoopback) {
   EXPECT_THAT(harness::ListeningBeyondLoopback({::getpid()}), IsEmpty());
 }
 
+// Loopback too, each listener with its holder, its table, its address, its
+// port and whether the address is loopback's; a connected socket is none.
+TEST(ListenersOf, GivesEachWithItsAddressAndPort) {
+  const struct {
+    Listed listed;
+    const char* address;  // nullptr: no listener
+    int port;
+    bool loopback;
+  } cases[] = {
+      {{"tcp", "0100007F:1998", "0A", nullptr}, "127.0.0.1", 6552, true},
+      {{"tcp", "00000000:1998", "0A", nullptr}, "0.0.0.0", 6552, false},
+      {{"tcp6", "00000000000000000000000001000000:0FCE", "0A", nullptr},
+       "[0:0:0:0:0:0:0:1]",
+       4046,
+       true},
+      {{"udp", "0100000A:14E9", "07", nullptr}, "10.0.0.1", 5353, false},
+      {{"tcp", "0100007F:1998", "01", nullptr}, nullptr, 0, false},
+  };
+  const OwnSocket socket;
+  harness::TempDir dir("listeners");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.listed.table) + " " + c.listed.local);
+    WriteTables(dir.path(), c.listed, socket);
+    const std::vector<harness::Listener> found = harness::ListenersOf({::getpid()}, dir.path());
+    if (!c.address) {
+      EXPECT_THAT(found, IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].holder.substr(found[0].holder.rfind(' ') + 1), std::to_string(::getpid()));
+    EXPECT_EQ(found[0].table, c.listed.table);
+    EXPECT_EQ(found[0].address, c.address);
+    EXPECT_EQ(found[0].port, c.port);
+    EXPECT_EQ(found[0].loopback, c.loopback);
+  }
+}
+
 TEST(DeviceNodesHeld, NamesADeviceButNotNullOrATerminal) {
   const std::string full = testing_support::TestDevices().full;
   harness::Pty pty;
   harness::Process onTerminal({.argv = {"sleep", "60"}, .terminal = pty.slavePath()});
   harness::Process holdingFull({.argv = {"sh", "-c", "exec sleep 60 <\"$0\"", full}});
   // Until the shell has opened the device and become sleep.
-  ASSERT_TRUE(
-      testing_support::WaitUntil([&] { return harness::ProgramOf(holdingFull.pid()) == "sleep"; }));
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::ProgramOf(holdingFull.pid()) == "sleep"; }));
   EXPECT_THAT(harness::DeviceNodesHeld({onTerminal.pid()}), IsEmpty());
   EXPECT_THAT(harness::DeviceNodesHeld({holdingFull.pid()}), ElementsAre(EndsWith(": " + full)));
   onTerminal.kill(SIGTERM);

@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "desktop_session.h"
-#include "process.h"
+#include "harness/desktop_session.h"
+#include "harness/process.h"
 
-namespace screen_reader {
+namespace testing_support {
 
 class TerminalWindow {
  public:
@@ -84,4 +84,4 @@ class TerminalWindow {
   std::unique_ptr<harness::Process> terminal_;
 };
 
-}  // namespace screen_reader
+}  // namespace testing_support

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "golden_screen.h"
+#include "support/golden_screen.h"
 
 namespace {
 

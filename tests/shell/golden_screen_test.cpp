@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "golden_screen.h"
-#include "main_window_fixture.h"
+#include "support/golden_screen.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cat/ft757_controls.h"
-#include "main_window_fixture.h"
 #include "platform/terminal/keys.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
-#include "program_driver.h"
-#include "scripted_terminal.h"
+#include "support/program_driver.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "cat/ft757_controls.h"
-#include "golden_screen.h"
-#include "program_driver.h"
+#include "harness/stick_fifo.h"
 #include "shell/main_window.h"
-#include "stick_fifo.h"
+#include "support/golden_screen.h"
+#include "support/program_driver.h"
 
 namespace {
 

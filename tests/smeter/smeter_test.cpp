@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/stick_fifo.h"
 #include "platform/game_port/game_port.h"
 #include "platform/screen/console.h"
 #include "platform/screen/speaker.h"
 #include "platform/screen/text_screen.h"
 #include "platform/terminal/keys.h"
-#include "scripted_terminal.h"
-#include "stick_fifo.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

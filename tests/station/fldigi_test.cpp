@@ -15,18 +15,19 @@
 #include <thread>
 #include <vector>
 
-#include "fldigi_settings.h"
-#include "process.h"
-#include "set_frequency_block.h"
-#include "station_fixture.h"
-#include "xmlrpc.h"
+#include "harness/fldigi_settings.h"
+#include "harness/process.h"
+#include "harness/xmlrpc.h"
+#include "station/station_fixture.h"
+#include "support/frequency_display.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::SetBlock;
 
-class FldigiAgainstTheProgram : public station::StationFixture {
+class FldigiAgainstTheProgram : public testing_support::StationFixture {
  protected:
   FldigiAgainstTheProgram() : StationFixture("station-fldigi") {}
 
@@ -36,7 +37,7 @@ class FldigiAgainstTheProgram : public station::StationFixture {
     const std::filesystem::path home = dir_ / "home", fldigiHome = dir_ / "fldigi";
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(fldigiHome / ".fldigi");
-    std::ofstream(fldigiHome / ".fldigi" / "fldigi_def.xml") << harness::FldigiSettings(rigPort_);
+    std::ofstream(fldigiHome / ".fldigi" / "fldigi_def.xml") << harness::FldigiSettings(port_);
     fldigi_ = std::make_unique<harness::Process>(harness::ProcessOptions{
         .argv = harness::FldigiArgs(fldigiHome.string(), rpcPort_),
         .env = {{"HOME", home.string()}, {"DISPLAY", x_->name()}, {"TMPDIR", dir_.str()}},
@@ -73,22 +74,22 @@ TEST_F(FldigiAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadio) {
   ASSERT_TRUE(fldigiShows(14250000)) << fldigiDial();
   EXPECT_EQ(x_->dialogsShowing(), std::vector<std::string>{});
 
-  tmux_->click(8, 46);  // "UP 1 KHz"
+  tmux().click(8, 46);  // "UP 1 KHz"
   EXPECT_EQ(line_.read(6), SetBlock(14251000));
   EXPECT_TRUE(fldigiShows(14251000, 20s)) << fldigiDial();
 
   ASSERT_TRUE(harness::SetFldigiFrequency(rpcPort_, 7074000));
   EXPECT_EQ(line_.read(6, 20s), SetBlock(7074000));
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "7.074"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "7.074"));
 
-  tmux_->click(20, 57);  // "Memory Window"
-  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
+  tmux().click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux().waitForText("Make New Memory File"));
   ASSERT_TRUE(harness::SetFldigiFrequency(rpcPort_, 3573000));
   EXPECT_EQ(line_.read(6, 20s), SetBlock(3573000));
   EXPECT_TRUE(fldigiShows(3573000, 20s)) << fldigiDial();
-  tmux_->click(3, 38);  // "Return to main window"
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "3.573"));
-  tmux_->click(6, 45);  // "UP 10 Hz", from fldigi's frequency
+  tmux().click(3, 38);  // "Return to main window"
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "3.573"));
+  tmux().click(6, 45);  // "UP 10 Hz", from fldigi's frequency
   EXPECT_EQ(line_.read(6), SetBlock(3573010));
   EXPECT_TRUE(fldigiShows(3573010, 20s)) << fldigiDial();
   EXPECT_EQ(x_->dialogsShowing(), std::vector<std::string>{});

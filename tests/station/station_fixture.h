@@ -2,46 +2,29 @@
 // What every station-software test starts from: the program with its rig
 // daemon on a port of its own, in a real terminal, COM2 on a pty, past its
 // two start-up blocks; and an X server of its own for the station program.
+// Once the station program has ended, the program quits as a user quits it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "../e2e/frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
-#include "x_display.h"
+#include "harness/x_display.h"
+#include "support/rigctld_fixture.h"
 
-namespace station {
+namespace testing_support {
 
-class StationFixture : public ::testing::Test {
+class StationFixture : public testing_support::RigctldFixture {
  protected:
-  explicit StationFixture(const std::string& label) : dir_(label) {}
+  explicit StationFixture(const std::string& label) : RigctldFixture(label) {}
 
   void SetUp() override {
-    tmux_ = std::make_unique<testing_support::TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(rigPort_),
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(testing_support::showsFrequency(*tmux_, "14.25"));
+    ASSERT_NO_FATAL_FAILURE(RigctldFixture::SetUp());
     x_ = std::make_unique<harness::XDisplay>(dir_.path());
   }
-  // Once the station program has ended: the program quits as a user quits it.
-  void TearDown() override {
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
-  }
 
-  harness::TempDir dir_;
-  harness::PtyLine line_;
-  int rigPort_ = harness::FreePort();
-  std::unique_ptr<testing_support::TmuxSession> tmux_;
   std::unique_ptr<harness::XDisplay> x_;
 };
 
-}  // namespace station
+}  // namespace testing_support

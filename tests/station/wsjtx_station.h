@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "child_processes.h"
-#include "process.h"
-#include "wsjtx_udp.h"
-#include "x_display.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/x_display.h"
+#include "station/wsjtx_udp.h"
 
-namespace station {
+namespace testing_support {
 
 class Wsjtx {
  public:
@@ -54,9 +54,9 @@ class Wsjtx {
   // Asks it to close; one that does not within the time, and jt9 with it,
   // is ended by its id.
   ~Wsjtx() {
-    const std::vector<pid_t> children = ChildrenOf(process_->pid());
+    const std::vector<pid_t> children = harness::ChildrenOf(process_->pid());
     if (!(udp_.close() && process_->wait(std::chrono::seconds(30)))) process_->kill(SIGKILL);
-    for (pid_t child : children) EndIfStill(child, "jt9");
+    for (pid_t child : children) harness::EndIfStill(child, "jt9");
   }
   Wsjtx(const Wsjtx&) = delete;
   Wsjtx& operator=(const Wsjtx&) = delete;
@@ -97,4 +97,4 @@ UploadSpots=false
   std::unique_ptr<harness::Process> process_;
 };
 
-}  // namespace station
+}  // namespace testing_support

@@ -13,9 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "set_frequency_block.h"
-#include "station_fixture.h"
-#include "wsjtx_station.h"
+#include "station/station_fixture.h"
+#include "station/wsjtx_station.h"
+#include "support/frequency_display.h"
+#include "support/set_frequency_block.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Bytes Blocks(const std::vector<long>& hz) {
   return all;
 }
 
-class WsjtxAgainstTheProgram : public station::StationFixture {
+class WsjtxAgainstTheProgram : public testing_support::StationFixture {
  protected:
   WsjtxAgainstTheProgram() : StationFixture("station-wsjtx") {}
 
@@ -47,7 +48,7 @@ class WsjtxAgainstTheProgram : public station::StationFixture {
   // way it tests the rig's resolution: 55 Hz up, 51 Hz up, then back, each
   // rounded to 10 Hz by the daemon.
   void startWsjtx(long dialHz) {
-    wsjtx_ = std::make_unique<station::Wsjtx>(dir_.path(), *x_, rigPort_, udp_);
+    wsjtx_ = std::make_unique<testing_support::Wsjtx>(dir_.path(), *x_, port_, udp_);
     const auto giveUp = std::chrono::steady_clock::now() + 90s;
     while (!udp_.waitForDial(std::uint64_t(dialHz), 200ms) && x_->dialogsShowing().empty() &&
            std::chrono::steady_clock::now() < giveUp) {
@@ -72,21 +73,21 @@ class WsjtxAgainstTheProgram : public station::StationFixture {
   }
 
   void typeFrequency(const std::string& mhz) {
-    tmux_->sendKeys({"C-d"});
-    ASSERT_TRUE(tmux_->waitForText(" QSY FREQUENCY "));
-    tmux_->sendText(mhz);
-    tmux_->sendKeys({"Enter"});
+    tmux().sendKeys({"C-d"});
+    ASSERT_TRUE(tmux().waitForText(" QSY FREQUENCY "));
+    tmux().sendText(mhz);
+    tmux().sendKeys({"Enter"});
   }
 
-  station::WsjtxUdp udp_;
-  std::unique_ptr<station::Wsjtx> wsjtx_;
+  testing_support::WsjtxUdp udp_;
+  std::unique_ptr<testing_support::Wsjtx> wsjtx_;
 };
 
 TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(startWsjtx(14250000));
   expectNoDialog();
 
-  tmux_->click(8, 46);  // "UP 1 KHz"
+  tmux().click(8, 46);  // "UP 1 KHz"
   EXPECT_EQ(line_.read(6), SetBlock(14251000));
   EXPECT_TRUE(udp_.waitForDial(14251000, 20s)) << lastStatus();
 
@@ -97,11 +98,12 @@ TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWin
   // Its FT4 switch moves the dial from the FT8 frequency to FT4's.
   ASSERT_TRUE(udp_.configureMode("FT4"));
   EXPECT_EQ(line_.read(6, 30s), SetBlock(14080000));
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.08"));
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "14.08"));
   EXPECT_TRUE(udp_.waitForStatus(
-      [](const station::WsjtxStatus& s) { return s.dialHz == 14080000 && s.mode == "FT4"; }, 20s))
+      [](const testing_support::WsjtxStatus& s) { return s.dialHz == 14080000 && s.mode == "FT4"; },
+      20s))
       << lastStatus();
-  tmux_->click(6, 45);  // "UP 10 Hz", from WSJT-X's frequency
+  tmux().click(6, 45);  // "UP 10 Hz", from WSJT-X's frequency
   EXPECT_EQ(line_.read(6), SetBlock(14080010));
   EXPECT_TRUE(udp_.waitForDial(14080010, 20s)) << lastStatus();
   expectNoDialog();
@@ -110,8 +112,8 @@ TEST_F(WsjtxAgainstTheProgram, OpensFollowsTheDialAndTunesTheRadioFromTheMainWin
 TEST_F(WsjtxAgainstTheProgram, OpensAndTunesTheRadioWithTheMemoryWindowInFront) {
   typeFrequency("14.074");
   EXPECT_EQ(line_.read(6), SetBlock(14074000));
-  tmux_->click(20, 57);  // "Memory Window"
-  ASSERT_TRUE(tmux_->waitForText("Make New Memory File"));
+  tmux().click(20, 57);  // "Memory Window"
+  ASSERT_TRUE(tmux().waitForText("Make New Memory File"));
 
   ASSERT_NO_FATAL_FAILURE(startWsjtx(14074000));
   expectNoDialog();
@@ -119,12 +121,12 @@ TEST_F(WsjtxAgainstTheProgram, OpensAndTunesTheRadioWithTheMemoryWindowInFront) 
   ASSERT_TRUE(udp_.configureMode("FT4"));
   EXPECT_EQ(line_.read(6, 30s), SetBlock(14080000));
   EXPECT_TRUE(udp_.waitForDial(14080000, 20s)) << lastStatus();
-  EXPECT_TRUE(tmux_->waitForText("Make New Memory File"));  // still in front
+  EXPECT_TRUE(tmux().waitForText("Make New Memory File"));  // still in front
   expectNoDialog();
 
-  tmux_->click(3, 38);  // "Return to main window"
-  EXPECT_TRUE(testing_support::showsFrequency(*tmux_, "14.08"));
-  tmux_->click(6, 45);  // "UP 10 Hz"
+  tmux().click(3, 38);  // "Return to main window"
+  EXPECT_TRUE(testing_support::showsFrequency(tmux(), "14.08"));
+  tmux().click(6, 45);  // "UP 10 Hz"
   EXPECT_EQ(line_.read(6), SetBlock(14080010));
   EXPECT_TRUE(udp_.waitForDial(14080010, 20s)) << lastStatus();
 }

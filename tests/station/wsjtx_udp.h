@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-namespace station {
+namespace testing_support {
 
 struct WsjtxStatus {
   std::uint64_t dialHz = 0;
@@ -168,4 +168,4 @@ class WsjtxUdp {
   std::optional<WsjtxStatus> last_;
 };
 
-}  // namespace station
+}  // namespace testing_support

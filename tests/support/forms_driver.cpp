@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms_driver.h"
+#include "support/forms_driver.h"
 
 #include "platform/failures/failure.h"
 

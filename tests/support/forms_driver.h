@@ -7,8 +7,8 @@
 
 #include "forms/window_layer.h"
 #include "platform/screen/console.h"
-#include "screen_driver.h"
-#include "scripted_terminal.h"
+#include "support/screen_driver.h"
+#include "support/scripted_terminal.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms_probe.h"
+#include "support/forms_probe.h"
 
 #include "forms/form_geometry.h"
 #include "forms/form_state.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "glyphs.h"
+#include "support/glyphs.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "golden_screen.h"
+#include "support/golden_screen.h"
 
 #include <fstream>
 #include <map>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "program_driver.h"
 #include "shell/main_window.h"
+#include "support/program_driver.h"
 
 namespace testing_support {
 

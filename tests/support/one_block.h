@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "harness/pty_line.h"
 #include "platform/line/serial.h"
-#include "pty_line.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_attributes.h"
+#include "support/pane_attributes.h"
 
 #include <cstdlib>
 

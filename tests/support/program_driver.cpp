@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
 #include "program/program.h"
-#include "pty_line.h"
-#include "screen_driver.h"
-#include "scripted_terminal.h"
-#include "temp_dir.h"
+#include "support/screen_driver.h"
+#include "support/scripted_terminal.h"
 
 namespace shell {
 class Ft757;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen_driver.h"
+#include "support/screen_driver.h"
 
 #include <stdexcept>
 
-#include "forms_probe.h"
+#include "support/forms_probe.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "forms/window_layer.h"
-#include "scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace testing_support {
 

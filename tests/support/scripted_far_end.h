@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "loopback.h"
+#include "harness/loopback.h"
 
 namespace testing_support {
 

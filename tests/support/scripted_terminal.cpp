@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "forms/utf8.h"
-#include "glyphs.h"
+#include "support/glyphs.h"
 
 namespace testing_support {
 

@@ -6,15 +6,14 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "json.h"
-#include "process.h"
+#include "harness/process.h"
+#include "harness/wait_until.h"
+#include "support/json.h"
 
 namespace testing_support {
 
@@ -22,28 +21,21 @@ class StandInRadio {
  public:
   explicit StandInRadio(const std::filesystem::path& dir) : StandInRadio(dir, dir / "com2") {}
   // Its record in `dir`, its line linked at `link`: one radio after another
-  // on the same link, as an adapter comes back under the same name.
-  StandInRadio(const std::filesystem::path& dir, const std::filesystem::path& link)
-      : link_(link),
-        json_(dir / "radio.json"),
-        process_({.argv = {FT757_RADIO_BINARY, "--link", link_.string(), "--json", json_.string(),
-                           "--log", (dir / "radio.log").string()}}) {}
+  // on the same link, as an adapter comes back under the same name. With a
+  // game port, its S-meter feeds that FIFO, as the meter's cable would.
+  StandInRadio(const std::filesystem::path& dir, const std::filesystem::path& link,
+               const std::filesystem::path& gamePort = {})
+      : link_(link), json_(dir / "radio.json"), process_({.argv = Argv(dir, gamePort)}) {}
 
-  // Whether its line is there to be opened.
+  // Whether its line is there to be opened (while it runs).
   bool waitForLink() {
-    for (int i = 0; i < 500 && process_.running(); ++i) {
-      if (std::filesystem::exists(link_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return harness::WaitUntil(
+               [&] { return !process_.running() || std::filesystem::exists(link_); }) &&
+           std::filesystem::exists(link_);
   }
   // Whether its record has `n` blocks (or more) within the time.
   bool waitForBlocks(std::size_t n) const {
-    for (int i = 0; i < 1000; ++i) {
-      if (records("block").size() >= n) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return harness::WaitUntil([&] { return records("block").size() >= n; });
   }
   // Ends it (with its summary in the record); its exit code.
   std::optional<int> stop() { return process_.kill(SIGTERM); }
@@ -61,6 +53,15 @@ class StandInRadio {
   const std::filesystem::path& link() const { return link_; }
 
  private:
+  std::vector<std::string> Argv(const std::filesystem::path& dir,
+                                const std::filesystem::path& gamePort) const {
+    std::vector<std::string> argv = {
+        FT757_RADIO_BINARY,          "--link", link_.string(), "--json", json_.string(), "--log",
+        (dir / "radio.log").string()};
+    if (!gamePort.empty()) argv.insert(argv.end(), {"--gameport", gamePort.string()});
+    return argv;
+  }
+
   std::filesystem::path link_, json_;
   harness::Process process_;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_devices.h"
+#include "support/test_devices.h"
 
 #include <sched.h>
 #include <sys/mount.h>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
-#include "glyphs.h"
-#include "process_watch.h"
-#include "program_path.h"
+#include "harness/process_tree.h"
+#include "harness/program_path.h"
+#include "harness/wait_until.h"
+#include "support/glyphs.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -141,18 +142,21 @@ TmuxSession::~TmuxSession() {
   // The server may be gone already (a test closed it): nothing here throws.
   std::map<pid_t, unsigned long long> pane;  // each with its start time
   if (const harness::Outcome shell = run(paneShell); shell.status == 0)
-    if (const pid_t pid = std::atoi(shell.out.c_str()); pid > 0)
-      for (pid_t p : ProcessTree(pid)) pane.emplace(p, StartTime(p));
+    if (const pid_t pid = std::atoi(shell.out.c_str()); pid > 0) {
+      pane.emplace(pid, harness::StartTime(pid));
+      for (pid_t p : harness::DescendantsOf(pid)) pane.emplace(p, harness::StartTime(p));
+    }
   run({"kill-server"});
   const auto allEnded = [&] {
-    return std::all_of(pane.begin(), pane.end(), [](const auto& p) { return Ended(p.first); });
+    return std::all_of(pane.begin(), pane.end(),
+                       [](const auto& p) { return harness::Ended(p.first); });
   };
-  if (WaitUntil(allEnded, std::chrono::seconds(12))) return;
+  if (harness::WaitUntil(allEnded, std::chrono::seconds(12))) return;
   // Past its give-up: nothing of it may stay. Only what still runs, and is
   // still the process it was: the id of one that ended may be another's now.
   for (const auto& [p, started] : pane)
-    if (!Ended(p) && StartTime(p) == started) ::kill(p, SIGKILL);
-  WaitUntil(allEnded, std::chrono::seconds(2));
+    if (!harness::Ended(p) && harness::StartTime(p) == started) ::kill(p, SIGKILL);
+  harness::WaitUntil(allEnded, std::chrono::seconds(2));
 }
 
 pid_t TmuxSession::panePid() {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "cat/cat_command.h"
-#include "one_block.h"
+#include "harness/pty_line.h"
 #include "platform/line/serial.h"
-#include "pty_line.h"
+#include "support/one_block.h"
 
 extern "C" {
 int __real_ioctl(int fd, unsigned long request, ...);

@@ -24,16 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "in_child.h"
-#include "lock_directory.h"
+#include "harness/lock_directory.h"
+#include "harness/process.h"
+#include "harness/process_tree.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "platform/line/port_claim.h"
 #include "platform/line/port_holders.h"
 #include "platform/line/port_lock.h"
-#include "process.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "support/in_child.h"
+#include "support/test_devices.h"
 
 namespace platform {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PortLockTest, HoldsTheProcessIdAsTenCharactersAndALineFeedForItsLife) {
 
 TEST_F(PortLockTest, ALockOfAProcessThatRunsMeansTheDeviceIsInUse) {
   harness::Process holder({.argv = {"sleep", "60"}});
-  ASSERT_TRUE(testing_support::WaitUntilRunning(holder.pid(), "sleep"));
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   // As a lock comes: its number with or without the blanks before it.
   for (const std::string& text : {LockText(holder.pid()), std::to_string(holder.pid()) + "\n"}) {
     placeLock(text);
@@ -118,9 +119,8 @@ TEST_F(PortLockTest, AStaleLockIsRemovedAndTakenAfreshNeverWrittenInto) {
   // A process that has ended, and one its parent has not yet reaped.
   const pid_t zombie = ::fork();
   if (zombie == 0) ::_exit(0);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
-    return testing_support::ProcessState(zombie) == 'Z';
-  })) << "the child did not end";
+  ASSERT_TRUE(harness::WaitUntil([&] { return harness::ProcessState(zombie) == 'Z'; }))
+      << "the child did not end";
   for (const pid_t gone : {harness::EndedProcessId(), zombie}) {
     placeLock(LockText(gone));
     const int stale = ::open(lockFile_.c_str(), O_RDONLY);
@@ -266,7 +266,7 @@ TEST_F(PortClaimTest, ALockUnderThePathAsWrittenMeansInUse) {
   fs::create_symlink(line_.slavePath(), link);
   const std::string asWritten = harness::LockFile(lockFileName(link.string()));
   harness::Process holder({.argv = {"sleep", "60"}});
-  ASSERT_TRUE(testing_support::WaitUntilRunning(holder.pid(), "sleep"));
+  ASSERT_TRUE(harness::WaitUntilRunning(holder.pid(), "sleep"));
   std::ofstream(asWritten) << LockText(holder.pid());
   EXPECT_EQ(holderSeen(link), "process " + std::to_string(holder.pid()) + ", sleep");
   EXPECT_FALSE(fs::exists(lockFile_)) << "the device's own lock was left";
@@ -288,7 +288,7 @@ TEST_F(PortClaimTest, AProcessHoldingATerminalOpenMeansInUseButAPseudoTerminalsF
       {.argv = {"sh", "-c", "exec sleep 60 3<\"$0\"", tty}, .terminal = line_.slavePath()});
   struct stat device {};
   ASSERT_EQ(::stat(tty.c_str(), &device), 0);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return processHoldingOpen(device.st_rdev) == holder.pid() &&
            FileText("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
   })) << "the terminal is not held";

@@ -20,13 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
-#include "file_size_limit.h"
+#include "harness/pty_line.h"
+#include "harness/pullable_pty.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
-#include "pty_line.h"
-#include "pullable_pty.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "support/file_size_limit.h"
+#include "support/test_devices.h"
 
 namespace {
 

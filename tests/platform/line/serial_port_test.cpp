@@ -19,13 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/process.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "platform/failures/failure.h"
 #include "platform/line/port_holders.h"
 #include "platform/line/serial.h"
-#include "process.h"
-#include "process_watch.h"
-#include "pty_line.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(SerialPortLock, ALockAnotherProgramNeverFreesNamesItsHolder) {
   harness::Process holder({.argv = {"flock", line.slavePath(), "sleep", "60"}});
   struct stat device {};
   ASSERT_EQ(::stat(line.slavePath().c_str(), &device), 0);
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
+  ASSERT_TRUE(harness::WaitUntil([&] {
     return platform::processHoldingFlock(device.st_dev, device.st_ino).has_value();
   })) << "flock did not take its lock";
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "piece_writer.h"
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_read.h"
-#include "temp_dir.h"
+#include "support/piece_writer.h"
 
 namespace platform {
 namespace {

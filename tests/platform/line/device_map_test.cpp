@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "environment.h"
-#include "permission_checks.h"
-#include "temp_dir.h"
+#include "harness/temp_dir.h"
+#include "support/environment.h"
+#include "support/permission_checks.h"
 
 namespace platform {
 namespace {

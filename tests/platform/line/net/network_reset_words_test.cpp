@@ -21,12 +21,12 @@
 
 #include <gtest/gtest.h>
 
-#include "expect_failure.h"
-#include "loopback.h"
+#include "harness/loopback.h"
 #include "platform/line/net/net_connect.h"
 #include "platform/line/net/net_socket.h"
 #include "platform/line/net/network_line.h"
 #include "platform/line/wire/serial_settings.h"
+#include "support/expect_failure.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "expect_failure.h"
-#include "one_block.h"
+#include "harness/pty_line.h"
 #include "platform/line/serial.h"
 #include "platform/line/wire/paced_send.h"
-#include "pty_line.h"
+#include "support/expect_failure.h"
+#include "support/one_block.h"
 
 namespace {
 

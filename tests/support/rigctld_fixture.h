@@ -7,15 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "frequency_display.h"
-#include "loopback.h"
-#include "pty_line.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/loopback.h"
+#include "harness/pty_line.h"
+#include "harness/temp_dir.h"
+#include "support/program_in_tmux.h"
+#include "support/tmux_session.h"
 
 namespace testing_support {
 
@@ -25,23 +24,21 @@ class RigctldFixture : public ::testing::Test {
       : dir_(label), options_(options) {}
 
   void SetUp() override {
-    tmux_ = std::make_unique<TmuxSession>(
-        std::string(FT757_BINARY) + " --rigctld 127.0.0.1:" + std::to_string(port_) + " " +
-            options_,
-        std::map<std::string, std::string>{{"COM2", line_.slavePath()}}, dir_.str());
-    ASSERT_EQ(line_.read(12).size(), 12u);
-    ASSERT_TRUE(showsFrequency(*tmux_, "14.25"));
+    program_ = std::make_unique<ProgramInTmux>(
+        line_,
+        ProgramOptions{.arguments = "--rigctld 127.0.0.1:" + std::to_string(port_) + " " + options_,
+                       .cwd = dir_.path()});
+    ASSERT_TRUE(program_->started());
   }
-  void TearDown() override {
-    tmux_->sendKeys({"C-q"});
-    EXPECT_EQ(tmux_->waitExit(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(program_->quit(), 0); }
+
+  TmuxSession& tmux() { return program_->tmux(); }
 
   harness::TempDir dir_;
   std::string options_;
   harness::PtyLine line_;
   const int port_ = harness::FreePort();
-  std::unique_ptr<TmuxSession> tmux_;
+  std::unique_ptr<ProgramInTmux> program_;
 };
 
 }  // namespace testing_support

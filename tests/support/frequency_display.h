@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "tmux_session.h"
+#include "support/glyphs.h"
+#include "support/tmux_session.h"
 
 namespace testing_support {
 

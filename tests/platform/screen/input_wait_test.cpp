@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "platform/screen/console.h"
-#include "scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

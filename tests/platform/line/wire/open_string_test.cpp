@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "one_block.h"
+#include "harness/pty_line.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
-#include "pty_line.h"
-#include "test_devices.h"
+#include "support/one_block.h"
+#include "support/test_devices.h"
 
 namespace {
 

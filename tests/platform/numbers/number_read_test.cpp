@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/files/files.h"
-#include "temp_dir.h"
 
 namespace platform {
 namespace {

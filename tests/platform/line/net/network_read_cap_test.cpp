@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "loopback.h"
+#include "harness/loopback.h"
 #include "platform/line/net/net_socket.h"
 
 namespace {

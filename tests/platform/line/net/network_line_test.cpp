@@ -24,10 +24,10 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_command.h"
-#include "expect_failure.h"
-#include "hex_text.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
+#include "support/expect_failure.h"
+#include "support/hex_text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-#include "loopback.h"
+#include "harness/loopback.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
-#include "temp_dir.h"
 
 namespace {
 

@@ -24,16 +24,17 @@
 #include <thread>
 #include <vector>
 
-#include "expect_failure.h"
-#include "file_size_limit.h"
-#include "permission_checks.h"
+#include "harness/process_tree.h"
+#include "harness/pty.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
 #include "platform/failures/failure.h"
 #include "platform/signals/end_signals.h"
-#include "process_watch.h"
-#include "pty.h"
-#include "special_files.h"
-#include "temp_dir.h"
-#include "test_devices.h"
+#include "support/expect_failure.h"
+#include "support/file_size_limit.h"
+#include "support/permission_checks.h"
+#include "support/special_files.h"
+#include "support/test_devices.h"
 
 namespace platform {
 namespace {
@@ -415,12 +416,11 @@ TEST_F(FilesTest, AFifoWhoseWriterNeverWritesIsWaitedForUntilASignalEndsTheWait)
   ASSERT_EQ(::read(ready[0], &said, 1), 1);
   ::close(ready[0]);
   // Asleep in its read: the only wait left after it said so.
-  EXPECT_TRUE(
-      testing_support::WaitUntil([&] { return testing_support::ProcessState(child) == 'S'; }));
+  EXPECT_TRUE(harness::WaitUntil([&] { return harness::ProcessState(child) == 'S'; }));
   ASSERT_EQ(::kill(child, SIGTERM), 0);
   int status = 0;
-  const bool ended = testing_support::WaitUntil(
-      [&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(10));
+  const bool ended = harness::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                        std::chrono::seconds(10));
   if (!ended) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);

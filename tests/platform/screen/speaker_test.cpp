@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "expect_failure.h"
 #include "platform/failures/failure.h"
 #include "platform/screen/text_screen.h"
-#include "scripted_terminal.h"
+#include "support/expect_failure.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

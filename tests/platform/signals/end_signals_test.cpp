@@ -21,9 +21,9 @@
 #include <iostream>
 #include <thread>
 
+#include "harness/temp_dir.h"
 #include "platform/failures/failure.h"
 #include "platform/signals/session_holds.h"
-#include "temp_dir.h"
 
 namespace {
 

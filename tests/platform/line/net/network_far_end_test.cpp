@@ -13,7 +13,7 @@
 #include "cat/cat_command.h"
 #include "platform/failures/failure.h"
 #include "platform/line/serial.h"
-#include "scripted_far_end.h"
+#include "support/scripted_far_end.h"
 
 namespace {
 

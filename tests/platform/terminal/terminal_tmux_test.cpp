@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "harness/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 

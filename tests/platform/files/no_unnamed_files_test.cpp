@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/temp_dir.h"
 #include "platform/files/files.h"
-#include "temp_dir.h"
 
 // A build with 64-bit file offsets on a 32-bit system (armhf) calls open64
 // for open: both are wrapped.

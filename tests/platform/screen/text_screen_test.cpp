@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "expect_failure.h"
 #include "platform/failures/failure.h"
 #include "platform/screen/speaker.h"
-#include "scripted_terminal.h"
+#include "support/expect_failure.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 
