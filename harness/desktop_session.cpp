@@ -80,13 +80,16 @@ DesktopSession::DesktopSession(const fs::path& dir)
                                                    .stdoutPath = dir / "openbox.log",
                                                    .stderrPath = dir / "openbox.log"})));
     // A window manager that runs names itself on the root window.
+    std::optional<std::string> root;
     if (!WaitUntil(
             [&] {
-              const auto root = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+              root = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
               return root && root->find("window id") != std::string::npos;
             },
             30s))
-      throw std::runtime_error("openbox did not start");
+      throw std::runtime_error(
+          "openbox did not start (xprop: " + (root ? *root : std::string("failed")) +
+          "; its log: " + Contents(dir / "openbox.log") + ")");
 
     parts_.push_back(std::make_unique<Process>(
         in({.argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
