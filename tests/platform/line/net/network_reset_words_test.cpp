@@ -17,7 +17,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -170,45 +169,78 @@ INSTANTIATE_TEST_SUITE_P(Moments, FarEndResetsWithWords, testing::ValuesIn(kMome
 
 // ser2net as it is: Nagle's rule left on, so that its words, written just
 // after its offers, wait in its kernel until the offers are acknowledged;
-// then its close. The line's side acknowledges late, as a busy machine's
-// may, and the far end closes once bytes of the line's have come: had the
-// line written before the far end spoke, the close would reset the
-// connection with the words still unsent, and they would be lost.
-class LateAcknowledger : public platform::NetDialer {
+// then its close, once bytes of the line's have come. The line's side
+// acknowledges late, as a busy machine's may. The far end speaks when the
+// line first waits to read or, if the line writes first, just after that
+// write: then its close resets the connection with the words still unsent.
+class SpeaksAndHoldsBackItsWords : public platform::NetDialer {
  public:
+  SpeaksAndHoldsBackItsWords() { listener_ = harness::ListenLoopback(port_); }
+  ~SpeaksAndHoldsBackItsWords() override {
+    if (far_ >= 0) ::close(far_);
+    if (listener_ >= 0) ::close(listener_);
+  }
+  std::string port() const { return std::to_string(port_); }
+
   std::unique_ptr<platform::NetStream> connect(const std::string& host, const std::string& port,
                                                Clock::time_point deadline) override {
-    const int fd = platform::connectWithin(host, port, deadline);
+    const int near = platform::connectWithin(host, port, deadline);
     const int off = 0;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off);
-    return std::make_unique<platform::NetSocket>(fd);
+    ::setsockopt(near, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off);
+    if (WaitFor(listener_, POLLIN)) far_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    return std::make_unique<Stream>(*this, near);
   }
   Clock::time_point now() override { return Clock::now(); }
   void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
+
+ private:
+  class Stream : public platform::NetStream {
+   public:
+    Stream(SpeaksAndHoldsBackItsWords& far, int fd) : far_(far), socket_(fd) {}
+    Read readAvailable(std::string& into) override { return socket_.readAvailable(into); }
+    bool waitReadable(Clock::time_point until) override {
+      far_.speak();
+      return socket_.waitReadable(until);
+    }
+    bool writeAll(std::string_view bytes, Clock::time_point deadline) override {
+      const bool taken = socket_.writeAll(bytes, deadline);
+      far_.speak();
+      far_.closeOnceRead();
+      return taken;
+    }
+
+   private:
+    SpeaksAndHoldsBackItsWords& far_;
+    platform::NetSocket socket_;
+  };
+
+  void speak() {
+    if (spoken_ || far_ < 0) return;
+    spoken_ = true;
+    for (const std::string& bytes : {kOffers, kWords})
+      (void)::send(far_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  }
+  // Closed with the line's bytes unread.
+  void closeOnceRead() {
+    if (far_ < 0 || !WaitFor(far_, POLLIN)) return;
+    ::close(far_);
+    far_ = -1;
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  int far_ = -1;
+  bool spoken_ = false;
 };
 
 TEST(FarEndHoldingBackItsWords, TheWordsStillEndTheMessage) {
-  int port = 0;
-  const int listener = harness::ListenLoopback(port);
-  ASSERT_GE(listener, 0);
-  std::thread far([listener] {
-    if (!WaitFor(listener, POLLIN)) return;
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    for (const std::string& bytes : {kOffers, kWords})
-      (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    (void)WaitFor(fd, POLLIN);
-    ::close(fd);
-  });
-  LateAcknowledger late;
-  platform::NetworkLine line({platform::NetProtocol::Rfc2217, "127.0.0.1", std::to_string(port)},
+  SpeaksAndHoldsBackItsWords far;
+  platform::NetworkLine line({platform::NetProtocol::Rfc2217, "127.0.0.1", far.port()},
                              platform::parseOpenString("COM2:4800,n,8,1,RS,DS,CD"),
-                             platform::WirePace::Skip, late);
+                             platform::WirePace::Skip, far);
   const std::uint8_t block[] = {0x00, 0x50, 0x42, 0x01, 0x0A};
   EXPECT_EQ(testing_support::FailureOf([&] { line.send(block); }),
             "Device unavailable: Port already in use");
-  far.join();
-  ::close(listener);
 }
 
 }  // namespace
