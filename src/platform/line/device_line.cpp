@@ -212,6 +212,9 @@ void DeviceLine::send(std::span<const std::uint8_t> bytes) {
   Descriptor device(openDevice(path_));
   const int fd = device.get();
   const bool tty = ::isatty(fd) == 1;
+  // A terminal hung up since the open (a USB adapter pulled) is still one,
+  // and fails as it would at the write.
+  if (!tty && errno == EIO) throwErrno(EIO, ErrnoContext::Device);
   // Linux raises RTS on every open; some interfaces key the transmitter
   // from it, so it goes down before anything else happens.
   if (tty) setModemLines(fd);
