@@ -213,7 +213,8 @@ TEST_P(TerminalGoneAway, EndsAsOnAHangUp) {
   pid_t pid = startProgram(pty.slave(), pty.slave(), pty.slave(), line.slavePath(), GetParam());
   pty.closeSlave();
   // Running: the start-up blocks went out and the main window is drawn.
-  ASSERT_EQ(line.read(12).size(), 12u);
+  ASSERT_EQ(line.read(12).size(), 12u)
+      << "the terminal showed: " << pty.read("", std::chrono::milliseconds(200));
   std::string drawn = pty.read("Frequency is", std::chrono::seconds(10));
   EXPECT_NE(drawn.find("Frequency is"), std::string::npos);
   const std::string lock = harness::LockFileOf(line.slavePath());
@@ -282,7 +283,8 @@ class StalledTerminal : public testing::Test {
   void SetUp() override {
     modesBefore_ = Modes(pty_.slave());
     pid_ = startProgram(pty_.slave(), pty_.slave(), pty_.slave(), line_.slavePath());
-    ASSERT_EQ(line_.read(12).size(), 12u);
+    ASSERT_EQ(line_.read(12).size(), 12u)
+        << "the terminal showed: " << pty_.read("", std::chrono::milliseconds(200));
     ASSERT_TRUE(shows("Frequency is"));
     ASSERT_EQ(FileText(lock_), harness::LockText(pid_));
   }
