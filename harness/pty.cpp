@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "harness/lock_directory.h"
 
 namespace harness {
 namespace {
@@ -36,6 +39,20 @@ void KeepNumberTaken(int slave, const std::string& slavePath) {
 }  // namespace
 
 Pty::Pty() {
+  // A number whose lock file is there (a program of another test's still
+  // holding it as it ends, or one left behind) is passed over, and kept
+  // taken as a closed pty's is, so that the next try gets another.
+  for (int tries = 0;; ++tries) {
+    openPair();
+    struct stat lock {};
+    if (tries == 16 || ::lstat(LockFileOf(slavePath_).c_str(), &lock) != 0) return;
+    closeSlave();
+    closeMaster();
+  }
+}
+
+void Pty::openPair() {
+  slavePath_.clear();
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0) Fail("posix_openpt");
   char name[128];

@@ -3,7 +3,8 @@
 // end stays here, the slave is the device a program opens by its path. The
 // slave is held open too (until closeSlave), so that a program's closes never
 // hang the pair up. Both ends are closed with it, but the pty's number stays
-// taken until this process ends (pty.cpp says why).
+// taken until this process ends (pty.cpp says why). A number whose lock file
+// is there is passed over.
 #pragma once
 
 #include <string>
@@ -29,6 +30,8 @@ class Pty {
   void closeMaster();
 
  private:
+  void openPair();
+
   int master_ = -1;
   int slave_ = -1;
   std::string slavePath_;

@@ -323,5 +323,19 @@ TEST(TestLines, APtyThatWentAwayLeavesItsNumberToNoOtherWhileTheTestRuns) {
   EXPECT_FALSE(std::filesystem::exists(first)) << "the pty that went away is still there";
 }
 
+// A pty whose number has a lock file (a program of another test's, ending)
+// is not the one a test gets: the number is passed over.
+TEST(TestLines, ANumberWithALockFileIsPassedOver) {
+  // A number just given back by a process that has ended: the next pty
+  // opened would get it.
+  const std::string freed = testing_support::InChild([] { return harness::PtyLine().slavePath(); });
+  ASSERT_EQ(freed.rfind("/dev/pts/", 0), 0u) << freed;
+  const std::string lock = harness::LockFileOf(freed);
+  std::ofstream(lock) << harness::LockText(::getpid());
+  harness::PtyLine line;
+  std::filesystem::remove(lock);
+  EXPECT_NE(line.slavePath(), freed);
+}
+
 }  // namespace
 }  // namespace platform
