@@ -146,7 +146,8 @@ TEST_F(PortInUse, ASecondFt757OnTheSameCom2SendsNothingAndNamesTheFirst) {
   EXPECT_EQ(FileText(lockFile_), LockText(pid));
 
   auto second = start(line_);
-  expectRefused(*second, line_.slavePath(), "process " + std::to_string(pid) + ", " FT757_PROCESS_NAME,
+  expectRefused(*second, line_.slavePath(),
+                "process " + std::to_string(pid) + ", " FT757_PROCESS_NAME,
                 "end the program that has the port, or set COM2 to the radio's serial port");
   EXPECT_EQ(FileText(lockFile_), LockText(pid)) << "the first one's lock was touched";
 

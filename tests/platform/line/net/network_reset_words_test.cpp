@@ -67,9 +67,16 @@ const Moment kMoments[] = {
     {"AfterTheLineSettings", 3, false},
 };
 
+// A far end of the test's own on loopback, reached on the real clock.
+class LoopbackDialer : public platform::NetDialer {
+ public:
+  Clock::time_point now() override { return Clock::now(); }
+  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
+};
+
 // The far end and the line's side of one connection; the far end's steps
 // run at the line's writes.
-class TurnedAway : public platform::NetDialer {
+class TurnedAway : public LoopbackDialer {
  public:
   explicit TurnedAway(const Moment& moment) : moment_(moment) {
     listener_ = harness::ListenLoopback(port_);
@@ -89,8 +96,6 @@ class TurnedAway : public platform::NetDialer {
     near_ = platform::connectWithin(host, port, deadline);
     return std::make_unique<Stream>(*this, near_);
   }
-  Clock::time_point now() override { return Clock::now(); }
-  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
 
  private:
   class Stream : public platform::NetStream {
@@ -173,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, FarEndResetsWithWords, testing::ValuesIn(kMome
 // acknowledges late, as a busy machine's may. The far end speaks when the
 // line first waits to read or, if the line writes first, just after that
 // write: then its close resets the connection with the words still unsent.
-class SpeaksAndHoldsBackItsWords : public platform::NetDialer {
+class SpeaksAndHoldsBackItsWords : public LoopbackDialer {
  public:
   SpeaksAndHoldsBackItsWords() { listener_ = harness::ListenLoopback(port_); }
   ~SpeaksAndHoldsBackItsWords() override {
@@ -190,8 +195,6 @@ class SpeaksAndHoldsBackItsWords : public platform::NetDialer {
     if (WaitFor(listener_, POLLIN)) far_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     return std::make_unique<Stream>(*this, near);
   }
-  Clock::time_point now() override { return Clock::now(); }
-  void sleepUntil(Clock::time_point when) override { platform::sleepUntil(when); }
 
  private:
   class Stream : public platform::NetStream {
