@@ -67,6 +67,21 @@ const Moment kMoments[] = {
     {"AfterTheLineSettings", 3, false},
 };
 
+// The line's side of a test's connection, a real socket; a far end's own
+// stream hooks its steps into the calls it overrides.
+class SocketStream : public platform::NetStream {
+ public:
+  explicit SocketStream(int fd) : socket_(fd) {}
+  Read readAvailable(std::string& into) override { return socket_.readAvailable(into); }
+  bool waitReadable(Clock::time_point until) override { return socket_.waitReadable(until); }
+  bool writeAll(std::string_view bytes, Clock::time_point deadline) override {
+    return socket_.writeAll(bytes, deadline);
+  }
+
+ private:
+  platform::NetSocket socket_;
+};
+
 // A far end of the test's own on loopback, reached on the real clock.
 class LoopbackDialer : public platform::NetDialer {
  public:
@@ -98,15 +113,13 @@ class TurnedAway : public LoopbackDialer {
   }
 
  private:
-  class Stream : public platform::NetStream {
+  class Stream : public SocketStream {
    public:
-    Stream(TurnedAway& far, int fd) : far_(far), socket_(fd) {}
-    Read readAvailable(std::string& into) override { return socket_.readAvailable(into); }
-    bool waitReadable(Clock::time_point until) override { return socket_.waitReadable(until); }
+    Stream(TurnedAway& far, int fd) : SocketStream(fd), far_(far) {}
     bool writeAll(std::string_view bytes, Clock::time_point deadline) override {
       const int write = ++writes_;
       far_.act(write, true);
-      const bool taken = socket_.writeAll(bytes, deadline);
+      const bool taken = SocketStream::writeAll(bytes, deadline);
       if (!taken && far_.reset_) ++far_.refused_;
       far_.act(write, false);
       return taken;
@@ -114,7 +127,6 @@ class TurnedAway : public LoopbackDialer {
 
    private:
     TurnedAway& far_;
-    platform::NetSocket socket_;
     int writes_ = 0;
   };
 
@@ -197,16 +209,15 @@ class SpeaksAndHoldsBackItsWords : public LoopbackDialer {
   }
 
  private:
-  class Stream : public platform::NetStream {
+  class Stream : public SocketStream {
    public:
-    Stream(SpeaksAndHoldsBackItsWords& far, int fd) : far_(far), socket_(fd) {}
-    Read readAvailable(std::string& into) override { return socket_.readAvailable(into); }
+    Stream(SpeaksAndHoldsBackItsWords& far, int fd) : SocketStream(fd), far_(far) {}
     bool waitReadable(Clock::time_point until) override {
       far_.speak();
-      return socket_.waitReadable(until);
+      return SocketStream::waitReadable(until);
     }
     bool writeAll(std::string_view bytes, Clock::time_point deadline) override {
-      const bool taken = socket_.writeAll(bytes, deadline);
+      const bool taken = SocketStream::writeAll(bytes, deadline);
       far_.speak();
       far_.closeOnceRead();
       return taken;
@@ -214,7 +225,6 @@ class SpeaksAndHoldsBackItsWords : public LoopbackDialer {
 
    private:
     SpeaksAndHoldsBackItsWords& far_;
-    platform::NetSocket socket_;
   };
 
   void speak() {
